@@ -1,0 +1,6 @@
+# Library families beyond the services, each with the families it builds on.
+# A family is the directory src/library/<name>; add one line per new family.
+orven_family(kernels DEPENDS services)
+orven_family(lu DEPENDS kernels)
+orven_family(symeig DEPENDS kernels)
+orven_family(nseig DEPENDS kernels)

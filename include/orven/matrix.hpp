@@ -1,0 +1,38 @@
+// 1-based views of column-major matrices and strided vectors.
+//
+// The library's routines are written against these views so that an
+// algorithm reads like its description: A(i, j) is element (i, j) of a
+// matrix with leading dimension ld, x(i) is element i of a vector with
+// increment inc.  Views own nothing and never allocate.
+#pragma once
+
+#include <cstddef>
+
+namespace orven {
+
+template <class T>
+struct MatView {
+    T* p;
+    long ld;
+    MatView(T* data, long lead) : p(data), ld(lead) {}
+    T& operator()(long i, long j) const { return p[(i - 1) + (j - 1) * ld]; }
+    // Address of element (i, j), for passing a sub-matrix or a column on.
+    T* at(long i, long j) const { return p + (i - 1) + (j - 1) * ld; }
+    T* col(long j) const { return p + (j - 1) * ld; }
+};
+
+template <class T>
+struct VecView {
+    T* p;
+    long inc;
+    VecView(T* data, long increment = 1) : p(data), inc(increment) {}
+    T& operator()(long i) const { return p[(i - 1) * inc]; }
+    T* at(long i) const { return p + (i - 1) * inc; }
+};
+
+using Mat = MatView<double>;
+using CMat = MatView<const double>;
+using Vec = VecView<double>;
+using CVec = VecView<const double>;
+
+}  // namespace orven
