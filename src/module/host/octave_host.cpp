@@ -1,0 +1,183 @@
+// The host over Octave's MEX interface, and the module's exported entry.
+//
+// Arrays of any numeric class (double, single, the integer classes,
+// logical) are read as doubles; sparse arrays, cells, structs and other
+// non-numeric values have no numeric data, so the conversions reject them.
+// Every copy is bounded by the array's element count.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "entry.hpp"
+#include "host/host.hpp"
+#include "mex.h"
+
+namespace orvenf {
+namespace {
+
+class OctaveHost final : public Host {
+public:
+    int is_string(Array a) override { return mxIsChar(arr(a)) ? 1 : 0; }
+
+    int get_string(Array a, char* buf, int buflen, int maxcount) override {
+        const std::size_t total = mxGetNumberOfElements(arr(a));
+        const std::size_t n = std::min<std::size_t>(
+            {total, static_cast<std::size_t>(std::max(buflen, 0)), static_cast<std::size_t>(std::max(maxcount, 0))});
+        std::vector<char> tmp(total + 1, '\0');
+        int status = mxGetString(arr(a), tmp.data(), tmp.size());
+        std::memcpy(buf, tmp.data(), n);
+        return status;
+    }
+
+    std::int64_t get_m(Array a) override { return static_cast<std::int64_t>(mxGetM(arr(a))); }
+    std::int64_t get_n(Array a) override { return static_cast<std::int64_t>(mxGetN(arr(a))); }
+
+    Data get_pr(Array a) override { return numeric(a) ? handle(a, false) : 0; }
+    Data get_pi(Array a) override { return numeric(a) && mxIsComplex(arr(a)) ? handle(a, true) : 0; }
+
+    void copy_ptr_to_real8(Data d, double* dst, std::int64_t count) override {
+        if (d <= 0 || d > static_cast<Data>(data_.size())) return;
+        auto [a, imaginary] = data_[d - 1];
+        const std::int64_t n = std::min<std::int64_t>(count, mxGetNumberOfElements(a));
+        if (n <= 0) return;
+        const void* src = imaginary ? mxGetImagData(a) : mxGetData(a);
+        if (!src) return;
+        switch (mxGetClassID(a)) {
+            case mxDOUBLE_CLASS: std::memcpy(dst, src, n * sizeof(double)); break;
+            case mxSINGLE_CLASS: widen<float>(src, dst, n); break;
+            case mxINT8_CLASS: widen<std::int8_t>(src, dst, n); break;
+            case mxUINT8_CLASS: widen<std::uint8_t>(src, dst, n); break;
+            case mxINT16_CLASS: widen<std::int16_t>(src, dst, n); break;
+            case mxUINT16_CLASS: widen<std::uint16_t>(src, dst, n); break;
+            case mxINT32_CLASS: widen<std::int32_t>(src, dst, n); break;
+            case mxUINT32_CLASS: widen<std::uint32_t>(src, dst, n); break;
+            case mxINT64_CLASS: widen<std::int64_t>(src, dst, n); break;
+            case mxUINT64_CLASS: widen<std::uint64_t>(src, dst, n); break;
+            case mxLOGICAL_CLASS: widen<mxLogical>(src, dst, n); break;
+            default: break;
+        }
+    }
+
+    void copy_real8_to_ptr(const double* src, Data d, std::int64_t count) override {
+        if (d <= 0 || d > static_cast<Data>(data_.size())) return;
+        auto [a, imaginary] = data_[d - 1];
+        if (mxGetClassID(a) != mxDOUBLE_CLASS) return;  // results are always double
+        const std::int64_t n = std::min<std::int64_t>(count, mxGetNumberOfElements(a));
+        double* dst = imaginary ? mxGetPi(a) : mxGetPr(a);
+        if (n > 0 && dst) std::memcpy(dst, src, n * sizeof(double));
+    }
+
+    Array create_full(std::int64_t m, std::int64_t n, int complex_flag) override {
+        return mxCreateDoubleMatrix(static_cast<mwSize>(std::max<std::int64_t>(m, 0)),
+                                    static_cast<mwSize>(std::max<std::int64_t>(n, 0)),
+                                    complex_flag ? mxCOMPLEX : mxREAL);
+    }
+
+    double get_scalar(Array a) override {
+        if (mxGetNumberOfElements(arr(a)) == 0) return 0.0;
+        if (mxIsChar(arr(a))) return mxGetScalar(arr(a));
+        Data d = get_pr(a);
+        double v = 0.0;
+        if (d) copy_ptr_to_real8(d, &v, 1);
+        return v;
+    }
+
+    void* calloc(std::int64_t count, int size) override {
+        if (count < 0 || size <= 0 || count > memory_limit() / size) return nullptr;
+        const std::int64_t bytes = count * size;
+        if (allocated_ + bytes > memory_limit()) return nullptr;
+        allocated_ += bytes;
+        return mxCalloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size));
+    }
+
+    void err_msg_txt(std::string_view text) override {
+        std::string message(text);
+        mexErrMsgTxt(message.c_str());
+    }
+
+    int eval_string(std::string_view command) override {
+        std::string c(command);
+        return mexEvalString(c.c_str());
+    }
+
+    int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) override {
+        std::string fn(name);
+        return mexCallMATLAB(nlhs, reinterpret_cast<mxArray**>(plhs), nrhs,
+                             reinterpret_cast<mxArray**>(prhs), fn.c_str());
+    }
+
+    Array get_matrix_ptr(std::string_view name) override {
+        std::string n(name);
+        return const_cast<mxArray*>(mexGetVariablePtr("global", n.c_str()));
+    }
+
+    void copy_character_to_ptr(Data d, const char* text, std::int64_t count) override {
+        if (d <= 0 || d > static_cast<Data>(data_.size())) return;
+        mxArray* a = data_[d - 1].first;
+        if (!mxIsChar(a)) return;
+        const std::int64_t n = std::min<std::int64_t>(count, mxGetNumberOfElements(a));
+        mxChar* dst = mxGetChars(a);
+        for (std::int64_t i = 0; i < n; ++i) dst[i] = static_cast<mxChar>(text[i]);
+    }
+
+    void print_stdout(std::string_view line) override {
+        std::string l(line);
+        mexPrintf("%s\n", l.c_str());
+    }
+
+private:
+    static mxArray* arr(Array a) { return static_cast<mxArray*>(a); }
+
+    static bool numeric(Array a) {
+        const mxArray* m = arr(a);
+        return (mxIsNumeric(m) || mxIsLogical(m)) && !mxIsSparse(m);
+    }
+
+    template <class T>
+    static void widen(const void* src, double* dst, std::int64_t n) {
+        const T* s = static_cast<const T*>(src);
+        for (std::int64_t i = 0; i < n; ++i) dst[i] = static_cast<double>(s[i]);
+    }
+
+    Data handle(Array a, bool imaginary) {
+        data_.emplace_back(arr(a), imaginary);
+        return static_cast<Data>(data_.size());
+    }
+
+    // Workspace of one call may take up to three quarters of the memory.
+    static std::int64_t memory_limit() {
+        static const std::int64_t limit = [] {
+            long pages = sysconf(_SC_PHYS_PAGES);
+            long page = sysconf(_SC_PAGESIZE);
+            if (pages <= 0 || page <= 0) return std::int64_t{1} << 32;
+            return static_cast<std::int64_t>(pages) * page / 4 * 3;
+        }();
+        return limit;
+    }
+
+    std::vector<std::pair<mxArray*, bool>> data_;
+    std::int64_t allocated_ = 0;
+};
+
+}  // namespace
+}  // namespace orvenf
+
+extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
+                                                                    const mxArray* prhs[]) {
+    // The error exit does not return: the message outlives the call and
+    // every other object of the call is gone before it is taken.
+    static std::string message;
+    message.clear();
+    {
+        orvenf::OctaveHost host;
+        auto error = orvenf::entry(host, nlhs, reinterpret_cast<orvenf::Array*>(plhs), nrhs,
+                                   reinterpret_cast<const orvenf::Array*>(const_cast<mxArray**>(prhs)));
+        if (error) message = std::move(*error);
+        else return;
+    }
+    mexErrMsgTxt(message.c_str());
+}

@@ -1,0 +1,18 @@
+// The routine name table: the 34 names a MATLAB call can use, each bound to
+// its gateway (nullptr while the routine is not available).
+#pragma once
+
+#include <span>
+
+#include "gateways/engine.hpp"
+
+namespace orvenf {
+
+struct RoutineEntry {
+    const char* name;
+    const Gateway* gateway;
+};
+
+std::span<const RoutineEntry> routine_table();
+
+}  // namespace orvenf

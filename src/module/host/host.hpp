@@ -1,0 +1,55 @@
+// The operations of the MATLAB host that the module relies on.
+//
+// Only the marshalling layer talks to the host, and only through this
+// interface.  Two implementations exist: one over Octave's MEX API (the
+// module) and an in-process test host for the C++ tests.
+//
+// Array handles are opaque.  Data handles name the real or the imaginary
+// part of an array; 0 means "none".  Every bulk copy is bounded by the size
+// of the array behind the handle: a host never reads or writes past it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace orvenf {
+
+using Array = void*;
+using Data = std::intptr_t;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // 1 exactly when the array is a string (a character array).
+    virtual int is_string(Array a) = 0;
+    // Copies at most min(buflen, maxcount) characters of the string to buf.
+    virtual int get_string(Array a, char* buf, int buflen, int maxcount) = 0;
+    virtual std::int64_t get_m(Array a) = 0;
+    virtual std::int64_t get_n(Array a) = 0;
+    // Real and imaginary data handles; the imaginary one is 0 for a real
+    // array, the real one is 0 for an array with no numeric data.
+    virtual Data get_pr(Array a) = 0;
+    virtual Data get_pi(Array a) = 0;
+    virtual void copy_ptr_to_real8(Data d, double* dst, std::int64_t count) = 0;
+    virtual void copy_real8_to_ptr(const double* src, Data d, std::int64_t count) = 0;
+    virtual Array create_full(std::int64_t m, std::int64_t n, int complex_flag) = 0;
+    // First element of the real part; 0 for an array without elements.
+    virtual double get_scalar(Array a) = 0;
+    // Zero-filled memory that lives until the call of the module ends;
+    // nullptr when the host cannot or should not provide that much.
+    virtual void* calloc(std::int64_t count, int size) = 0;
+    // Shows the text as the error of the statement and abandons the call.
+    // Called once, by the entry point, after every C++ object is gone.
+    virtual void err_msg_txt(std::string_view text) = 0;
+    virtual int eval_string(std::string_view command) = 0;
+    virtual int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) = 0;
+    // Handle of the global variable of that name, or nullptr.
+    virtual Array get_matrix_ptr(std::string_view name) = 0;
+    virtual void copy_character_to_ptr(Data d, const char* text, std::int64_t count) = 0;
+    // One line on the process's standard output (informative lines before
+    // an error); the host decides where it shows up.
+    virtual void print_stdout(std::string_view line) = 0;
+};
+
+}  // namespace orvenf

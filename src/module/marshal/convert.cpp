@@ -1,0 +1,164 @@
+// Conversion of MATLAB arrays into library arrays and back.
+//
+// MATLAB data arrive through the host's bulk copies, staged in the
+// gateway's conversion buffer where the library's element type differs.
+#include <cmath>
+#include <cstring>
+
+#include "marshal/marshal.hpp"
+#include "orven/services.hpp"
+
+namespace orvenf {
+namespace {
+
+[[noreturn]] void kind_error(std::string_view rname, int dir, int k, const char* ending) {
+    write_prefix(rname);
+    std::string label = dir != kArguments ? "LHS argument (" + std::to_string(k)
+                                          : "RHS argument (" + ZARGNM(k, 15, rname);
+    ZERROR(orven::fixed(label + ending, kMessageLength));
+}
+
+// The number of elements a conversion may touch, and a staging area of that
+// many values.  The buffer is sized by the gateway for every staged array.
+std::int64_t limit(const ArgRow& row, std::int64_t capacity) {
+    return std::max<std::int64_t>(0, std::min(row.count, capacity));
+}
+
+double* stage(std::span<double> buffer, std::int64_t n) {
+    if (static_cast<std::int64_t>(buffer.size()) < n)
+        ZERROR("orvenf: internal error: conversion buffer too small");
+    return buffer.data();
+}
+
+bool any_nonzero(const double* v, std::int64_t n) {
+    for (std::int64_t i = 0; i < n; ++i)
+        if (v[i] != 0.0) return true;
+    return false;
+}
+
+// Shared body of the integer and logical conversions: `accept` says whether
+// a value is of the kind, `store` what integer it becomes.
+template <class Accept, class Store>
+void to_integers(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+                 const ArgTable& table, std::span<double> buffer, const char* ending,
+                 Accept accept, Store store) {
+    const ArgRow& row = table[k];
+    if (row.pr == kStringMarker) kind_error(rname, dir, k, ending);
+    const std::int64_t n = limit(row, capacity);
+    double* buf = stage(buffer, n);
+    bool failed = false;
+    if (row.pi != 0) {
+        host().copy_ptr_to_real8(row.pi, buf, n);
+        failed = any_nonzero(buf, n);
+    }
+    if (row.pr == 0) {
+        failed = true;
+    } else {
+        host().copy_ptr_to_real8(row.pr, buf, n);
+        for (std::int64_t i = 0; i < n; ++i) {
+            const double x = buf[i];
+            if (!failed && !accept(x)) failed = true;
+            dest[i] = store(x);
+        }
+    }
+    if (failed) kind_error(rname, dir, k, ending);
+}
+
+// Integral and inside the range of a 4-byte integer (NaN and infinities are not).
+bool is_int32(double x) {
+    return x - std::trunc(x) == 0.0 && x >= -2147483648.0 && x <= 2147483647.0;
+}
+
+}  // namespace
+
+void ZTOINT(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+            const ArgTable& table, std::span<double> buffer) {
+    to_integers(rname, dir, k, dest, capacity, table, buffer, ") must be INTEGER", is_int32,
+                [](double x) { return is_int32(std::trunc(x)) ? static_cast<int>(std::trunc(x)) : 0; });
+}
+
+void ZTOLOG(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+            const ArgTable& table, std::span<double> buffer) {
+    to_integers(rname, dir, k, dest, capacity, table, buffer, ") must be LOGICAL",
+                [](double x) { return x == 0.0 || x == 1.0; },
+                [](double x) { return std::trunc(x) == 1.0 ? 1 : 0; });
+}
+
+void ZTOREA(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+            const ArgTable& table) {
+    const ArgRow& row = table[k];
+    if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, ") must be REAL");
+    const std::int64_t n = limit(row, capacity);
+    if (row.pi != 0) {
+        host().copy_ptr_to_real8(row.pi, dest, n);
+        if (any_nonzero(dest, n)) kind_error(rname, dir, k, ") must be REAL");
+    }
+    host().copy_ptr_to_real8(row.pr, dest, n);
+}
+
+void ZTOCPX(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+            const ArgTable& table, std::span<double> buffer) {
+    const ArgRow& row = table[k];
+    if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, ") must be COMPLEX");
+    const std::int64_t n = limit(row, capacity);
+    double* buf = stage(buffer, n);
+    host().copy_ptr_to_real8(row.pr, buf, n);
+    for (std::int64_t i = 0; i < n; ++i) {
+        dest[2 * i] = buf[i];
+        dest[2 * i + 1] = 0.0;
+    }
+    if (row.pi != 0) {
+        host().copy_ptr_to_real8(row.pi, buf, n);
+        for (std::int64_t i = 0; i < n; ++i) dest[2 * i + 1] += buf[i];
+    }
+}
+
+void ZTOSTR(std::string_view rname, int dir, int k, char* dest, int len, const ArgTable& table,
+            const Array* args) {
+    std::memset(dest, ' ', std::max(len, 0));
+    if (table[k].pr != kStringMarker) kind_error(rname, dir, k, ") must be STRING");
+    host().get_string(args[k - 1], dest, len, std::min(len, 1024));
+}
+
+void ZCREAT(Array* plhs, ResultTable& results, int count) {
+    for (int i = 1; i <= count; ++i) {
+        results[i].pr = 0;
+        results[i].pi = 0;
+    }
+    for (int i = 1; i <= count; ++i) {
+        ResultRow& r = results[i];
+        r.handle = host().create_full(r.rows, r.cols, r.complex_flag);
+        plhs[i - 1] = r.handle;
+    }
+    for (int i = 1; i <= count; ++i) results[i].pr = host().get_pr(results[i].handle);
+    for (int i = 1; i <= count; ++i) results[i].pi = host().get_pi(results[i].handle);
+}
+
+void ZFRINT(const int* src, int k, const ResultTable& results, std::span<double> buffer) {
+    const std::int64_t n = results[k].count;
+    double* buf = stage(buffer, n);
+    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i];
+    host().copy_real8_to_ptr(buf, results[k].pr, n);
+}
+
+void ZFRREA(const double* src, int k, const ResultTable& results) {
+    host().copy_real8_to_ptr(src, results[k].pr, results[k].count);
+}
+
+void ZFRCPX(const double* src, int k, const ResultTable& results, std::span<double> buffer) {
+    const std::int64_t n = results[k].count;
+    double* buf = stage(buffer, n);
+    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[2 * i];
+    host().copy_real8_to_ptr(buf, results[k].pr, n);
+    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[2 * i + 1];
+    host().copy_real8_to_ptr(buf, results[k].pi, n);
+}
+
+void ZFRLOG(const int* src, int k, const ResultTable& results, std::span<double> buffer) {
+    const std::int64_t n = results[k].count;
+    double* buf = stage(buffer, n);
+    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i] != 0 ? 1.0 : 0.0;
+    host().copy_real8_to_ptr(buf, results[k].pr, n);
+}
+
+}  // namespace orvenf

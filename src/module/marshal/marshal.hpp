@@ -1,0 +1,148 @@
+// Marshalling between the MATLAB host and the library: argument checks and
+// their messages, conversions both ways, workspace, line output and calls
+// back into MATLAB.  Everything here talks to the host of the current call.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.hpp"
+
+namespace orvenf {
+
+// ------------------------------------------------------------ current host
+
+Host& host();
+
+// Makes h the host of the current call and routes the library's message
+// lines to its command window; restores the previous state when it ends.
+class HostScope {
+public:
+    explicit HostScope(Host& h);
+    ~HostScope();
+    HostScope(const HostScope&) = delete;
+    HostScope& operator=(const HostScope&) = delete;
+
+private:
+    Host* previous_;
+};
+
+// ------------------------------------------------------------ errors
+
+// A MATLAB-side error: carried up to the entry point, which shows the text
+// as the error of the statement.
+struct CallError {
+    std::string text;
+};
+
+// Length of a composed message: longer messages are cut, shorter padded.
+inline constexpr std::size_t kMessageLength = 72;
+
+// Ends the call with the text as the MATLAB error.
+[[noreturn]] void ZERROR(std::string_view text);
+
+// ------------------------------------------------------------ text routines
+
+// Number of leading characters before the first one whose code is 32 or less.
+int ZLEN(std::string_view text);
+
+// Writes the decimal digits of a non-negative number from the start of buf
+// (len characters, blank-filled first); returns the digit count.
+int ZITOC(long long number, char* buf, int len);
+
+// 1 when the argument is not a string (buf unchanged); otherwise reads it
+// into buf, at most len characters, and returns 0.
+int ZGETS(Array a, char* buf, int len);
+
+// Stores the parameter list and the tag of the routine now running.
+void set_parameter_list(std::string_view plist, std::string_view ptag);
+
+// Name of argument `index` of routine `rname` for messages, at most
+// `maxlen` characters; its digits when the list does not name it.
+std::string ZARGNM(int index, int maxlen, std::string_view rname);
+
+// ------------------------------------------------------------ argument table
+
+inline constexpr Data kStringMarker = -1010;
+
+struct ArgRow {
+    Data pr = 0;
+    Data pi = 0;
+    std::int64_t rows = 0;
+    std::int64_t cols = 0;
+    std::int64_t count = 0;
+};
+
+// Rows indexed 1..n (row 0 unused).
+using ArgTable = std::vector<ArgRow>;
+
+// Direction of a check: the arguments of a gateway, or the results of a
+// MATLAB function the module called.
+enum Direction : int { kArguments = 0, kResults = 1 };
+
+void ZNARGS(std::string_view rname, int nlhs, int nrhs, int req_lhs, int req_rhs);
+void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable& table, int count);
+
+// Expected shapes, indexed 1..count like the table; 0 is free.
+void ZDIMS(std::string_view rname, int dir, ArgTable& table, std::vector<std::int64_t>& er,
+           std::vector<std::int64_t>& ec, int count);
+
+// The standard-output prefix written before a check's message.
+void write_prefix(std::string_view rname);
+
+// Reports argument k as of incorrect dimension (supplied and expected
+// dimensions on standard output first) and ends the call.
+[[noreturn]] void dimension_error(std::string_view rname, int dir, int k, std::int64_t sr,
+                                  std::int64_t sc, std::int64_t er, std::int64_t ec);
+
+// ------------------------------------------------------------ conversions
+
+// Each converts argument k of the table into dest, which holds `capacity`
+// elements; only min(count, capacity) elements are touched.  A value of
+// the wrong kind ends the call with the kind's message.
+void ZTOINT(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+            const ArgTable& table, std::span<double> buffer);
+void ZTOREA(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+            const ArgTable& table);
+void ZTOCPX(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+            const ArgTable& table, std::span<double> buffer);
+void ZTOLOG(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+            const ArgTable& table, std::span<double> buffer);
+void ZTOSTR(std::string_view rname, int dir, int k, char* dest, int len, const ArgTable& table,
+            const Array* args);
+
+struct ResultRow {
+    Array handle = nullptr;
+    Data pr = 0;
+    Data pi = 0;
+    std::int64_t rows = 0;
+    std::int64_t cols = 0;
+    std::int64_t count = 0;
+    int complex_flag = 0;
+};
+
+// Rows indexed 1..n (row 0 unused).
+using ResultTable = std::vector<ResultRow>;
+
+void ZCREAT(Array* plhs, ResultTable& results, int count);
+void ZFRINT(const int* src, int k, const ResultTable& results, std::span<double> buffer);
+void ZFRREA(const double* src, int k, const ResultTable& results);
+void ZFRCPX(const double* src, int k, const ResultTable& results, std::span<double> buffer);
+void ZFRLOG(const int* src, int k, const ResultTable& results, std::span<double> buffer);
+
+// ------------------------------------------------------------ services
+
+// Workspace of max(count, 1) zero-filled units of 8 bytes for this call.
+void* ZALLOC(std::int64_t count);
+void ZSIZE(Array a, std::int64_t& rows, std::int64_t& cols);
+double ZSCALR(Array a);
+// One line in the command window; nothing for a negative unit.
+void ZDISP(int unit, std::string_view text);
+int ZCALL(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name);
+int ZGLOBL(std::string_view rname, std::string_view variable);
+void ZVERSN();
+
+}  // namespace orvenf
