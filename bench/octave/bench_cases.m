@@ -1,0 +1,61 @@
+## The benchmark cases at order n, each timed against its built-in.  A
+## routine that the module does not provide yet is skipped.
+function bench_cases (n, reps)
+  a = randn (n);
+  s = a + a';
+  b = randn (n, 1);
+  if (available ("f07adf"))
+    bench_ratio (sprintf ("f07adf vs lu(A,'vector')  n=%d", n), ...
+                 @() orvenf ("f07adf", a, n, n, n), @() lu (a, "vector"), reps);
+  endif
+  if (available ("f07aef"))
+    bench_ratio (sprintf ("f07adf+f07aef vs A\\b      n=%d", n), ...
+                 @() lu_solve (a, b, n), @() a \ b, reps);
+  endif
+  if (available ("f02aaf"))
+    bench_ratio (sprintf ("f02aaf vs eig(S)          n=%d", n), ...
+                 @() orvenf ("f02aaf", s, n, n, 1), @() eig (s), reps);
+  endif
+  if (available ("f02abf"))
+    bench_ratio (sprintf ("f02abf vs [V,D]=eig(S)    n=%d", n), ...
+                 @() call_f02abf (s, n), @() eig_vectors (s), reps);
+  endif
+  if (available ("f02aff"))
+    bench_ratio (sprintf ("f02aff vs eig(A)          n=%d", n), ...
+                 @() call_f02aff (a, n), @() eig (a), reps);
+  endif
+  if (available ("f02agf"))
+    bench_ratio (sprintf ("f02agf vs [V,D]=eig(A)    n=%d", n), ...
+                 @() call_f02agf (a, n), @() eig_vectors (a), reps);
+  endif
+endfunction
+
+function ok = available (name)
+  ok = true;
+  try
+    orvenf (name);
+  catch err
+    ok = isempty (strfind (err.message, "Routine not found."));
+  end_try_catch
+endfunction
+
+function lu_solve (a, b, n)
+  [f, ipiv] = orvenf ("f07adf", a, n, n, n);
+  orvenf ("f07aef", f, n, ipiv, b, n, "N", n, 1);
+endfunction
+
+function call_f02abf (s, n)
+  [e, v, ifail] = orvenf ("f02abf", s, n, n, n, 1);
+endfunction
+
+function call_f02aff (a, n)
+  [er, ei, its, ifail] = orvenf ("f02aff", a, n, n, 1);
+endfunction
+
+function call_f02agf (a, n)
+  [er, ei, vr, vi, its, ifail] = orvenf ("f02agf", a, n, n, n, n, 1);
+endfunction
+
+function eig_vectors (a)
+  [v, d] = eig (a);
+endfunction

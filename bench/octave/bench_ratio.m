@@ -1,0 +1,18 @@
+## bench_ratio (label, f_ours, f_builtin, reps)
+## Times an orvenf call and a built-in expression on the same data in the
+## same run, interleaved, and prints the median times and their ratio
+## (ours / built-in: below 1 means orvenf is faster).  Returns the ratio.
+function ratio = bench_ratio (label, f_ours, f_builtin, reps)
+  if (nargin < 4)
+    reps = 7;
+  endif
+  f_ours (); f_builtin ();  # warm up: load, page in, first-call constants
+  t = zeros (reps, 2);
+  for r = 1:reps
+    tic; f_ours (); t(r, 1) = toc;
+    tic; f_builtin (); t(r, 2) = toc;
+  endfor
+  m = median (t, 1);
+  ratio = m(1) / m(2);
+  printf ("%-34s orvenf %10.3g s   built-in %10.3g s   ratio %6.2f\n", label, m(1), m(2), ratio);
+endfunction

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# One command for a fresh machine: installs what is missing (Octave and its
+# headers, CMake, the compiler, GoogleTest from Debian's packages), builds,
+# then either runs the demo in Octave or runs every test.
+#   ./run.sh demo    build and run the demo script in octave-cli
+#   ./run.sh test    build and run every test: C++ unit and module tests,
+#                    end-to-end tests in octave-cli, and the unit and module
+#                    tests again under AddressSanitizer and UBSan
+#   ./run.sh bench   build and run the end-to-end benchmark against Octave
+set -euo pipefail
+cd "$(dirname "$0")"
+what=${1:-test}
+jobs=${JOBS:-2}
+
+install_missing() {
+  local need=()
+  command -v cmake >/dev/null || need+=(cmake)
+  command -v g++ >/dev/null || need+=(g++)
+  command -v make >/dev/null || need+=(make)
+  command -v octave-cli >/dev/null || need+=(octave)
+  command -v mkoctfile >/dev/null || need+=(liboctave-dev)
+  [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+  [ -e /usr/lib/x86_64-linux-gnu/blas/libblas.so.3 ] || need+=(libblas3)
+  if [ "$what" = bench ]; then
+    [ -e /usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3 ] || need+=(libopenblas0-serial)
+  fi
+  if [ ${#need[@]} -gt 0 ]; then
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    echo "Installing: ${need[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${need[@]}"
+  fi
+}
+
+build() {  # build DIR [cmake options]
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$dir" -j"$jobs"
+}
+
+octave_run() {  # octave_run BUILD-DIR CODE
+  octave-cli --no-gui --norc --quiet --path "$1/octave" --eval "$2" \
+    2> >(grep -v 'ignoring const execution_exception' >&2)
+}
+
+install_missing
+case "$what" in
+  demo)
+    build build
+    octave_run build orvenf_demo
+    ;;
+  test)
+    build build
+    ctest --test-dir build --output-on-failure -j"$jobs"
+    echo "== under AddressSanitizer and UndefinedBehaviorSanitizer"
+    build build-sanitize -DORVEN_SANITIZE=ON
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+    ;;
+  bench)
+    build build
+    bench/run_octave_bench.sh build
+    ;;
+  *)
+    echo "usage: $0 demo|test|bench" >&2
+    exit 2
+    ;;
+esac
