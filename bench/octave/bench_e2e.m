@@ -4,7 +4,7 @@ function bench_e2e (sizes)
   if (nargin < 1)
     sizes = [10 100 300 1000];
   endif
-  printf ("BLAS: %s\n", blas_name ());
+  printf ("BLAS: %s (%s)\n", blas_name (), version ("-blas"));
   rand ("seed", 1); randn ("seed", 1);
   ## The call overhead alone: an unknown name against a trivial built-in.
   bench_ratio ("dispatch of an unknown name", @() try_call (), @() abs (1), 51);
