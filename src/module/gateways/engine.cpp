@@ -44,6 +44,16 @@ bool staged(Kind kind) { return kind == Kind::Integer || kind == Kind::Complex |
                         kMessageLength));
 }
 
+[[noreturn]] void index_error(std::string_view rname, int k, std::int64_t i, std::int64_t value,
+                              std::int64_t n) {
+    write_prefix(rname);
+    host().print_stdout("Element " + std::to_string(i) + " is " + std::to_string(value) +
+                        "; elements 1 to " + std::to_string(n) + " must lie between 1 and " +
+                        std::to_string(n));
+    ZERROR(orven::fixed(std::string("RHS argument (") + ZARGNM(k, 15, rname) + ") is out of range",
+                        kMessageLength));
+}
+
 }  // namespace
 
 void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs) {
@@ -144,6 +154,13 @@ void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array*
             case Need::Value:
                 if (f.value_[k] < least) value_error(rname, k, f.value_[k], least);
                 break;
+            case Need::Indices: {
+                const int* v = ws.i(g.args[k - 1].slot);
+                const std::int64_t n = std::min(least, capacity(k));
+                for (std::int64_t i = 0; i < n; ++i)
+                    if (v[i] < 1 || v[i] > least) index_error(rname, k, i + 1, v[i], least);
+                break;
+            }
         }
     }
 

@@ -90,7 +90,9 @@ struct Result {
 // its rows, its columns or its length must be at least `least`, or (Value)
 // the converted integer itself.
 struct Need {
-    enum What : unsigned char { Rows, Cols, Length, Value };
+    // Indices: elements 1..least of the integer argument must lie in
+    // 1..least (row interchanges that the routine applies to its arrays).
+    enum What : unsigned char { Rows, Cols, Length, Value, Indices };
     int arg;
     What what;
     Formula least;
@@ -128,5 +130,6 @@ void run_gateway(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array*
 
 // Formula helpers.
 constexpr std::int64_t max1(std::int64_t v) { return v > 1 ? v : 1; }
+inline constexpr Formula kUnit = [](const Frame&) -> std::int64_t { return 1; };
 
 }  // namespace orvenf

@@ -1,0 +1,179 @@
+// Level-3 matrix-matrix kernels: general products, triangular solves with
+// several right-hand sides, symmetric rank-k update.
+//
+// Checks first, in a fixed order, reported through F06AAZ; then the quick
+// returns; then the column-oriented loops of level3_generic.hpp (complex)
+// or their blocked real equivalents in level3_fast.cpp, which accumulate
+// every element in the same order.
+#include "kernel_common.hpp"
+#include "level3_fast.hpp"
+#include "level3_generic.hpp"
+#include "orven/kernels.hpp"
+
+namespace orven {
+
+using kern::imax;
+using kern::up;
+
+namespace {
+
+bool is_trans(char c) {
+    c = up(c);
+    return c == 'N' || c == 'T' || c == 'C';
+}
+bool is_uplo(char c) {
+    c = up(c);
+    return c == 'U' || c == 'L';
+}
+
+// Checks shared by F06YAF and F06ZAF; 0 when all arguments are legal.
+int gemm_check(char TRANSA, char TRANSB, int M, int N, int K, int LDA, int LDB, int LDC) {
+    if (!is_trans(TRANSA)) return 1;
+    if (!is_trans(TRANSB)) return 2;
+    if (M < 0) return 3;
+    if (N < 0) return 4;
+    if (K < 0) return 5;
+    const int rowsa = up(TRANSA) == 'N' ? M : K;
+    const int rowsb = up(TRANSB) == 'N' ? K : N;
+    if (LDA < imax(1, rowsa)) return 8;
+    if (LDB < imax(1, rowsb)) return 10;
+    if (LDC < imax(1, M)) return 13;
+    return 0;
+}
+
+// Checks shared by F06YJF and F06ZJF.
+int trsm_check(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, int LDA, int LDB) {
+    const char s = up(SIDE), d = up(DIAG);
+    if (s != 'L' && s != 'R') return 1;
+    if (!is_uplo(UPLO)) return 2;
+    if (!is_trans(TRANSA)) return 3;
+    if (d != 'U' && d != 'N') return 4;
+    if (M < 0) return 5;
+    if (N < 0) return 6;
+    if (LDA < imax(1, s == 'L' ? M : N)) return 9;
+    if (LDB < imax(1, M)) return 11;
+    return 0;
+}
+
+// C := BETA*C over an m by n matrix (exact zeros for BETA = 0, C not read).
+template <class F>
+void scale_matrix(int M, int N, typename F::S beta, double* C, int LDC) {
+    const kern::GMat<F, double> c{C, LDC};
+    for (int j = 0; j < N; ++j)
+        for (int i = 0; i < M; ++i)
+            F::store(c.at(i, j), F::zero(beta) ? F::zero_value() : F::mul(beta, c.get(i, j)));
+}
+
+}  // namespace
+
+// C := ALPHA*op(A)*op(B) + BETA*C, C m by n; op(X) = X ("N") or X' ("T",
+// "C").  Quick return for M = 0, N = 0, or (ALPHA = 0 or K = 0) and
+// BETA = 1; ALPHA = 0 only scales C (exact zeros for BETA = 0).  With
+// op(A) = A each column of C is zeroed or scaled, then (ALPHA*op(B)(l,j))*
+// A(:,l) is added for l = 1..k, skipping zero multipliers; with op(A) = A'
+// C(i,j) := ALPHA*(sum over l = 1..k of A(l,i)*op(B)(l,j)) + BETA*C(i,j),
+// the old C(i,j) not read when BETA = 0.  Illegal arguments: 1 TRANSA,
+// 2 TRANSB, 3 M, 4 N, 5 K, 8 LDA, 10 LDB, 13 LDC.
+void F06YAF(char TRANSA, char TRANSB, int M, int N, int K, double ALPHA, const double* A, int LDA,
+            const double* B, int LDB, double BETA, double* C, int LDC) {
+    if (int info = gemm_check(TRANSA, TRANSB, M, N, K, LDA, LDB, LDC)) F06AAZ("F06YAF/DGEMM ", info);
+    if (M == 0 || N == 0 || ((ALPHA == 0.0 || K == 0) && BETA == 1.0)) return;
+    if (ALPHA == 0.0) {
+        scale_matrix<kern::RealField>(M, N, BETA, C, LDC);
+        return;
+    }
+    kern::gemm(up(TRANSA) != 'N', up(TRANSB) != 'N', M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
+}
+
+// Complex C := ALPHA*op(A)*op(B) + BETA*C with op(X) = X, X' ("T") or X^H
+// ("C"); the same loops as F06YAF.  Illegal arguments as F06YAF.
+void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, std::complex<double> ALPHA,
+            const double* A, int LDA, const double* B, int LDB, std::complex<double> BETA,
+            double* C, int LDC) {
+    if (int info = gemm_check(TRANSA, TRANSB, M, N, K, LDA, LDB, LDC)) F06AAZ("F06ZAF/ZGEMM ", info);
+    using F = kern::ComplexField;
+    const kern::cplx alpha{ALPHA.real(), ALPHA.imag()}, beta{BETA.real(), BETA.imag()};
+    if (M == 0 || N == 0 || ((F::zero(alpha) || K == 0) && F::one(beta))) return;
+    if (F::zero(alpha)) {
+        scale_matrix<F>(M, N, beta, C, LDC);
+        return;
+    }
+    kern::gemm_generic<F>(up(TRANSA), up(TRANSB), M, N, K, alpha, A, LDA, B, LDB, beta, C, LDC);
+}
+
+// B := ALPHA*op(A)^-1*B (SIDE = "L", A m by m) or ALPHA*B*op(A)^-1
+// (SIDE = "R", A n by n), A triangular in its UPLO triangle, unit diagonal
+// (not read) for DIAG = "U".  Quick return for N = 0; ALPHA = 0 gives exact
+// zeros without reading A.  Left, op = A: each column of B is scaled by
+// ALPHA (when ALPHA /= 1) and solved by column substitution, a step skipped
+// when the current B(k,j) is exactly zero and B(k,j) divided by A(k,k)
+// first; left, op = A': B(i,j) := (ALPHA*B(i,j) - sum A(k,i)*B(k,j)) /
+// A(i,i) with k ascending.  Right: column operations B(:,j) -= A(k,j)*B(:,k)
+// skipping zero A(k,j), the diagonal applied as a multiplication by
+// 1/A(j,j).  A zero diagonal is not tested for.  Illegal arguments: 1 SIDE,
+// 2 UPLO, 3 TRANSA, 4 DIAG, 5 M, 6 N, 9 LDA, 11 LDB.
+void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double ALPHA,
+            const double* A, int LDA, double* B, int LDB) {
+    if (int info = trsm_check(SIDE, UPLO, TRANSA, DIAG, M, N, LDA, LDB))
+        F06AAZ("F06YJF/DTRSM ", info);
+    if (N == 0 || M == 0) return;
+    if (ALPHA == 0.0) {
+        scale_matrix<kern::RealField>(M, N, 0.0, B, LDB);
+        return;
+    }
+    const char t = up(TRANSA) == 'N' ? 'N' : 'T';
+    kern::trsm(up(SIDE) == 'L', up(UPLO) == 'U', t, up(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
+}
+
+// Complex triangular solve with several right-hand sides; op(A) = A, A'
+// ("T") or A^H ("C"); the loops of F06YJF, divisions by Smith's method.
+// Illegal arguments as F06YJF.
+void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, std::complex<double> ALPHA,
+            const double* A, int LDA, double* B, int LDB) {
+    if (int info = trsm_check(SIDE, UPLO, TRANSA, DIAG, M, N, LDA, LDB))
+        F06AAZ("F06ZJF/ZTRSM ", info);
+    using F = kern::ComplexField;
+    const kern::cplx alpha{ALPHA.real(), ALPHA.imag()};
+    if (N == 0 || M == 0) return;
+    if (F::zero(alpha)) {
+        scale_matrix<F>(M, N, alpha, B, LDB);
+        return;
+    }
+    kern::trsm_generic<F>(up(SIDE) == 'L', up(UPLO) == 'U', up(TRANSA), up(DIAG) == 'N', M, N,
+                          alpha, A, LDA, B, LDB);
+}
+
+// C := ALPHA*A*A' + BETA*C (TRANS = "N", A n by k) or ALPHA*A'*A + BETA*C
+// ("T", "C", A k by n) on the UPLO triangle of C; the other triangle is
+// never touched.  Quick return for N = 0, or (ALPHA = 0 or K = 0) and
+// BETA = 1; ALPHA = 0 only zeroes or scales the triangle.  "N": each column
+// of the triangle zeroed or scaled, then (ALPHA*A(j,l))*A(i,l) added for
+// l = 1..k with A(j,l) /= 0; "T": C(i,j) := ALPHA*(sum over l of
+// A(l,i)*A(l,j)) + BETA*C(i,j), the old value not read when BETA = 0.
+// Illegal arguments: 1 UPLO, 2 TRANS, 3 N, 4 K, 7 LDA, 10 LDC.
+void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA,
+            double BETA, double* C, int LDC) {
+    int info = 0;
+    const bool notrans = up(TRANS) == 'N';
+    if (!is_uplo(UPLO)) info = 1;
+    else if (!is_trans(TRANS)) info = 2;
+    else if (N < 0) info = 3;
+    else if (K < 0) info = 4;
+    else if (LDA < imax(1, notrans ? N : K)) info = 7;
+    else if (LDC < imax(1, N)) info = 10;
+    if (info != 0) F06AAZ("F06YPF/DSYRK ", info);
+
+    if (N == 0 || ((ALPHA == 0.0 || K == 0) && BETA == 1.0)) return;
+    const bool upper = up(UPLO) == 'U';
+    auto cp = [&](int i, int j) -> double& { return C[i + long(j) * LDC]; };
+    if (ALPHA == 0.0) {
+        for (int j = 0; j < N; ++j) {
+            const int lo = upper ? 0 : j, hi = upper ? j + 1 : N;
+            for (int i = lo; i < hi; ++i) cp(i, j) = BETA == 0.0 ? 0.0 : BETA * cp(i, j);
+        }
+        return;
+    }
+    kern::syrk(upper, notrans, N, K, ALPHA, A, LDA, BETA, C, LDC);
+}
+
+}  // namespace orven

@@ -1,0 +1,16 @@
+// Working loops of the real Level-3 kernels, after the checks and quick
+// returns (ALPHA /= 0 on entry to each).
+#pragma once
+
+namespace orven::kern {
+
+// C := ALPHA*op(A)*op(B) + BETA*C; ta/tb true for a transposed operand.
+void gemm(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A, int LDA,
+          const double* B, int LDB, double BETA, double* C, int LDC);
+// t: 'N' or 'T'.
+void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA, const double* A,
+          int LDA, double* B, int LDB);
+void syrk(bool upper, bool notrans, int N, int K, double ALPHA, const double* A, int LDA,
+          double BETA, double* C, int LDC);
+
+}  // namespace orven::kern

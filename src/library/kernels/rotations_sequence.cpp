@@ -1,0 +1,467 @@
+// Rotation sequences applied to matrices: F06QXF (real), F06VXF (real
+// rotations on a complex matrix), F06TXF (complex).
+//
+// Every pivot/direction combination has the same shape: one column (side
+// "R") or row (side "L") of the plane is shared from one rotation to the
+// next and is carried in registers, the other is loaded, rotated and stored
+// once.  Four patterns cover the six combinations:
+//   pivot "V", forward:  carried p (column k), loaded q (k+1); p stored,
+//                        q carried on ("swap": the carried line moves);
+//   pivot "V", backward: carried q (k+1), loaded p (k); q stored, p carried;
+//   pivot "T":           carried p (column K1), loaded q (k+1) stored back;
+//   pivot "B":           carried q (column K2), loaded p (k) stored back.
+// A rotation with c = 1 and s = 0 is skipped (no arithmetic): it leaves
+// its plane exactly as it was, NaNs and signed zeros included.
+//
+// The right side, which carries the bulk of the work (eigenvector updates),
+// runs over blocks of rows held in vector registers: each block goes
+// through a chunk of consecutive rotations before the next block is taken.
+// Rows are independent, so every element receives exactly the operations of
+// the plain loop, in the same order: p' = c*p + s*q, q' = c*q - s*p.  The
+// vector code is chosen at run time (AVX-512, AVX2 or baseline SSE2); none
+// of it contracts a product and a sum into one rounding.
+#include <algorithm>
+#include <cstring>
+
+#include "orven/rotations.hpp"
+
+namespace orven {
+
+namespace {
+
+char opt(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// One rotation of a chunk: the loaded line (column for "R", row for "L",
+// 1-based), its (c, s) and whether it is the identity.
+struct RotEntry {
+    long line;
+    double c, s;
+    bool id;
+};
+
+enum Pattern { kVF, kVB, kT, kB };
+
+// Decodes PIV and DIR; false for an unknown letter.
+bool pattern_of(char PIV, char DIR, Pattern& pat, bool& forward) {
+    const char piv = opt(PIV), dir = opt(DIR);
+    if (dir != 'F' && dir != 'B') return false;
+    forward = dir == 'F';
+    if (piv == 'V')
+        pat = forward ? kVF : kVB;
+    else if (piv == 'T')
+        pat = kT;
+    else if (piv == 'B')
+        pat = kB;
+    else
+        return false;
+    return true;
+}
+
+// Line initially carried by a pattern for a chunk starting at rotation k.
+long carried_line(Pattern pat, long k, int K1, int K2) {
+    switch (pat) {
+        case kVF: return k;
+        case kVB: return k + 1;
+        case kT: return K1;
+        default: return K2;
+    }
+}
+
+// Line loaded by rotation k.
+long loaded_line(Pattern pat, long k) { return (pat == kVF || pat == kT) ? k + 1 : k; }
+
+// ---------------------------------------------------------------- right side
+
+typedef double v2d __attribute__((vector_size(16)));
+typedef double v4d __attribute__((vector_size(32)));
+typedef double v8d __attribute__((vector_size(64)));
+
+// Applies the NR rotations of R to a block of U*W rows (W = lanes of V) of
+// the columns of A (A points to the block's first row in column 1).
+// CARRYP: the carried column is the first of each plane; SWAP: the carried
+// column moves to the loaded one after each rotation.
+template <class V, int U, bool CARRYP, bool SWAP>
+__attribute__((always_inline)) inline void right_block(double* a, long lda, long cc,
+                                                        const RotEntry* r, int nr) {
+    constexpr int W = sizeof(V) / sizeof(double);
+    V carry[U];
+    double* pc = a + (cc - 1) * lda;
+    _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(&carry[u], pc + u * W, sizeof(V));
+    for (int t = 0; t < nr; ++t) {
+        double* px = a + (r[t].line - 1) * lda;
+        if (r[t].id) {
+            if (SWAP) {
+                _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(pc + u * W, &carry[u], sizeof(V));
+                _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(&carry[u], px + u * W, sizeof(V));
+                pc = px;
+            }
+            continue;
+        }
+        V c, s;
+        if constexpr (W == 1) {
+            c = r[t].c;
+            s = r[t].s;
+        } else {
+            _Pragma("GCC unroll 8") for (int l = 0; l < W; ++l) {
+                c[l] = r[t].c;
+                s[l] = r[t].s;
+            }
+        }
+        _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) {
+            V x;
+            std::memcpy(&x, px + u * W, sizeof(V));
+            const V p = CARRYP ? carry[u] : x;
+            const V q = CARRYP ? x : carry[u];
+            const V np = c * p + s * q;
+            const V nq = c * q - s * p;
+            if (SWAP) {
+                const V out = CARRYP ? np : nq;
+                std::memcpy(pc + u * W, &out, sizeof(V));
+                carry[u] = CARRYP ? nq : np;
+            } else {
+                const V out = CARRYP ? nq : np;
+                std::memcpy(px + u * W, &out, sizeof(V));
+                carry[u] = CARRYP ? np : nq;
+            }
+        }
+        if (SWAP) pc = px;
+    }
+    _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(pc + u * W, &carry[u], sizeof(V));
+}
+
+// Rows i0 .. m-1 (0-based) through blocks of decreasing width.
+template <class V, int U, bool CARRYP, bool SWAP>
+__attribute__((always_inline)) inline long right_rows(double* a, long lda, long i0, long m,
+                                                       long cc, const RotEntry* r, int nr) {
+    constexpr long rows = U * static_cast<long>(sizeof(V) / sizeof(double));
+    for (; i0 + rows <= m; i0 += rows) right_block<V, U, CARRYP, SWAP>(a + i0, lda, cc, r, nr);
+    return i0;
+}
+
+template <bool CARRYP, bool SWAP>
+__attribute__((always_inline)) inline void right_tail(double* a, long lda, long i0, long m,
+                                                       long cc, const RotEntry* r, int nr) {
+    i0 = right_rows<v2d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    right_rows<double, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+}
+
+template <bool CARRYP, bool SWAP>
+void right_sse2(double* a, long lda, long m, long cc, const RotEntry* r, int nr) {
+    const long i0 = right_rows<v2d, 4, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
+    right_tail<CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+}
+
+template <bool CARRYP, bool SWAP>
+__attribute__((target("avx2"))) void right_avx2(double* a, long lda, long m, long cc,
+                                                 const RotEntry* r, int nr) {
+    long i0 = right_rows<v4d, 4, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
+    i0 = right_rows<v4d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    right_tail<CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+}
+
+template <bool CARRYP, bool SWAP>
+__attribute__((target("avx512f"))) void right_avx512(double* a, long lda, long m, long cc,
+                                                      const RotEntry* r, int nr) {
+    long i0 = right_rows<v8d, 4, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
+    i0 = right_rows<v8d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    i0 = right_rows<v4d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    right_tail<CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+}
+
+using RightFn = void (*)(double*, long, long, long, const RotEntry*, int);
+
+int isa_max() {
+    static const int level = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) return 2;
+        if (__builtin_cpu_supports("avx2")) return 1;
+        return 0;
+    }();
+    return level;
+}
+
+int& isa_level() {
+    static int level = isa_max();
+    return level;
+}
+
+template <bool CARRYP, bool SWAP>
+RightFn right_fn() {
+    switch (isa_level()) {
+        case 2: return right_avx512<CARRYP, SWAP>;
+        case 1: return right_avx2<CARRYP, SWAP>;
+        default: return right_sse2<CARRYP, SWAP>;
+    }
+}
+
+RightFn right_fn(Pattern pat) {
+    switch (pat) {
+        case kVF: return right_fn<true, true>();
+        case kVB: return right_fn<false, true>();
+        case kT: return right_fn<true, false>();
+        default: return right_fn<false, false>();
+    }
+}
+
+// Rotations per chunk: each block of rows runs through this many rotations
+// before the next block; the chunk's columns stay few enough for the
+// address translation and prefetch hardware.
+constexpr int kChunk = 48;
+
+// The right side of F06QXF on an m by n real matrix (also the real and
+// imaginary parts of a complex one, as 2m rows).
+void right_seq(Pattern pat, bool forward, long m, int K1, int K2, const double* C,
+               const double* S, double* A, long lda) {
+    const RightFn fn = right_fn(pat);
+    RotEntry r[kChunk];
+    long k = forward ? K1 : K2 - 1;
+    long left = K2 - K1;
+    while (left > 0) {
+        const int nr = static_cast<int>(std::min<long>(left, kChunk));
+        const long cc = carried_line(pat, k, K1, K2);
+        for (int t = 0; t < nr; ++t, k += forward ? 1 : -1) {
+            r[t].line = loaded_line(pat, k);
+            r[t].c = C[k - 1];
+            r[t].s = S[k - 1];
+            r[t].id = r[t].c == 1.0 && r[t].s == 0.0;
+        }
+        fn(A, lda, m, cc, r, nr);
+        left -= nr;
+    }
+}
+
+// ---------------------------------------------------------------- left side
+
+// Applies the NR rotations of R down JU columns at once (independent chains
+// for the processor to overlap).  Column l starts at col[l]; consecutive rows
+// are STRIDE doubles apart.
+template <int JU, bool CARRYP, bool SWAP>
+inline void left_cols(double* const* col, long stride, long cc, const RotEntry* r, int nr) {
+    double carry[JU];
+    long pc = (cc - 1) * stride;
+    _Pragma("GCC unroll 8") for (int l = 0; l < JU; ++l) carry[l] = col[l][pc];
+    for (int t = 0; t < nr; ++t) {
+        const long px = (r[t].line - 1) * stride;
+        if (r[t].id) {
+            if (SWAP) {
+                _Pragma("GCC unroll 8") for (int l = 0; l < JU; ++l) {
+                    col[l][pc] = carry[l];
+                    carry[l] = col[l][px];
+                }
+                pc = px;
+            }
+            continue;
+        }
+        const double c = r[t].c, s = r[t].s;
+        _Pragma("GCC unroll 8") for (int l = 0; l < JU; ++l) {
+            const double x = col[l][px];
+            const double p = CARRYP ? carry[l] : x;
+            const double q = CARRYP ? x : carry[l];
+            const double np = c * p + s * q;
+            const double nq = c * q - s * p;
+            if (SWAP) {
+                col[l][pc] = CARRYP ? np : nq;
+                carry[l] = CARRYP ? nq : np;
+            } else {
+                col[l][px] = CARRYP ? nq : np;
+                carry[l] = CARRYP ? np : nq;
+            }
+        }
+        if (SWAP) pc = px;
+    }
+    _Pragma("GCC unroll 8") for (int l = 0; l < JU; ++l) col[l][pc] = carry[l];
+}
+
+template <bool CARRYP, bool SWAP>
+void left_lines(long ncol, double* (*colptr)(long, void*), void* ctx, long stride, long cc,
+                const RotEntry* r, int nr) {
+    constexpr int JU = 4;
+    long j = 0;
+    for (; j + JU <= ncol; j += JU) {
+        double* col[JU];
+        _Pragma("GCC unroll 8") for (int l = 0; l < JU; ++l) col[l] = colptr(j + l, ctx);
+        left_cols<JU, CARRYP, SWAP>(col, stride, cc, r, nr);
+    }
+    for (; j < ncol; ++j) {
+        double* col[1] = {colptr(j, ctx)};
+        left_cols<1, CARRYP, SWAP>(col, stride, cc, r, nr);
+    }
+}
+
+// The left side on NCOL real columns, column l (0-based) at colptr(l, ctx),
+// rows STRIDE doubles apart.
+void left_seq(Pattern pat, bool forward, long ncol, double* (*colptr)(long, void*), void* ctx,
+              long stride, int K1, int K2, const double* C, const double* S) {
+    RotEntry r[kChunk];
+    long k = forward ? K1 : K2 - 1;
+    long left = K2 - K1;
+    while (left > 0) {
+        const int nr = static_cast<int>(std::min<long>(left, kChunk));
+        const long cc = carried_line(pat, k, K1, K2);
+        for (int t = 0; t < nr; ++t, k += forward ? 1 : -1) {
+            r[t].line = loaded_line(pat, k);
+            r[t].c = C[k - 1];
+            r[t].s = S[k - 1];
+            r[t].id = r[t].c == 1.0 && r[t].s == 0.0;
+        }
+        switch (pat) {
+            case kVF: left_lines<true, true>(ncol, colptr, ctx, stride, cc, r, nr); break;
+            case kVB: left_lines<false, true>(ncol, colptr, ctx, stride, cc, r, nr); break;
+            case kT: left_lines<true, false>(ncol, colptr, ctx, stride, cc, r, nr); break;
+            default: left_lines<false, false>(ncol, colptr, ctx, stride, cc, r, nr); break;
+        }
+        left -= nr;
+    }
+}
+
+struct ColCtx {
+    double* a;
+    long step;  // doubles between consecutive columns
+    long parts; // 1 real, 2 complex (real and imaginary parts as columns)
+};
+
+double* colptr(long l, void* ctx) {
+    const ColCtx& x = *static_cast<ColCtx*>(ctx);
+    return x.a + (l / x.parts) * x.step + (l % x.parts);
+}
+
+// Common checks of the rotation-sequence routines; false: nothing to do.
+bool seq_args(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, char& side,
+              Pattern& pat, bool& forward) {
+    side = opt(SIDE);
+    if (std::min({M, N, K1}) < 1 || K1 >= K2) return false;
+    if (side == 'L') {
+        if (K2 > M) return false;
+    } else if (side == 'R') {
+        if (K2 > N) return false;
+    } else {
+        return false;
+    }
+    return pattern_of(PIV, DIR, pat, forward);
+}
+
+// ---------------------------------------------------------------- complex
+
+struct Cx {
+    double r, i;
+};
+
+// Complex rotation (c, s) on the pair (p, q).  Left: p' = c*p + conj(s)*q,
+// q' = -s*p + c*q; right: p' = c*p + s*q, q' = -conj(s)*p + c*q.
+template <bool LEFT>
+inline void crot(double c, Cx s, double* p, double* q) {
+    const double pr = p[0], pi = p[1], qr = q[0], qi = q[1];
+    if (LEFT) {
+        // conj(s)*q and s*p.
+        const double ur = s.r * qr + s.i * qi, ui = s.r * qi - qr * s.i;
+        const double vr = s.r * pr - s.i * pi, vi = s.r * pi + pr * s.i;
+        p[0] = c * pr + ur;
+        p[1] = c * pi + ui;
+        q[0] = c * qr - vr;
+        q[1] = c * qi - vi;
+    } else {
+        // s*q and conj(s)*p.
+        const double ur = s.r * qr - s.i * qi, ui = s.r * qi + qr * s.i;
+        const double vr = s.r * pr + s.i * pi, vi = s.r * pi - pr * s.i;
+        p[0] = c * pr + ur;
+        p[1] = c * pi + ui;
+        q[0] = c * qr - vr;
+        q[1] = c * qi - vi;
+    }
+}
+
+// Plane (first, second) of rotation k.
+void plane(Pattern pat, long k, int K1, int K2, long& p, long& q) {
+    switch (pat) {
+        case kT: p = K1; q = k + 1; break;
+        case kB: p = k; q = K2; break;
+        default: p = k; q = k + 1; break;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+int rotation_isa(int level) {
+    isa_level() = std::clamp(level, 0, isa_max());
+    return isa_level();
+}
+int rotation_isa_max() { return isa_max(); }
+}  // namespace detail
+
+// F06QXF: applies the rotations (C(k), S(k)), k = K1..K2-1, to the m by n
+// real matrix A.  SIDE "L": rotation k acts on the rows of its plane in every
+// column; "R": on the columns of its plane in every row (p := c*p + s*q,
+// q := -s*p + c*q for a pair (A(i, p), A(i, q))).  PIV "V": plane (k, k+1),
+// "T": (K1, k+1), "B": (k, K2); DIR "F": k ascending, "B": descending.
+// Identity rotations are skipped.  Nothing is done when min(M, N, K1) < 1,
+// K1 >= K2, K2 exceeds the rows ("L") or columns ("R") of A, or for an
+// unknown option letter.
+void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
+            const double* S, double* A, int LDA) {
+    char side;
+    Pattern pat;
+    bool forward;
+    if (!seq_args(SIDE, PIV, DIR, M, N, K1, K2, side, pat, forward)) return;
+    if (side == 'R') {
+        right_seq(pat, forward, M, K1, K2, C, S, A, LDA);
+    } else {
+        ColCtx ctx{A, LDA, 1};
+        left_seq(pat, forward, N, colptr, &ctx, 1, K1, K2, C, S);
+    }
+}
+
+// F06VXF: F06QXF's real rotations applied to a complex m by n A; the real
+// and imaginary parts are rotated alike.
+void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
+            const double* S, double* A, int LDA) {
+    char side;
+    Pattern pat;
+    bool forward;
+    if (!seq_args(SIDE, PIV, DIR, M, N, K1, K2, side, pat, forward)) return;
+    if (side == 'R') {
+        // A column of m complex numbers is 2m consecutive doubles.
+        right_seq(pat, forward, 2L * M, K1, K2, C, S, A, 2L * LDA);
+    } else {
+        ColCtx ctx{A, 2L * LDA, 2};
+        left_seq(pat, forward, 2L * N, colptr, &ctx, 2, K1, K2, C, S);
+    }
+}
+
+// F06TXF: complex rotations (C(k) real, S(k) complex) applied to a complex
+// m by n A, as F06QXF.  Left: p := c*p + conj(s)*q, q := -s*p + c*q on a
+// pair of rows; right: p := c*p + s*q, q := -conj(s)*p + c*q on a pair of
+// columns.  Rotations with c = 1, s = 0 are skipped.
+void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
+            const double* S, double* A, int LDA) {
+    char side;
+    Pattern pat;
+    bool forward;
+    if (!seq_args(SIDE, PIV, DIR, M, N, K1, K2, side, pat, forward)) return;
+    const long lda = LDA;
+    auto at = [&](long i, long j) { return A + 2 * ((i - 1) + (j - 1) * lda); };
+    const long k0 = forward ? K1 : K2 - 1, dk = forward ? 1 : -1;
+    if (side == 'L') {
+        for (long j = 1; j <= N; ++j) {
+            for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
+                const double c = C[k - 1];
+                const Cx s{S[2 * (k - 1)], S[2 * (k - 1) + 1]};
+                if (c == 1.0 && s.r == 0.0 && s.i == 0.0) continue;
+                long p, q;
+                plane(pat, k, K1, K2, p, q);
+                crot<true>(c, s, at(p, j), at(q, j));
+            }
+        }
+    } else {
+        for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
+            const double c = C[k - 1];
+            const Cx s{S[2 * (k - 1)], S[2 * (k - 1) + 1]};
+            if (c == 1.0 && s.r == 0.0 && s.i == 0.0) continue;
+            long p, q;
+            plane(pat, k, K1, K2, p, q);
+            for (long i = 1; i <= M; ++i) crot<false>(c, s, at(i, p), at(i, q));
+        }
+    }
+}
+
+}  // namespace orven

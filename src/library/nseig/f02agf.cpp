@@ -1,0 +1,97 @@
+// All eigenvalues and eigenvectors of a real general matrix.
+#include <cmath>
+
+#include "orven/matrix.hpp"
+#include "orven/nseig.hpp"
+#include "orven/services.hpp"
+
+namespace orven {
+
+// F02AGF: all eigenvalues and eigenvectors of the N by N real matrix A
+// (leading dimension IA; A is destroyed).  Balancing (F01ATF), elimination
+// to Hessenberg form (F01AKF), the transformation formed (F01APF) and the
+// balancing undone on it (F01AUF), then QR with accumulation and
+// back-substitution (F02AQF); finally the packed vectors are unpacked into
+// real and imaginary parts and normalized.
+//  - EVALR, EVALI, ITS: as for F02AFF.
+//  - VR, VI (leading dimensions IVR, IVI): column j of VR + i*VI is the
+//    eigenvector of eigenvalue j, of Euclidean norm 1, its component of
+//    largest modulus real and positive; VI(:, j) = 0 for a real eigenvalue,
+//    and the columns of a pair are complex conjugates.
+// No argument checks: N >= 1 and IA, IVR, IVI >= N are the caller's to
+// guarantee.  Error code (through P01ABF under "F02AGF", no records): 1 when
+// more than 30*N QR iterations were needed; then no eigenvectors are formed
+// (VR holds the partial transformation, VI is not set).
+void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, int IVR,
+            double* VI, int IVI, int* ITS, int& IFAIL) {
+    const int isave = IFAIL;
+    IFAIL = 1;
+    const double eps = X02AJF();
+    const int radix = X02BHF();
+    int klow = 0, khigh = 0;
+    F01ATF(N, radix, A, IA, klow, khigh, EVALR);
+    F01AKF(N, klow, khigh, A, IA, ITS);
+    F01APF(N, klow, khigh, ITS, A, IA, VR, IVR);
+    F01AUF(N, klow, khigh, N, EVALR, VR, IVR);
+    F02AQF(N, 1, N, eps, A, IA, VR, IVR, EVALR, EVALI, ITS, IFAIL);
+    if (IFAIL != 0) {
+        IFAIL = P01ABF(isave, IFAIL, "F02AGF", 0, nullptr);
+        return;
+    }
+
+    Mat vr(VR, IVR), vi(VI, IVI);
+    Vec evali(EVALI);
+    // Unpack: a pair's vector is held as (real part, imaginary part) in the
+    // columns of the pair.
+    for (long j = 1; j <= N; ++j) {
+        if (evali(j) > 0.0 && j < N) {
+            for (long i = 1; i <= N; ++i) vi(i, j) = vr(i, j + 1);
+        } else if (evali(j) < 0.0 && j > 1) {
+            for (long i = 1; i <= N; ++i) {
+                vr(i, j) = vr(i, j - 1);
+                vi(i, j) = -vi(i, j - 1);
+            }
+        } else {
+            for (long i = 1; i <= N; ++i) vi(i, j) = 0.0;
+        }
+    }
+
+    // Normalize: unit Euclidean norm, largest component real and positive.
+    for (long j = 1; j <= N; ++j) {
+        double big = 0.0;
+        for (long i = 1; i <= N; ++i) {
+            const double ar = std::fabs(vr(i, j));
+            const double ai = std::fabs(vi(i, j));
+            if (ar > big) big = ar;
+            if (ai > big) big = ai;
+        }
+        // A zero column (possible only through underflow) is left as it is.
+        if (!(big > 0.0)) continue;
+        for (long i = 1; i <= N; ++i) {
+            vr(i, j) /= big;
+            vi(i, j) /= big;
+        }
+        long k = 1;
+        double kmax = -1.0;
+        double sum = 0.0;
+        for (long i = 1; i <= N; ++i) {
+            const double m2 = vr(i, j) * vr(i, j) + vi(i, j) * vi(i, j);
+            if (m2 > kmax) {
+                kmax = m2;
+                k = i;
+            }
+            sum += m2;
+        }
+        const double ckr = vr(k, j);
+        const double cki = vi(k, j);
+        const double nv = std::sqrt((ckr * ckr + cki * cki) * sum);
+        for (long i = 1; i <= N; ++i) {
+            const double a = vr(i, j);
+            const double b = vi(i, j);
+            vr(i, j) = (a * ckr + b * cki) / nv;
+            vi(i, j) = (b * ckr - a * cki) / nv;
+        }
+    }
+}
+
+}  // namespace orven

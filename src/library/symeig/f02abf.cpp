@@ -1,0 +1,30 @@
+#include "orven/services.hpp"
+#include "orven/symeig.hpp"
+
+namespace orven {
+
+// F02ABF: all eigenvalues and eigenvectors of the real symmetric matrix
+// whose lower triangle is held in A(IA, N), by Householder reduction with
+// accumulation (F01AJF) and the shifted QL iteration on the accumulated
+// matrix (F02AMF).
+//   A      in: lower triangle of the matrix; not changed, and its strictly
+//          upper triangle is never read.
+//   IA     leading dimension of A (>= N; not checked).
+//   N      order (>= 1; not checked).
+//   EVAL   out: the eigenvalues in ascending order.
+//   V(IV, N) out: column j is the eigenvector of EVAL(j); the columns are
+//          orthonormal to working accuracy, with no sign convention.
+//   IV     leading dimension of V (>= N; not checked).
+//   WORK   workspace of N elements.
+//   IFAIL  failure mode in (IFAIL convention); out 0 on success or
+//     1  the QL iteration needed more than 30*N iterations in total.
+void F02ABF(const double* A, int IA, int N, double* EVAL, double* V, int IV, double* WORK,
+            int& IFAIL) {
+    const int mode = IFAIL;
+    IFAIL = 1;
+    F01AJF(N, 0.0, A, IA, EVAL, WORK, V, IV);
+    F02AMF(N, X02AJF(), EVAL, WORK, V, IV, IFAIL);
+    if (IFAIL != 0) IFAIL = P01ABF(mode, IFAIL, "F02ABF", 0, nullptr);
+}
+
+}  // namespace orven
