@@ -131,6 +131,7 @@ std::vector<double> vec_for(int n, int inc, unsigned seed, bool specials) {
 }
 
 TEST(Level2Fast, GemvMatchesReference) {
+    ref::on_both_paths([&] {
     unsigned seed = 1;
     for (bool specials : {false, true})
         for (char t : {'N', 't', 'c'})
@@ -163,9 +164,11 @@ TEST(Level2Fast, GemvMatchesReference) {
                                     << " alpha=" << s[0] << " beta=" << s[1] << " specials=" << specials;
                             }
                 }
+    });
 }
 
 TEST(Level2Fast, SymvMatchesReference) {
+    ref::on_both_paths([&] {
     unsigned seed = 100;
     for (bool specials : {false, true})
         for (char uplo : {'U', 'l'})
@@ -186,9 +189,11 @@ TEST(Level2Fast, SymvMatchesReference) {
                             ASSERT_TRUE(ref::same_bits(y, want)) << uplo << " n=" << n << " incx=" << incx
                                                                  << " incy=" << incy << " specials=" << specials;
                         }
+    });
 }
 
 TEST(Level2Fast, TrsvMatchesReference) {
+    ref::on_both_paths([&] {
     unsigned seed = 200;
     for (bool specials : {false, true})
         for (char uplo : {'U', 'L'})
@@ -213,9 +218,11 @@ TEST(Level2Fast, TrsvMatchesReference) {
                             ASSERT_TRUE(ref::same_bits(x, want)) << uplo << t << diag << " n=" << n
                                                                  << " incx=" << incx << " specials=" << specials;
                         }
+    });
 }
 
 TEST(Level2Fast, RankUpdatesMatchReference) {
+    ref::on_both_paths([&] {
     unsigned seed = 300;
     for (bool specials : {false, true})
         for (int m : kSizes)
@@ -247,6 +254,7 @@ TEST(Level2Fast, RankUpdatesMatchReference) {
                         F06PRF(uplo, n, 0.75, x.data(), incx, y.data(), incy, a.data(), lda);
                         ASSERT_TRUE(ref::same_bits(a, want)) << "syr2 " << uplo << " n=" << n;
                     }
+    });
 }
 
 // ---------------------------------------------------------------- complex

@@ -143,6 +143,7 @@ TEST(Level3Complex, ConjugationAndSolve) {
 // ---------------------------------------------------------------- fast paths
 
 TEST(Level3Fast, GemmMatchesReference) {
+    ref::on_both_paths([&] {
     unsigned seed = 1;
     const int dims[][3] = {{1, 1, 1}, {3, 2, 5}, {7, 9, 4}, {17, 5, 33}, {64, 64, 64}, {70, 67, 130}, {5, 130, 9}, {300, 20, 260}};
     for (bool specials : {false, true})
@@ -162,9 +163,11 @@ TEST(Level3Fast, GemmMatchesReference) {
                         ASSERT_TRUE(ref::same_bits(c, want)) << ta << tb << " " << m << "x" << n << "x" << k
                                                              << " specials=" << specials;
                     }
+    });
 }
 
 TEST(Level3Fast, TrsmMatchesReference) {
+    ref::on_both_paths([&] {
     unsigned seed = 500;
     for (bool specials : {false, true})
         for (char side : {'L', 'r'})
@@ -189,9 +192,11 @@ TEST(Level3Fast, TrsmMatchesReference) {
                                 ASSERT_TRUE(ref::same_bits(b, want)) << side << uplo << t << diag << " " << m << "x" << n
                                                                      << " specials=" << specials;
                             }
+    });
 }
 
 TEST(Level3Fast, SyrkMatchesReferenceAndKeepsOtherTriangle) {
+    ref::on_both_paths([&] {
     unsigned seed = 900;
     for (bool specials : {false, true})
         for (char uplo : {'U', 'l'})
@@ -207,6 +212,7 @@ TEST(Level3Fast, SyrkMatchesReferenceAndKeepsOtherTriangle) {
                         F06YPF(uplo, t, n, k, 1.25, a.data(), lda, beta, c.data(), ldc);
                         ASSERT_TRUE(ref::same_bits(c, want)) << uplo << t << " n=" << n << " k=" << k;
                     }
+    });
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ TEST(F06FRF, ReflectsOntoFirstAxis) {
             const auto r = apply_real(zeta, z, sv);
             EXPECT_NEAR(r[0], alpha / s, 1e-14);
             for (int i = 1; i <= n; ++i) EXPECT_NEAR(r[i], 0.0, 1e-14);
-            if (inc > 1) EXPECT_EQ(x[1], 99.0);  // gaps untouched
+            if (inc > 1 && n > 1) {
+                EXPECT_EQ(x[1], 99.0);  // gaps untouched
+            }
         }
     }
 }

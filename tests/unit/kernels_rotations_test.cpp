@@ -503,7 +503,7 @@ TEST(F06FQF, ReducesTheVector) {
         }
     }
     // N < 1 or an unknown letter: nothing done.
-    double alpha = 1, x[2] = {2, 3}, c[2] = {7, 7}, s[2] = {7, 7};
+    double alpha = 1, x[2] = {2, 3}, c[3] = {7, 7, 7}, s[3] = {7, 7, 7};
     F06FQF('T', 'F', 2, alpha, x, 1, c, s);
     F06FQF('V', 'X', 2, alpha, x, 1, c, s);
     F06FQF('V', 'F', 0, alpha, x, 1, c, s);

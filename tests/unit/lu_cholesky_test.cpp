@@ -46,6 +46,21 @@ TEST(F07FDZ, MatchesColumnByColumnStepsBitForBit) {
             EXPECT_TRUE(same_bits(a, ref)) << (upper ? "U " : "L ") << n;
             EXPECT_TRUE(a.padding_intact());
         }
+        // Exact zeros (skipped products) and an infinity off the diagonal,
+        // in the stored triangle only.
+        for (int n : {30, 160}) {
+            Matrix full = spd_matrix(n, n, 900 + n);
+            for (int j = 1; j <= n; ++j)
+                for (int i = 1 + j % 5; i < j; i += 5) full(i, j) = full(j, i) = 0.0;
+            full(n - 3, n - 1) = full(n - 1, n - 3) = HUGE_VAL;
+            Matrix a = one_triangle(full, upper);
+            Matrix ref = a;
+            const int info_ref = ref_potf2(ref, upper);
+            int info = -1;
+            F07FDZ(upper ? 'U' : 'L', n, a.data(), a.ld, info);
+            EXPECT_EQ(info, info_ref);
+            EXPECT_TRUE(same_bits(a, ref)) << (upper ? "U " : "L ") << n << " with specials";
+        }
     }
 }
 

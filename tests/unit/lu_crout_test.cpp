@@ -41,18 +41,26 @@ TEST(F07ADH, MatchesCroutStepsBitForBit) {
     const Shape shapes[] = {{4, 4, 4}, {7, 3, 9}, {3, 7, 3}, {49, 49, 49}, {180, 180, 183},
                             {200, 90, 200}, {90, 200, 95}};
     for (const Shape& s : shapes) {
+      for (bool specials : {false, true}) {
         Matrix a = random_matrix(s.m, s.n, s.lda, 40 + s.m + 3 * s.n);
         std::vector<double> rpiv = ref_row_scales(a);
+        if (specials) {
+            if (s.m < 4 || s.n < 4) continue;
+            sprinkle_specials(a);
+        }
         Matrix ref = a;
         std::vector<double> rref = rpiv;
         const int info_ref = ref_crout(ref, rref);
         int info = -1;
         F07ADH(s.m, s.n, a.data(), s.lda, rpiv.data(), info);
         EXPECT_EQ(info, info_ref);
-        EXPECT_EQ(info, 0);
-        EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n;
-        EXPECT_EQ(std::memcmp(rpiv.data(), rref.data(), rpiv.size() * sizeof(double)), 0);
+        if (!specials) {
+            EXPECT_EQ(info, 0);
+        }
+        EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n << (specials ? " with specials" : "");
+        EXPECT_TRUE(same_bits(rpiv, rref));
         EXPECT_TRUE(a.padding_intact());
+      }
     }
 }
 
@@ -72,14 +80,14 @@ TEST(F07ADH, FailingStepLeavesTheStateOfThePlainSteps) {
         F07ADH(n, n, a.data(), n, rpiv.data(), info);
         EXPECT_EQ(info, k);
         EXPECT_TRUE(same_bits(a, ref));
-        EXPECT_EQ(std::memcmp(rpiv.data(), rref.data(), rpiv.size() * sizeof(double)), 0);
+        EXPECT_TRUE(same_bits(rpiv, rref));
     }
 }
 
 TEST(F07ADG, SmallCases) {
     // Rows (1, 1000) and (2, 0): relative to its row norm the 2 is larger.
     double a[4] = {1, 2, 1000, 0};
-    double rpiv[2];
+    double rpiv[3];
     int info = -1;
     F07ADG(2, 2, a, 2, rpiv, info);
     EXPECT_EQ(info, 0);

@@ -50,7 +50,12 @@ TEST(F07ADZ, MatchesColumnByColumnEliminationBitForBit) {
                             {49, 49, 50},  {200, 200, 203}, {230, 120, 231}, {120, 230, 125},
                             {97, 300, 97}};
     for (const Shape& s : shapes) {
+      for (bool specials : {false, true}) {
         Matrix a = random_matrix(s.m, s.n, s.lda, 11 + s.m * 7 + s.n);
+        if (specials) {
+            if (s.m < 4 || s.n < 4) continue;
+            sprinkle_specials(a);
+        }
         Matrix ref = a;
         std::vector<int> ipiv_ref;
         const int info_ref = ref_getf2(ref, ipiv_ref);
@@ -58,10 +63,13 @@ TEST(F07ADZ, MatchesColumnByColumnEliminationBitForBit) {
         int info = -99;
         F07ADZ(s.m, s.n, a.data(), s.lda, ipiv.data(), info);
         EXPECT_EQ(info, info_ref) << s.m << "x" << s.n;
-        EXPECT_EQ(info, 0);
+        if (!specials) {
+            EXPECT_EQ(info, 0);
+        }
         EXPECT_EQ(ipiv, ipiv_ref) << s.m << "x" << s.n;
-        EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n;
+        EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n << (specials ? " with specials" : "");
         EXPECT_TRUE(a.padding_intact());
+      }
     }
 }
 

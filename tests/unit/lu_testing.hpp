@@ -74,10 +74,28 @@ inline Matrix spd_matrix(int n, int ld, std::uint64_t seed) {
     return a;
 }
 
-inline bool same_bits(const Matrix& a, const Matrix& b) {
-    return a.v.size() == b.v.size() &&
-           std::memcmp(a.v.data(), b.v.data(), a.v.size() * sizeof(double)) == 0;
+// Exact zeros in every seventh element of column 3 onwards, and one
+// infinity and one NaN late in the matrix: the optimized paths must skip and
+// propagate exactly as the plain steps do.
+inline void sprinkle_specials(Matrix& a) {
+    for (int j = 3; j <= a.n; ++j)
+        for (int i = 1 + j % 7; i <= a.m; i += 7) a(i, j) = 0.0;
+    a(a.m - 2, a.n - 1) = HUGE_VAL;
+    a(a.m - 1, a.n - 3) = std::nan("");
 }
+
+// Identical bits in every element, except that any two NaNs count as equal:
+// which NaN an operation with two NaN operands returns depends on the order
+// in which the compiler hands them to the processor.
+inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (std::isnan(a[k]) && std::isnan(b[k])) continue;
+        if (std::memcmp(&a[k], &b[k], sizeof(double)) != 0) return false;
+    }
+    return true;
+}
+inline bool same_bits(const Matrix& a, const Matrix& b) { return same_bits(a.v, b.v); }
 
 inline double norm1(const Matrix& a) {
     double best = 0.0;

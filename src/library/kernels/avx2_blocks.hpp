@@ -17,13 +17,19 @@ namespace orven::kern::avx2 {
 template <bool SUB, int K>
 ORVEN_AVX2 inline void axpy_k(long len, const double* const* a, const double* t, double* y) {
     __m256d tv[K];
-    for (int c = 0; c < K; ++c) tv[c] = _mm256_set1_pd(t[c]);
+    const double* p[K];  // local copies: the stores to y cannot change them
+#pragma GCC unroll 8
+    for (int c = 0; c < K; ++c) {
+        tv[c] = _mm256_set1_pd(t[c]);
+        p[c] = a[c];
+    }
     long i = 0;
     for (; i + 8 <= len; i += 8) {
         __m256d v0 = _mm256_loadu_pd(y + i), v1 = _mm256_loadu_pd(y + i + 4);
-        for (int c = 0; c < K; ++c) {
-            const __m256d p0 = _mm256_mul_pd(tv[c], _mm256_loadu_pd(a[c] + i));
-            const __m256d p1 = _mm256_mul_pd(tv[c], _mm256_loadu_pd(a[c] + i + 4));
+    #pragma GCC unroll 8
+    for (int c = 0; c < K; ++c) {
+            const __m256d p0 = _mm256_mul_pd(tv[c], _mm256_loadu_pd(p[c] + i));
+            const __m256d p1 = _mm256_mul_pd(tv[c], _mm256_loadu_pd(p[c] + i + 4));
             v0 = SUB ? _mm256_sub_pd(v0, p0) : _mm256_add_pd(v0, p0);
             v1 = SUB ? _mm256_sub_pd(v1, p1) : _mm256_add_pd(v1, p1);
         }
@@ -32,9 +38,10 @@ ORVEN_AVX2 inline void axpy_k(long len, const double* const* a, const double* t,
     }
     for (; i < len; ++i) {
         double v = y[i];
-        for (int c = 0; c < K; ++c) {
-            const double p = t[c] * a[c][i];
-            v = SUB ? v - p : v + p;
+    #pragma GCC unroll 8
+    for (int c = 0; c < K; ++c) {
+            const double q = t[c] * p[c][i];
+            v = SUB ? v - q : v + q;
         }
         y[i] = v;
     }
@@ -77,12 +84,14 @@ template <bool SUB, bool DESC, int G>
 ORVEN_AVX2 inline void dot_k(long len, const double* A, long lda, const double* x, long incx,
                              const double* init, double* out) {
     __m256d acc[G];
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) acc[g] = _mm256_loadu_pd(init + 4 * g);
     long i = DESC ? len - 1 : 0;
     const long pairs = len / 2;
     for (long k = 0; k < pairs; ++k) {
         const long r = DESC ? i - 1 : i;  // rows r and r+1 are loaded together
         const double x0 = x[r * incx], x1 = x[(r + 1) * incx];
+#pragma GCC unroll 8
         for (int g = 0; g < G; ++g) {
             const double* p = A + long(4 * g) * lda + r;
             const __m256d lo = _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(p)),
@@ -104,21 +113,25 @@ ORVEN_AVX2 inline void dot_k(long len, const double* A, long lda, const double* 
     if (len % 2 != 0) {  // the last row in the order of the sums
         const long r = DESC ? 0 : len - 1;
         const double xv = x[r * incx];
+#pragma GCC unroll 8
         for (int g = 0; g < G; ++g) {
             const double* p = A + long(4 * g) * lda + r;
             const __m256d row = _mm256_setr_pd(p[0], p[lda], p[2 * lda], p[3 * lda]);
             acc[g] = step<SUB>(acc[g], row, xv);
         }
     }
+#pragma GCC unroll 8
     for (int g = 0; g < G; ++g) _mm256_storeu_pd(out + 4 * g, acc[g]);
 }
 
-// The same for any number of consecutive columns: groups of 16 and 4 in
-// vector lanes, the rest as scalar sums in the same order.
+// The same for any number of consecutive columns: groups of columns in
+// vector lanes (32, 16 and 4 at a time), the rest as scalar sums in the same order.
 template <bool SUB, bool DESC>
 ORVEN_AVX2 inline void dot_list(long len, const double* A, long lda, const double* x, long incx,
                                 int ncols, const double* init, double* out) {
     int c = 0;
+    for (; c + 32 <= ncols; c += 32)
+        dot_k<SUB, DESC, 8>(len, A + c * lda, lda, x, incx, init + c, out + c);
     for (; c + 16 <= ncols; c += 16)
         dot_k<SUB, DESC, 4>(len, A + c * lda, lda, x, incx, init + c, out + c);
     for (; c + 4 <= ncols; c += 4)

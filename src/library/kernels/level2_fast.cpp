@@ -1,11 +1,17 @@
-// Working loops of the real Level-2 kernels.
+// Working loops of the real Level-2 kernels: the plain column-oriented
+// loops (baseline x86-64), and AVX2 versions that keep every sum in the
+// same order while handling several columns or elements per pass.
 #include "level2_fast.hpp"
 
+#include "avx2_blocks.hpp"
 #include "orven/matrix.hpp"
+#include "simd.hpp"
 
 namespace orven::kern {
 
-void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
+namespace {
+
+void plain_gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
             double* y, int incy) {
     CMat a(A, LDA);
     CVec xv(x, incx);
@@ -17,7 +23,7 @@ void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* 
     }
 }
 
-void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
+void plain_gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
             double* y, int incy) {
     CMat a(A, LDA);
     CVec xv(x, incx);
@@ -29,7 +35,7 @@ void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* 
     }
 }
 
-void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
+void plain_symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
           double* y, int incy) {
     CMat a(A, LDA);
     CVec xv(x, incx);
@@ -54,7 +60,7 @@ void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const doubl
     }
 }
 
-void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA, double* x,
+void plain_trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA, double* x,
           int incx) {
     CMat a(A, LDA);
     Vec xv(x, incx);
@@ -93,7 +99,7 @@ void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA
     }
 }
 
-void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
+void plain_ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
          double* A, int LDA) {
     Mat a(A, LDA);
     CVec xv(x, incx), yv(y, incy);
@@ -104,7 +110,7 @@ void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y,
     }
 }
 
-void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
+void plain_syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
           double* A, int LDA) {
     Mat a(A, LDA);
     CVec xv(x, incx), yv(y, incy);
@@ -114,6 +120,251 @@ void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const doub
         const int lo = upper ? 1 : j, hi = upper ? j : N;
         for (int i = lo; i <= hi; ++i) a(i, j) = a(i, j) + xv(i) * t1 + yv(i) * t2;
     }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- AVX2
+
+namespace {
+
+using namespace avx2;
+
+// Columns per block of the symmetric product and the triangular solves.
+constexpr int kNB = 32;
+
+ORVEN_AVX2 void gemv_n_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
+                            int incx, double* y) {
+    // Columns with x(j) /= 0, gathered eight at a time, in order of j.
+    const double* cols[8];
+    double t[8];
+    int cnt = 0;
+    for (int j = 0; j < N; ++j) {
+        const double xj = x[long(j) * incx];
+        if (xj == 0.0) continue;
+        cols[cnt] = A + j * lda;
+        t[cnt] = ALPHA * xj;
+        if (++cnt == 8) {
+            axpy_list<false>(M, cols, t, cnt, y);
+            cnt = 0;
+        }
+    }
+    if (cnt > 0) axpy_list<false>(M, cols, t, cnt, y);
+}
+
+ORVEN_AVX2 void gemv_t_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
+                            int incx, double* y, int incy) {
+    double zero[64] = {}, sums[64];
+    for (int j0 = 0; j0 < N; j0 += 64) {
+        const int nc = N - j0 < 64 ? N - j0 : 64;
+        dot_list<false, false>(M, A + j0 * lda, lda, x, incx, nc, zero, sums);
+        for (int c = 0; c < nc; ++c) {
+            double& yj = y[long(j0 + c) * incy];
+            yj += ALPHA * sums[c];
+        }
+    }
+}
+
+ORVEN_AVX2 void ger_avx2(int M, int N, double ALPHA, const double* x, const double* y, int incy,
+                         double* A, long lda) {
+    for (int j = 0; j < N; ++j) {
+        const double yj = y[long(j) * incy];
+        if (yj == 0.0) continue;
+        const double temp = ALPHA * yj;
+        double* a = A + j * lda;
+        const __m256d tv = _mm256_set1_pd(temp);
+        long i = 0;
+        for (; i + 8 <= M; i += 8) {
+            const __m256d p0 = _mm256_mul_pd(_mm256_loadu_pd(x + i), tv);
+            const __m256d p1 = _mm256_mul_pd(_mm256_loadu_pd(x + i + 4), tv);
+            _mm256_storeu_pd(a + i, _mm256_add_pd(_mm256_loadu_pd(a + i), p0));
+            _mm256_storeu_pd(a + i + 4, _mm256_add_pd(_mm256_loadu_pd(a + i + 4), p1));
+        }
+        for (; i < M; ++i) a[i] += x[i] * temp;
+    }
+}
+
+ORVEN_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y,
+                          double* A, long lda) {
+    for (int j = 0; j < N; ++j) {
+        if (x[j] == 0.0 && y[j] == 0.0) continue;
+        const double t1 = ALPHA * y[j], t2 = ALPHA * x[j];
+        const long lo = upper ? 0 : j, hi = upper ? j + 1 : N;
+        double* a = A + j * lda;
+        const __m256d v1 = _mm256_set1_pd(t1), v2 = _mm256_set1_pd(t2);
+        long i = lo;
+        for (; i + 4 <= hi; i += 4) {
+            __m256d v = _mm256_loadu_pd(a + i);
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(x + i), v1));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(y + i), v2));
+            _mm256_storeu_pd(a + i, v);
+        }
+        for (; i < hi; ++i) a[i] = a[i] + x[i] * t1 + y[i] * t2;
+    }
+}
+
+// Symmetric product in blocks of kNB columns.  Rows outside the block's
+// diagonal part: the kNB mirrored dot products together, then the kNB
+// column updates of y in column order; the diagonal part in the plain
+// order.  Every y(i) and every t2 receive their terms in the plain order.
+ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
+                          const double* x, int incx, double* y) {
+    auto a = [&](long i, long j) { return A[i + j * lda]; };
+    auto xv = [&](long i) { return x[i * incx]; };
+    double zero[kNB] = {}, t1[kNB], t2[kNB];
+    const double* cols[kNB];
+    for (int j0 = 0; j0 < N; j0 += kNB) {
+        const int nb = N - j0 < kNB ? N - j0 : kNB;
+        for (int c = 0; c < nb; ++c) t1[c] = ALPHA * xv(j0 + c);
+        if (upper) {
+            dot_list<false, false>(j0, A + j0 * lda, lda, x, incx, nb, zero, t2);
+            for (int c = 0; c < nb; ++c) cols[c] = A + (j0 + c) * lda;
+            axpy_list<false>(j0, cols, t1, nb, y);
+            for (int c = 0; c < nb; ++c) {
+                const long j = j0 + c;
+                double s = t2[c];
+                for (long i = j0; i < j; ++i) {
+                    y[i] += t1[c] * a(i, j);
+                    s += a(i, j) * xv(i);
+                }
+                y[j] = y[j] + t1[c] * a(j, j) + ALPHA * s;
+            }
+        } else {
+            const long end = j0 + nb;
+            for (int c = 0; c < nb; ++c) {
+                const long j = j0 + c;
+                y[j] += t1[c] * a(j, j);
+                double s = 0.0;
+                for (long i = j + 1; i < end; ++i) {
+                    y[i] += t1[c] * a(i, j);
+                    s += a(i, j) * xv(i);
+                }
+                t2[c] = s;
+            }
+            if (end < N) {
+                dot_list<false, false>(N - end, A + end + j0 * lda, lda, x + end * incx, incx, nb, t2,
+                                       t2);
+                for (int c = 0; c < nb; ++c) cols[c] = A + end + (j0 + c) * lda;
+                axpy_list<false>(N - end, cols, t1, nb, y + end);
+            }
+            for (int c = 0; c < nb; ++c) y[j0 + c] += ALPHA * t2[c];
+        }
+    }
+}
+
+// Triangular solve in blocks of kNB columns with a unit increment.
+ORVEN_AVX2 void trsv_avx2(bool upper, bool notrans, bool nounit, int N, const double* A, long lda,
+                          double* x) {
+    auto a = [&](long i, long j) { return A[i + j * lda]; };
+    const double* cols[kNB];
+    double t[kNB], part[kNB];
+    if (notrans) {
+        // Column substitution: solve the diagonal block, then subtract its
+        // non-zero columns from the rest in the order they were solved.
+        for (int b = 0; b < N; b += kNB) {
+            const int nb = N - b < kNB ? N - b : kNB;
+            const long j0 = upper ? N - b - nb : b, j1 = j0 + nb;  // block [j0, j1)
+            int cnt = 0;
+            for (int s = 0; s < nb; ++s) {
+                const long j = upper ? j1 - 1 - s : j0 + s;
+                if (x[j] == 0.0) continue;
+                if (nounit) x[j] /= a(j, j);
+                const double temp = x[j];
+                if (upper) {
+                    for (long i = j - 1; i >= j0; --i) x[i] -= temp * a(i, j);
+                } else {
+                    for (long i = j + 1; i < j1; ++i) x[i] -= temp * a(i, j);
+                }
+                t[cnt] = temp;
+                cols[cnt++] = upper ? A + j * lda : A + j1 + j * lda;
+            }
+            if (upper)
+                axpy_list<true>(j0, cols, t, cnt, x);
+            else
+                axpy_list<true>(N - j1, cols, t, cnt, x + j1);
+        }
+        return;
+    }
+    // Dot-product substitution: the part of each sum over the solved rows
+    // outside the block for all its columns at once, then the block itself.
+    for (int b = 0; b < N; b += kNB) {
+        const int nb = N - b < kNB ? N - b : kNB;
+        const long j0 = upper ? b : N - b - nb, j1 = j0 + nb;
+        if (upper) {
+            dot_list<true, false>(j0, A + j0 * lda, lda, x, 1, nb, x + j0, part);
+            for (int c = 0; c < nb; ++c) {
+                const long j = j0 + c;
+                double temp = part[c];
+                for (long i = j0; i < j; ++i) temp -= a(i, j) * x[i];
+                if (nounit) temp /= a(j, j);
+                x[j] = temp;
+            }
+        } else {
+            dot_list<true, true>(N - j1, A + j1 + j0 * lda, lda, x + j1, 1, nb, x + j0, part);
+            for (int c = nb - 1; c >= 0; --c) {
+                const long j = j0 + c;
+                double temp = part[c];
+                for (long i = j1 - 1; i > j; --i) temp -= a(i, j) * x[i];
+                if (nounit) temp /= a(j, j);
+                x[j] = temp;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- dispatch
+
+// x and y point at element 1; a vector with a negative increment is handed
+// to the AVX2 loops only where they read it by stride.
+
+void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
+            double* y, int incy) {
+    if (incy == 1 && use_avx2())
+        gemv_n_avx2(M, N, ALPHA, A, LDA, x, incx, y);
+    else
+        plain_gemv_n(M, N, ALPHA, A, LDA, x, incx, y, incy);
+}
+
+void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
+            double* y, int incy) {
+    if (use_avx2())
+        gemv_t_avx2(M, N, ALPHA, A, LDA, x, incx, y, incy);
+    else
+        plain_gemv_t(M, N, ALPHA, A, LDA, x, incx, y, incy);
+}
+
+void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
+          double* y, int incy) {
+    if (incy == 1 && use_avx2())
+        symv_avx2(upper, N, ALPHA, A, LDA, x, incx, y);
+    else
+        plain_symv(upper, N, ALPHA, A, LDA, x, incx, y, incy);
+}
+
+void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA, double* x,
+          int incx) {
+    if (incx == 1 && use_avx2())
+        trsv_avx2(upper, notrans, nounit, N, A, LDA, x);
+    else
+        plain_trsv(upper, notrans, nounit, N, A, LDA, x, incx);
+}
+
+void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
+         double* A, int LDA) {
+    if (incx == 1 && use_avx2())
+        ger_avx2(M, N, ALPHA, x, y, incy, A, LDA);
+    else
+        plain_ger(M, N, ALPHA, x, incx, y, incy, A, LDA);
+}
+
+void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
+          double* A, int LDA) {
+    if (incx == 1 && incy == 1 && use_avx2())
+        syr2_avx2(upper, N, ALPHA, x, y, A, LDA);
+    else
+        plain_syr2(upper, N, ALPHA, x, incx, y, incy, A, LDA);
 }
 
 }  // namespace orven::kern

@@ -17,7 +17,8 @@
 // runs over blocks of rows held in vector registers: each block goes
 // through a chunk of consecutive rotations before the next block is taken.
 // Rows are independent, so every element receives exactly the operations of
-// the plain loop, in the same order: p' = c*p + s*q, q' = c*q - s*p.  The
+// the plain loop, in the same order: p' = c*p + s*q, q' = c*q - s*p (which
+// rounds exactly as -s*p + c*q, signed zeros included).  The
 // vector code is chosen at run time (AVX-512, AVX2 or baseline SSE2); none
 // of it contracts a product and a sum into one rounding.
 #include <algorithm>
@@ -79,21 +80,44 @@ typedef double v8d __attribute__((vector_size(64)));
 // Applies the NR rotations of R to a block of U*W rows (W = lanes of V) of
 // the columns of A (A points to the block's first row in column 1).
 // CARRYP: the carried column is the first of each plane; SWAP: the carried
-// column moves to the loaded one after each rotation.
-template <class V, int U, bool CARRYP, bool SWAP>
+// column moves to the loaded one after each rotation.  PRE: the loaded
+// column of the next rotation is read before this rotation's stores (when
+// registers allow), so that the load is off the critical path even where a
+// leading dimension of a multiple of 4 KiB makes it look dependent on a
+// store to the same page offset.  No rotation stores into the column the
+// next one loads, so reading it early changes nothing.
+template <class V, int U, bool PRE, bool CARRYP, bool SWAP>
 __attribute__((always_inline)) inline void right_block(double* a, long lda, long cc,
                                                         const RotEntry* r, int nr) {
     constexpr int W = sizeof(V) / sizeof(double);
-    V carry[U];
+    V carry[U], next[U];
     double* pc = a + (cc - 1) * lda;
-    _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(&carry[u], pc + u * W, sizeof(V));
+    _Pragma("GCC unroll 16") for (int u = 0; u < U; ++u) std::memcpy(&carry[u], pc + u * W, sizeof(V));
+    double* px = a + (r[0].line - 1) * lda;
+    if constexpr (PRE) {
+        _Pragma("GCC unroll 16") for (int u = 0; u < U; ++u) std::memcpy(&next[u], px + u * W, sizeof(V));
+    }
     for (int t = 0; t < nr; ++t) {
-        double* px = a + (r[t].line - 1) * lda;
+        V x[U];
+        double* const pcur = px;
+        if constexpr (PRE) {
+            _Pragma("GCC unroll 16") for (int u = 0; u < U; ++u) x[u] = next[u];
+            if (t + 1 < nr) {
+                px = a + (r[t + 1].line - 1) * lda;
+                _Pragma("GCC unroll 16") for (int u = 0; u < U; ++u)
+                    std::memcpy(&next[u], px + u * W, sizeof(V));
+            }
+        } else if (t + 1 < nr) {
+            px = a + (r[t + 1].line - 1) * lda;
+        }
         if (r[t].id) {
             if (SWAP) {
-                _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(pc + u * W, &carry[u], sizeof(V));
-                _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(&carry[u], px + u * W, sizeof(V));
-                pc = px;
+                _Pragma("GCC unroll 16") for (int u = 0; u < U; ++u) {
+                    if constexpr (!PRE) std::memcpy(&x[u], pcur + u * W, sizeof(V));
+                    std::memcpy(pc + u * W, &carry[u], sizeof(V));
+                    carry[u] = x[u];
+                }
+                pc = pcur;
             }
             continue;
         }
@@ -102,16 +126,15 @@ __attribute__((always_inline)) inline void right_block(double* a, long lda, long
             c = r[t].c;
             s = r[t].s;
         } else {
-            _Pragma("GCC unroll 8") for (int l = 0; l < W; ++l) {
+            _Pragma("GCC unroll 16") for (int l = 0; l < W; ++l) {
                 c[l] = r[t].c;
                 s[l] = r[t].s;
             }
         }
-        _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) {
-            V x;
-            std::memcpy(&x, px + u * W, sizeof(V));
-            const V p = CARRYP ? carry[u] : x;
-            const V q = CARRYP ? x : carry[u];
+        _Pragma("GCC unroll 16") for (int u = 0; u < U; ++u) {
+            if constexpr (!PRE) std::memcpy(&x[u], pcur + u * W, sizeof(V));
+            const V p = CARRYP ? carry[u] : x[u];
+            const V q = CARRYP ? x[u] : carry[u];
             const V np = c * p + s * q;
             const V nq = c * q - s * p;
             if (SWAP) {
@@ -120,51 +143,56 @@ __attribute__((always_inline)) inline void right_block(double* a, long lda, long
                 carry[u] = CARRYP ? nq : np;
             } else {
                 const V out = CARRYP ? nq : np;
-                std::memcpy(px + u * W, &out, sizeof(V));
+                std::memcpy(pcur + u * W, &out, sizeof(V));
                 carry[u] = CARRYP ? np : nq;
             }
         }
-        if (SWAP) pc = px;
+        if (SWAP) pc = pcur;
     }
-    _Pragma("GCC unroll 8") for (int u = 0; u < U; ++u) std::memcpy(pc + u * W, &carry[u], sizeof(V));
+    _Pragma("GCC unroll 16") for (int u = 0; u < U; ++u) std::memcpy(pc + u * W, &carry[u], sizeof(V));
 }
 
-// Rows i0 .. m-1 (0-based) through blocks of decreasing width.
-template <class V, int U, bool CARRYP, bool SWAP>
+// Rows i0 .. m-1 (0-based) through blocks of U vectors of V.
+template <class V, int U, bool PRE, bool CARRYP, bool SWAP>
 __attribute__((always_inline)) inline long right_rows(double* a, long lda, long i0, long m,
                                                        long cc, const RotEntry* r, int nr) {
     constexpr long rows = U * static_cast<long>(sizeof(V) / sizeof(double));
-    for (; i0 + rows <= m; i0 += rows) right_block<V, U, CARRYP, SWAP>(a + i0, lda, cc, r, nr);
+    for (; i0 + rows <= m; i0 += rows) right_block<V, U, PRE, CARRYP, SWAP>(a + i0, lda, cc, r, nr);
     return i0;
 }
 
 template <bool CARRYP, bool SWAP>
 __attribute__((always_inline)) inline void right_tail(double* a, long lda, long i0, long m,
                                                        long cc, const RotEntry* r, int nr) {
-    i0 = right_rows<v2d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
-    right_rows<double, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    i0 = right_rows<v2d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    right_rows<double, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
 }
 
+// The kernels of each instruction set: 8 SSE2 registers of rows (16 rows),
+// 8 AVX2 registers (32 rows), 8 AVX-512 registers (64 rows), then narrower
+// blocks for the last rows.
 template <bool CARRYP, bool SWAP>
 void right_sse2(double* a, long lda, long m, long cc, const RotEntry* r, int nr) {
-    const long i0 = right_rows<v2d, 4, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
+    const long i0 = right_rows<v2d, 8, false, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
     right_tail<CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
 }
 
 template <bool CARRYP, bool SWAP>
 __attribute__((target("avx2"))) void right_avx2(double* a, long lda, long m, long cc,
                                                  const RotEntry* r, int nr) {
-    long i0 = right_rows<v4d, 4, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
-    i0 = right_rows<v4d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    long i0 = right_rows<v4d, 8, false, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
+    i0 = right_rows<v4d, 2, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    i0 = right_rows<v4d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
     right_tail<CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
 }
 
 template <bool CARRYP, bool SWAP>
 __attribute__((target("avx512f"))) void right_avx512(double* a, long lda, long m, long cc,
                                                       const RotEntry* r, int nr) {
-    long i0 = right_rows<v8d, 4, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
-    i0 = right_rows<v8d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
-    i0 = right_rows<v4d, 1, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    long i0 = right_rows<v8d, 8, true, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
+    i0 = right_rows<v8d, 2, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    i0 = right_rows<v8d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
+    i0 = right_rows<v4d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
     right_tail<CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
 }
 
@@ -204,9 +232,11 @@ RightFn right_fn(Pattern pat) {
 }
 
 // Rotations per chunk: each block of rows runs through this many rotations
-// before the next block; the chunk's columns stay few enough for the
-// address translation and prefetch hardware.
-constexpr int kChunk = 48;
+// before the next block.  Few columns per chunk keep the lines in flight
+// within the cache's associativity even when the leading dimension is a
+// power of two (all columns then map to the same cache sets); the cost is
+// one extra load and store of the carried column per chunk.
+constexpr int kChunk = 16;
 
 // The right side of F06QXF on an m by n real matrix (also the real and
 // imaginary parts of a complex one, as 2m rows).

@@ -48,21 +48,11 @@ void F07AEF(char TRANS, int N, int NRHS, const double* A, int LDA, const int* IP
 
     if (notran) {
         F07ADY(NRHS, B, LDB, 1, N, IPIV, 1);
-        if (NRHS == 1) {
-            F06PJF('L', 'N', 'U', N, A, LDA, B, 1);
-            F06PJF('U', 'N', 'N', N, A, LDA, B, 1);
-        } else {
-            F06YJF('L', 'L', 'N', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
-            F06YJF('L', 'U', 'N', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-        }
+        F06YJF('L', 'L', 'N', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
+        F06YJF('L', 'U', 'N', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
     } else {
-        if (NRHS == 1) {
-            F06PJF('U', 'T', 'N', N, A, LDA, B, 1);
-            F06PJF('L', 'T', 'U', N, A, LDA, B, 1);
-        } else {
-            F06YJF('L', 'U', 'T', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-            F06YJF('L', 'L', 'T', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
-        }
+        F06YJF('L', 'U', 'T', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
+        F06YJF('L', 'L', 'T', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
         F07ADY(NRHS, B, LDB, 1, N, IPIV, -1);
     }
 }

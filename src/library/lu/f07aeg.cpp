@@ -48,21 +48,11 @@ void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double*
 
     if (notran) {
         F07ADJ(NRHS, B, LDB, 1, N, RPIV, 1);
-        if (NRHS == 1) {
-            F06PJF('L', 'N', 'N', N, A, LDA, B, 1);
-            F06PJF('U', 'N', 'U', N, A, LDA, B, 1);
-        } else {
-            F06YJF('L', 'L', 'N', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-            F06YJF('L', 'U', 'N', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
-        }
+        F06YJF('L', 'L', 'N', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
+        F06YJF('L', 'U', 'N', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
     } else {
-        if (NRHS == 1) {
-            F06PJF('U', 'T', 'U', N, A, LDA, B, 1);
-            F06PJF('L', 'T', 'N', N, A, LDA, B, 1);
-        } else {
-            F06YJF('L', 'U', 'T', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
-            F06YJF('L', 'L', 'T', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-        }
+        F06YJF('L', 'U', 'T', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
+        F06YJF('L', 'L', 'T', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
         F07ADJ(NRHS, B, LDB, 1, N, RPIV, -1);
     }
 }

@@ -36,13 +36,8 @@ void F07FEF(char UPLO, int N, int NRHS, const double* A, int LDA, double* B, int
     // First the factor that stands on the left of the product, then the other.
     const char first = ul == 'U' ? 'T' : 'N';
     const char second = ul == 'U' ? 'N' : 'T';
-    if (NRHS == 1) {
-        F06PJF(ul, first, 'N', N, A, LDA, B, 1);
-        F06PJF(ul, second, 'N', N, A, LDA, B, 1);
-    } else {
-        F06YJF('L', ul, first, 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-        F06YJF('L', ul, second, 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-    }
+    F06YJF('L', ul, first, 'N', N, NRHS, 1.0, A, LDA, B, LDB);
+    F06YJF('L', ul, second, 'N', N, NRHS, 1.0, A, LDA, B, LDB);
 }
 
 }  // namespace orven

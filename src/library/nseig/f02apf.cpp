@@ -2,6 +2,7 @@
 // iteration.
 #include <cmath>
 
+#include "f02apz.hpp"
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
@@ -123,63 +124,7 @@ void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, 
         for (long i = m + 2; i <= en; ++i) a(i, i - 2) = 0.0;
         for (long i = m + 3; i <= en; ++i) a(i, i - 3) = 0.0;
         // Double QR step on rows l..en and columns m..en.
-        for (int k = m; k <= na; ++k) {
-            const bool notlast = (k != na);
-            if (k != m) {
-                p = a(k, k - 1);
-                q = a(k + 1, k - 1);
-                r = notlast ? a(k + 2, k - 1) : 0.0;
-                x = std::fabs(p) + std::fabs(q) + std::fabs(r);
-                if (x == 0.0) continue;
-                p = p / x;
-                q = q / x;
-                r = r / x;
-            }
-            s = std::sqrt(p * p + q * q + r * r);
-            if (p < 0.0) s = -s;
-            if (k != m) {
-                a(k, k - 1) = -s * x;
-            } else if (l != m) {
-                a(k, k - 1) = -a(k, k - 1);
-            }
-            p = p + s;
-            x = p / s;
-            y = q / s;
-            zz = r / s;
-            q = q / p;
-            r = r / p;
-            // Row operation, columns k..en.
-            if (notlast) {
-                for (long j = k; j <= en; ++j) {
-                    p = a(k, j) + q * a(k + 1, j) + r * a(k + 2, j);
-                    a(k, j) -= p * x;
-                    a(k + 1, j) -= p * y;
-                    a(k + 2, j) -= p * zz;
-                }
-            } else {
-                for (long j = k; j <= en; ++j) {
-                    p = a(k, j) + q * a(k + 1, j);
-                    a(k, j) -= p * x;
-                    a(k + 1, j) -= p * y;
-                }
-            }
-            // Column operation, rows l..min(en, k+3).
-            const long ie = (en < k + 3) ? en : k + 3;
-            if (notlast) {
-                for (long i = l; i <= ie; ++i) {
-                    p = x * a(i, k) + y * a(i, k + 1) + zz * a(i, k + 2);
-                    a(i, k) -= p;
-                    a(i, k + 1) -= p * q;
-                    a(i, k + 2) -= p * r;
-                }
-            } else {
-                for (long i = l; i <= ie; ++i) {
-                    p = x * a(i, k) + y * a(i, k + 1);
-                    a(i, k) -= p;
-                    a(i, k + 1) -= p * q;
-                }
-            }
-        }
+        F02APZ(A, IA, m, l, en, en, l, p, q, r, nullptr, 1, 1, 0);
     }
 }
 
