@@ -6,7 +6,7 @@ function bench_cases (n, reps)
   b = randn (n, 1);
   if (available ("f07adf"))
     bench_ratio (sprintf ("f07adf vs lu(A,'vector')  n=%d", n), ...
-                 @() orvenf ("f07adf", a, n, n, n), @() lu (a, "vector"), reps);
+                 @() call_f07adf (a, n), @() lu_vector (a), reps);
   endif
   if (available ("f07aef"))
     bench_ratio (sprintf ("f07adf+f07aef vs A\\b      n=%d", n), ...
@@ -14,7 +14,7 @@ function bench_cases (n, reps)
   endif
   if (available ("f02aaf"))
     bench_ratio (sprintf ("f02aaf vs eig(S)          n=%d", n), ...
-                 @() orvenf ("f02aaf", s, n, n, 1), @() eig (s), reps);
+                 @() call_f02aaf (s, n), @() eig (s), reps);
   endif
   if (available ("f02abf"))
     bench_ratio (sprintf ("f02abf vs [V,D]=eig(S)    n=%d", n), ...
@@ -39,9 +39,22 @@ function ok = available (name)
   end_try_catch
 endfunction
 
+## Each routine is called with all its results, as a caller would.
+function call_f07adf (a, n)
+  [f, ipiv, info] = orvenf ("f07adf", a, n, n, n);
+endfunction
+
+function lu_vector (a)
+  [l, u, p] = lu (a, "vector");
+endfunction
+
 function lu_solve (a, b, n)
-  [f, ipiv] = orvenf ("f07adf", a, n, n, n);
-  orvenf ("f07aef", f, n, ipiv, b, n, "N", n, 1);
+  [f, ipiv, info] = orvenf ("f07adf", a, n, n, n);
+  [x, info] = orvenf ("f07aef", f, n, ipiv, b, n, "N", n, 1);
+endfunction
+
+function call_f02aaf (s, n)
+  [e, ifail] = orvenf ("f02aaf", s, n, n, 1);
 endfunction
 
 function call_f02abf (s, n)

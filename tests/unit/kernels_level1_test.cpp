@@ -184,6 +184,7 @@ TEST(F06JLF, FirstOfEqualMaxima) {
     };
     for (const Case& c : cases) EXPECT_EQ(IDAMAX(c.n, c.x.data(), c.inc), c.want) << c.x[0];
     EXPECT_EQ(F06JLF(1, nullptr, 1), 1);  // N = 1 does not read X
+    EXPECT_EQ(F06JLF(1, nullptr, 0), 1);
 }
 
 TEST(Level1, ComplexRoutines) {

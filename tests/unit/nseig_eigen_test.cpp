@@ -451,7 +451,7 @@ TEST(F02AGF, ComplexPairOfATwoByTwo) {
 }
 
 TEST(F02AGF, RandomMatrices) {
-    for (int n : {2, 3, 5, 10, 31, 64, 100}) {
+    for (int n : {2, 3, 5, 10, 31, 64, 100, 250}) {
         for (unsigned seed : {1u, 2u}) {
             M a = random_matrix(n, 100 * n + seed);
             check_both(a, "random n=" + std::to_string(n));

@@ -16,6 +16,8 @@
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
 
+#include "../../src/library/nseig/f02apz.hpp"
+
 namespace plain {
 using namespace orven;
 
@@ -528,6 +530,61 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
     IFAIL = 0;
 }
 
+
+// One plain double QR step sweep: row operations on columns k..colmax,
+// column operations on rows rowmin..min(en, k+3), and on rows lo..hi of V.
+void plain_sweep(Mat a, int m, int l, int en, int colmax, int rowmin, double p, double q, double r, Mat v,
+                 bool with_v, int lo, int hi) {
+    const int na = en - 1;
+    double x = 0, y = 0, zz = 0, s = 0;
+    for (int k = m; k <= na; ++k) {
+        const bool notlast = (k != na);
+        if (k != m) {
+            p = a(k, k - 1);
+            q = a(k + 1, k - 1);
+            r = notlast ? a(k + 2, k - 1) : 0.0;
+            x = std::fabs(p) + std::fabs(q) + std::fabs(r);
+            if (x == 0.0) continue;
+            p = p / x;
+            q = q / x;
+            r = r / x;
+        }
+        s = std::sqrt(p * p + q * q + r * r);
+        if (p < 0.0) s = -s;
+        if (k != m) a(k, k - 1) = -s * x;
+        else if (l != m) a(k, k - 1) = -a(k, k - 1);
+        p = p + s;
+        x = p / s;
+        y = q / s;
+        zz = r / s;
+        q = q / p;
+        r = r / p;
+        const long ie = (en < k + 3) ? en : k + 3;
+        for (long j = k; j <= colmax; ++j) {
+            p = a(k, j) + q * a(k + 1, j);
+            if (notlast) p = p + r * a(k + 2, j);
+            a(k, j) -= p * x;
+            a(k + 1, j) -= p * y;
+            if (notlast) a(k + 2, j) -= p * zz;
+        }
+        for (long i = rowmin; i <= ie; ++i) {
+            p = x * a(i, k) + y * a(i, k + 1);
+            if (notlast) p = p + zz * a(i, k + 2);
+            a(i, k) -= p;
+            a(i, k + 1) -= p * q;
+            if (notlast) a(i, k + 2) -= p * r;
+        }
+        if (with_v) {
+            for (long i = lo; i <= hi; ++i) {
+                p = x * v(i, k) + y * v(i, k + 1);
+                if (notlast) p = p + zz * v(i, k + 2);
+                v(i, k) -= p;
+                v(i, k + 1) -= p * q;
+                if (notlast) v(i, k + 2) -= p * r;
+            }
+        }
+    }
+}
 }  // namespace plain
 
 namespace {
@@ -648,6 +705,48 @@ TEST(QRSweep, MatchesOnStructuredAndSpecialValues) {
         hs.a[40 + size_t(39) * n] = NAN;
         compare(hs, "nan subdiagonal");
     }
+}
+
+
+TEST(QRSweep, SkippedStepsAndPostponedUpdates) {
+    // A first reflector with q = r = 0 leaves a bulge (A(k, k-1), 0, 0) at
+    // each step, so every zero subdiagonal element makes a step vanish.
+    // Several sweeps in a row through one list of postponed updates, with
+    // the active block shrinking, against the plain sweeps.
+    const int n = 150;
+    std::vector<double> h0 = reduce(random_full(n, n, 77), n, n).a;
+    for (int k : {2, 3, 40, 63, 64, 65, 66, 100, 148}) h0[k + size_t(k - 1) * n] = 0.0;  // A(k+1, k) = 0
+    std::vector<double> v0 = random_full(n, n, 78);
+    std::vector<double> a1 = h0, a2 = h0, v1 = v0, v2 = v0;
+    QRPending pend;
+    pend.A = a2.data();
+    pend.IA = n;
+    pend.V = v2.data();
+    pend.IV = n;
+    pend.N = n;
+    pend.LO = 1;
+    pend.HI = n;
+    pend.n = 0;
+    struct Sweep {
+        int m, l, en;
+        double p, q, r;
+    };
+    const Sweep sweeps[] = {{1, 1, n, 1, 0, 0},      {1, 1, n, 0.6, -0.3, 0.1}, {5, 3, n - 1, -1, 0, 0},
+                            {2, 1, n - 7, 0.2, 0.5, -0.7}, {30, 30, 120, 1, 0, 0}, {1, 1, 60, 0.3, 0.3, 0.3}};
+    for (const Sweep& w : sweeps) {
+        plain::plain_sweep(Mat(a1.data(), n), w.m, w.l, w.en, n, 1, w.p, w.q, w.r, Mat(v1.data(), n), true, 1, n);
+        F02APZ(a2.data(), n, w.m, w.l, w.en, 1, w.p, w.q, w.r, &pend);
+    }
+    F02APY(pend);
+    expect_same(a1, a2, "A after sweeps");
+    expect_same(v1, v2, "V after sweeps");
+    // The eigenvalue form: active block only.
+    std::vector<double> b1 = h0, b2 = h0;
+    for (const Sweep& w : sweeps) {
+        plain::plain_sweep(Mat(b1.data(), n), w.m, w.l, w.en, w.en, w.l, w.p, w.q, w.r, Mat(nullptr, n), false, 1, 0);
+        F02APZ(b2.data(), n, w.m, w.l, w.en, w.l, w.p, w.q, w.r, nullptr);
+    }
+    expect_same(b1, b2, "A after sweeps, active block");
 }
 
 }  // namespace

@@ -125,13 +125,11 @@ ORVEN_AVX2 inline void dot_k(long len, const double* A, long lda, const double* 
 }
 
 // The same for any number of consecutive columns: groups of columns in
-// vector lanes (32, 16 and 4 at a time), the rest as scalar sums in the same order.
+// vector lanes (16 and 4 at a time), the rest as scalar sums in the same order.
 template <bool SUB, bool DESC>
 ORVEN_AVX2 inline void dot_list(long len, const double* A, long lda, const double* x, long incx,
                                 int ncols, const double* init, double* out) {
     int c = 0;
-    for (; c + 32 <= ncols; c += 32)
-        dot_k<SUB, DESC, 8>(len, A + c * lda, lda, x, incx, init + c, out + c);
     for (; c + 16 <= ncols; c += 16)
         dot_k<SUB, DESC, 4>(len, A + c * lda, lda, x, incx, init + c, out + c);
     for (; c + 4 <= ncols; c += 4)

@@ -134,10 +134,11 @@ void F06FJF(int N, const double* X, int INCX, double& SCL, double& SSQ) {
 
 // 1-based index of the first element of largest absolute value: 0 for
 // N <= 0, 1 for N = 1 (x not read).  A later element wins only when it is
-// strictly larger.  INCX >= 1.
+// strictly larger.  INCX >= 1 (0 is returned for N > 1 and INCX < 1).
 int F06JLF(int N, const double* X, int INCX) {
-    if (N <= 0 || INCX < 1) return 0;
+    if (N <= 0) return 0;
     if (N == 1) return 1;
+    if (INCX < 1) return 0;
     int imax = 1;
     double dmax = std::fabs(X[0]);
     for (int i = 2; i <= N; ++i) {

@@ -131,7 +131,8 @@ namespace {
 using namespace avx2;
 
 // Columns per block of the symmetric product and the triangular solves.
-constexpr int kNB = 32;
+constexpr int kNB = 16;
+constexpr int kSymNB = 16;
 
 ORVEN_AVX2 void gemv_n_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
                             int incx, double* y) {

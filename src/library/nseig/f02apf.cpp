@@ -124,7 +124,7 @@ void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, 
         for (long i = m + 2; i <= en; ++i) a(i, i - 2) = 0.0;
         for (long i = m + 3; i <= en; ++i) a(i, i - 3) = 0.0;
         // Double QR step on rows l..en and columns m..en.
-        F02APZ(A, IA, m, l, en, en, l, p, q, r, nullptr, 1, 1, 0);
+        F02APZ(A, IA, m, l, en, l, p, q, r, nullptr);
     }
 }
 

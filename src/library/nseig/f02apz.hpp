@@ -1,18 +1,47 @@
-// One double-shift QR sweep (the bulge chase) shared by F02APF and F02AQF.
+// The double-shift QR sweep shared by F02APF and F02AQF, and the postponed
+// updates of F02AQF.
 #pragma once
 
 namespace orven {
 
-// F02APZ: the double QR step of the Francis iteration for k = m..en-1 on the
-// N by N Hessenberg matrix A, the first reflector (p, q, r) having been
-// chosen by the caller.
-//  - Row operations run over columns k..COLMAX, column operations over rows
-//    ROWMIN..min(en, k+3); with V non-null the column operations are also
-//    applied to rows LO..HI of V (leading dimension IV).
+// One update of the QR iteration as it acts on parts of the matrix that the
+// iteration itself no longer reads: a reflector of the double step (kind 3:
+// rows/columns k..k+2, kind 2: k..k+1, coefficients x, y, zz, q, r as in
+// the step) or the plane rotation that splits a real pair (kind 1: rows or
+// columns k, k+1, with p in x and q in q).  Its row operation reaches the
+// columns CS..N of A, its column operation rows LO..HI of V.
+struct QRUpdate {
+    long k;
+    double x, y, zz, q, r;
+    int kind;
+    long cs;
+};
+
+// The updates postponed by F02AQF, in the order the iteration made them.
+struct QRPending {
+    static constexpr int kMax = 1024;
+    double* A;
+    int IA;
+    double* V;
+    int IV;
+    int N, LO, HI;
+    int n;
+    QRUpdate op[kMax];
+};
+
+// F02APY: applies the postponed updates of P, in order, to columns CS..N of
+// A (row operations) and rows LO..HI of V (column operations), and empties
+// P.
+void F02APY(QRPending& P);
+
+// F02APZ: the double QR step of the Francis iteration for k = m..en-1 on
+// the Hessenberg matrix A, the first reflector (p, q, r) having been chosen
+// by the caller: row operations on columns k..en, column operations on rows
+// ROWMIN..min(en, k+3).  With P non-null every reflector is also recorded
+// in P (for the columns right of en and for V).
 // Every element receives exactly the rounded operations, in the same order,
-// of the plain step-by-step sweep; the order of independent work is changed
-// for the cache and the vector units.
-void F02APZ(double* A, int IA, int m, int l, int en, int COLMAX, int ROWMIN, double p, double q,
-            double r, double* V, int IV, int LO, int HI);
+// of the plain step-by-step sweep; only independent work is reordered.
+void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r,
+            QRPending* P);
 
 }  // namespace orven

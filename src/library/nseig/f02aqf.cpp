@@ -2,14 +2,50 @@
 // double-shift QR iteration with accumulated transformations.
 #include <cmath>
 
+#include "f02apz.hpp"
 #include "orven/complex.hpp"
 #include "orven/kernels.hpp"
-#include "f02apz.hpp"
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
 
 namespace orven {
+
+namespace {
+
+typedef double v2d __attribute__((vector_size(16)));
+
+// Running sums of the back-substitution: y(1..n) += x(1..n) * s, element by
+// element as written, two elements to a vector operation.
+void add_scaled(double* y, const double* x, double s, long n) {
+    const v2d sv = {s, s};
+    long i = 0;
+    for (; i + 2 <= n; i += 2) {
+        v2d yv, xv;
+        __builtin_memcpy(&yv, y + i, 16);
+        __builtin_memcpy(&xv, x + i, 16);
+        yv = yv + xv * sv;
+        __builtin_memcpy(y + i, &yv, 16);
+    }
+    for (; i < n; ++i) y[i] += x[i] * s;
+}
+
+// y(1..n) += x1(1..n) * s1 + x2(1..n) * s2.
+void add_scaled2(double* y, const double* x1, double s1, const double* x2, double s2, long n) {
+    const v2d sv1 = {s1, s1}, sv2 = {s2, s2};
+    long i = 0;
+    for (; i + 2 <= n; i += 2) {
+        v2d yv, xv1, xv2;
+        __builtin_memcpy(&yv, y + i, 16);
+        __builtin_memcpy(&xv1, x1 + i, 16);
+        __builtin_memcpy(&xv2, x2 + i, 16);
+        yv = yv + (xv1 * sv1 + xv2 * sv2);
+        __builtin_memcpy(y + i, &yv, 16);
+    }
+    for (; i < n; ++i) y[i] += x1[i] * s1 + x2[i] * s2;
+}
+
+}  // namespace
 
 // F02AQF: eigenvalues and eigenvectors of the N by N upper Hessenberg
 // matrix A (leading dimension IA >= N; A is destroyed).  V (leading
@@ -52,6 +88,18 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
     long itn = 30L * N;
     double t = 0.0;
     int en = hi;
+    // Updates of V and of the columns right of the active block, which the
+    // iteration does not read, are postponed and applied in batches.
+    static_assert(sizeof(QRPending) < 80000, "postponed updates live on the stack");
+    QRPending pending;
+    pending.A = A;
+    pending.IA = IA;
+    pending.V = V;
+    pending.IV = IV;
+    pending.N = N;
+    pending.LO = lo;
+    pending.HI = hi;
+    pending.n = 0;
     int its = 0;
     double p = 0, q = 0, r = 0, s = 0, w = 0, x = 0, y = 0, zz = 0;
 
@@ -97,20 +145,19 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                 s = A02ABF(x, zz);
                 p = x / s;
                 q = zz / s;
-                for (long j = na; j <= N; ++j) {
+                // Columns na..en and rows 1..en of A now; the columns right
+                // of en and V with the postponed updates.
+                for (long j = na; j <= en; ++j) {
                     zz = a(na, j);
                     a(na, j) = q * zz + p * a(en, j);
                     a(en, j) = q * a(en, j) - p * zz;
                 }
+                if (pending.n == QRPending::kMax) F02APY(pending);
+                pending.op[pending.n++] = QRUpdate{na, p, 0.0, 0.0, q, 0.0, 1, en + 1L};
                 for (long i = 1; i <= en; ++i) {
                     zz = a(i, na);
                     a(i, na) = q * zz + p * a(i, en);
                     a(i, en) = q * a(i, en) - p * zz;
-                }
-                for (long i = lo; i <= hi; ++i) {
-                    zz = v(i, na);
-                    v(i, na) = q * zz + p * v(i, en);
-                    v(i, en) = q * v(i, en) - p * zz;
                 }
             } else {
                 // A complex pair (also taken when q is not a number).
@@ -124,6 +171,7 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
             continue;
         }
         if (itn <= 0) {
+            F02APY(pending);
             IFAIL = P01ABF(isave, 1, "F02AQF", 0, nullptr);
             return;
         }
@@ -157,8 +205,10 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
         }
         for (long i = m + 2; i <= en; ++i) a(i, i - 2) = 0.0;
         for (long i = m + 3; i <= en; ++i) a(i, i - 3) = 0.0;
-        F02APZ(A, IA, m, l, en, N, 1, p, q, r, V, IV, lo, hi);
+        F02APZ(A, IA, m, l, en, 1, p, q, r, &pending);
     }
+
+    F02APY(pending);
 
     if (norm == 0.0) {
         // The zero matrix: V is already the answer.
@@ -197,7 +247,7 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                         a(i, en) = -r;
                     }
                     const double xi = a(i, en);
-                    for (long k = 1; k <= i - 1; ++k) a(k, en) += a(k, i) * xi;
+                    add_scaled(a.col(en), a.col(i), xi, i - 1);
                 } else {
                     // 2 by 2 block in rows i, i+1.
                     x = a(i, i + 1);
@@ -210,7 +260,7 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                                                                   : (-s - y * tt) / zz;
                     const double x1 = a(i, en);
                     const double x2 = a(i + 1, en);
-                    for (long k = 1; k <= i - 1; ++k) a(k, en) += a(k, i) * x1 + a(k, i + 1) * x2;
+                    add_scaled2(a.col(en), a.col(i), x1, a.col(i + 1), x2, i - 1);
                 }
             }
         } else if (q < 0.0 && en >= 2) {
@@ -255,10 +305,8 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                     A02ACF(-ra, -sa, w, q, zr, zi);
                     a(i, na) = zr;
                     a(i, en) = zi;
-                    for (long k = 1; k <= i - 1; ++k) {
-                        a(k, na) += a(k, i) * zr;
-                        a(k, en) += a(k, i) * zi;
-                    }
+                    add_scaled(a.col(na), a.col(i), zr, i - 1);
+                    add_scaled(a.col(en), a.col(i), zi, i - 1);
                 } else {
                     // 2 by 2 block in rows i, i+1.
                     x = a(i, i + 1);
@@ -281,10 +329,8 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                     }
                     a(i + 1, na) = z2r;
                     a(i + 1, en) = z2i;
-                    for (long k = 1; k <= i - 1; ++k) {
-                        a(k, na) += a(k, i) * zr + a(k, i + 1) * z2r;
-                        a(k, en) += a(k, i) * zi + a(k, i + 1) * z2i;
-                    }
+                    add_scaled2(a.col(na), a.col(i), zr, a.col(i + 1), z2r, i - 1);
+                    add_scaled2(a.col(en), a.col(i), zi, a.col(i + 1), z2i, i - 1);
                 }
             }
         }

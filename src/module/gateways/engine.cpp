@@ -77,17 +77,21 @@ void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array*
             f.scalar_[k] = truncated_size(ZSCALR(prhs[k - 1]));
     }
 
-    // 4: workspace, then the conversion buffer for every staged array.
+    // 4: workspace, then the conversion buffer for every staged array.  One
+    // request to the host serves them all; each array has at least one unit.
     std::int64_t buffer_size = 1;
+    std::int64_t offset[Workspace::kMax + 1] = {};
     for (int s = 0; s < nslots; ++s) {
         const Slot& slot = g.slots[s];
         std::int64_t n = std::max<std::int64_t>(slot.size(f), 0);
         if (n > kMaxElements) ZERROR("Not enough memory for the workspace of " + rname);
         ws.size_[s] = n;
-        ws.ptr_[s] = ZALLOC(units_of(slot.kind, n));
+        offset[s + 1] = offset[s] + std::max<std::int64_t>(units_of(slot.kind, n), 1);
         if (staged(slot.kind)) buffer_size = std::max(buffer_size, n);
     }
-    std::span<double> buffer(static_cast<double*>(ZALLOC(buffer_size)), buffer_size);
+    double* base = static_cast<double*>(ZALLOC(offset[nslots] + buffer_size));
+    for (int s = 0; s < nslots; ++s) ws.ptr_[s] = base + offset[s];
+    std::span<double> buffer(base + offset[nslots], buffer_size);
     auto capacity = [&](int k) { return std::max<std::int64_t>(ws.size_[g.args[k - 1].slot], 1); };
 
     // 5: no empty numeric argument.
