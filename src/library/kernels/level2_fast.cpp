@@ -166,23 +166,48 @@ ORVEN_AVX2 void gemv_t_avx2(int M, int N, double ALPHA, const double* A, long ld
     }
 }
 
+// Rank-1 update, the columns with y(j) /= 0 four at a time so that each
+// piece of x is loaded once for them: A(i,j) := A(i,j) + x(i)*(ALPHA*y(j)).
+ORVEN_AVX2 void ger_cols(long M, double* const* a, const double* t, int cnt, const double* x) {
+    __m256d tv[4];
+    for (int c = 0; c < cnt; ++c) tv[c] = _mm256_set1_pd(t[c]);
+    long i = 0;
+    if (cnt == 4) {
+        double *a0 = a[0], *a1 = a[1], *a2 = a[2], *a3 = a[3];
+        for (; i + 4 <= M; i += 4) {
+            const __m256d xv = _mm256_loadu_pd(x + i);
+            _mm256_storeu_pd(a0 + i, _mm256_add_pd(_mm256_loadu_pd(a0 + i), _mm256_mul_pd(xv, tv[0])));
+            _mm256_storeu_pd(a1 + i, _mm256_add_pd(_mm256_loadu_pd(a1 + i), _mm256_mul_pd(xv, tv[1])));
+            _mm256_storeu_pd(a2 + i, _mm256_add_pd(_mm256_loadu_pd(a2 + i), _mm256_mul_pd(xv, tv[2])));
+            _mm256_storeu_pd(a3 + i, _mm256_add_pd(_mm256_loadu_pd(a3 + i), _mm256_mul_pd(xv, tv[3])));
+        }
+    } else {
+        for (int c = 0; c < cnt; ++c)
+            for (long k = 0; k + 4 <= M; k += 4)
+                _mm256_storeu_pd(a[c] + k, _mm256_add_pd(_mm256_loadu_pd(a[c] + k),
+                                                         _mm256_mul_pd(_mm256_loadu_pd(x + k), tv[c])));
+        i = M - M % 4;
+    }
+    for (int c = 0; c < cnt; ++c)
+        for (long k = i; k < M; ++k) a[c][k] += x[k] * t[c];
+}
+
 ORVEN_AVX2 void ger_avx2(int M, int N, double ALPHA, const double* x, const double* y, int incy,
                          double* A, long lda) {
+    double* cols[4];
+    double t[4];
+    int cnt = 0;
     for (int j = 0; j < N; ++j) {
         const double yj = y[long(j) * incy];
         if (yj == 0.0) continue;
-        const double temp = ALPHA * yj;
-        double* a = A + j * lda;
-        const __m256d tv = _mm256_set1_pd(temp);
-        long i = 0;
-        for (; i + 8 <= M; i += 8) {
-            const __m256d p0 = _mm256_mul_pd(_mm256_loadu_pd(x + i), tv);
-            const __m256d p1 = _mm256_mul_pd(_mm256_loadu_pd(x + i + 4), tv);
-            _mm256_storeu_pd(a + i, _mm256_add_pd(_mm256_loadu_pd(a + i), p0));
-            _mm256_storeu_pd(a + i + 4, _mm256_add_pd(_mm256_loadu_pd(a + i + 4), p1));
+        cols[cnt] = A + j * lda;
+        t[cnt] = ALPHA * yj;
+        if (++cnt == 4) {
+            ger_cols(M, cols, t, cnt, x);
+            cnt = 0;
         }
-        for (; i < M; ++i) a[i] += x[i] * temp;
     }
+    if (cnt > 0) ger_cols(M, cols, t, cnt, x);
 }
 
 ORVEN_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y,
@@ -204,6 +229,22 @@ ORVEN_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, cons
     }
 }
 
+// Rows [r0, r1) of the nb columns from j0 of the symmetric product, in
+// chunks that stay in the first-level cache: the mirrored dot products
+// t2(c) += A(i,j0+c)*x(i) continue row after row, then the chunk of y
+// receives t1(c)*A(i,j0+c) for the columns in order.
+ORVEN_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const double* A, long lda,
+                              const double* x, int incx, const double* t1, double* t2,
+                              const double** cols, double* y) {
+    constexpr long kChunk = 128;
+    for (long i0 = r0; i0 < r1; i0 += kChunk) {
+        const long len = r1 - i0 < kChunk ? r1 - i0 : kChunk;
+        dot_list<false, false>(len, A + i0 + j0 * lda, lda, x + i0 * incx, incx, nb, t2, t2);
+        for (int c = 0; c < nb; ++c) cols[c] = A + i0 + (j0 + c) * lda;
+        axpy_list<false>(len, cols, t1, nb, y + i0);
+    }
+}
+
 // Symmetric product in blocks of kNB columns.  Rows outside the block's
 // diagonal part: the kNB mirrored dot products together, then the kNB
 // column updates of y in column order; the diagonal part in the plain
@@ -212,15 +253,14 @@ ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long
                           const double* x, int incx, double* y) {
     auto a = [&](long i, long j) { return A[i + j * lda]; };
     auto xv = [&](long i) { return x[i * incx]; };
-    double zero[kNB] = {}, t1[kNB], t2[kNB];
+    double t1[kNB], t2[kNB];
     const double* cols[kNB];
     for (int j0 = 0; j0 < N; j0 += kNB) {
         const int nb = N - j0 < kNB ? N - j0 : kNB;
         for (int c = 0; c < nb; ++c) t1[c] = ALPHA * xv(j0 + c);
         if (upper) {
-            dot_list<false, false>(j0, A + j0 * lda, lda, x, incx, nb, zero, t2);
-            for (int c = 0; c < nb; ++c) cols[c] = A + (j0 + c) * lda;
-            axpy_list<false>(j0, cols, t1, nb, y);
+            for (int c = 0; c < nb; ++c) t2[c] = 0.0;
+            mirrored_rows(0, j0, j0, nb, A, lda, x, incx, t1, t2, cols, y);
             for (int c = 0; c < nb; ++c) {
                 const long j = j0 + c;
                 double s = t2[c];
@@ -242,12 +282,7 @@ ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long
                 }
                 t2[c] = s;
             }
-            if (end < N) {
-                dot_list<false, false>(N - end, A + end + j0 * lda, lda, x + end * incx, incx, nb, t2,
-                                       t2);
-                for (int c = 0; c < nb; ++c) cols[c] = A + end + (j0 + c) * lda;
-                axpy_list<false>(N - end, cols, t1, nb, y + end);
-            }
+            mirrored_rows(end, N, j0, nb, A, lda, x, incx, t1, t2, cols, y);
             for (int c = 0; c < nb; ++c) y[j0 + c] += ALPHA * t2[c];
         }
     }
