@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "orven/complex.hpp"
+
 namespace orven::kern {
 
 struct cplx {
@@ -22,16 +24,11 @@ inline cplx conj(cplx a) { return {a.re, -a.im}; }
 inline bool is_zero(cplx a) { return a.re == 0.0 && a.im == 0.0; }
 inline bool is_one(cplx a) { return a.re == 1.0 && a.im == 0.0; }
 
-// x / y by Smith's method: the larger part of y divides the smaller.
+// x / y by Smith's method (A02ACF).
 inline cplx cdiv(cplx x, cplx y) {
-    if (std::fabs(y.re) <= std::fabs(y.im)) {
-        const double h = y.re / y.im;
-        const double d = 1.0 / (y.re * h + y.im);
-        return {(x.re * h + x.im) * d, (x.im * h - x.re) * d};
-    }
-    const double h = y.im / y.re;
-    const double d = 1.0 / (y.im * h + y.re);
-    return {(x.im * h + x.re) * d, (x.im - x.re * h) * d};
+    cplx z;
+    A02ACF(x.re, x.im, y.re, y.im, z.re, z.im);
+    return z;
 }
 
 }  // namespace orven::kern

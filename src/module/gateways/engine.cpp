@@ -95,7 +95,9 @@ void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array*
     auto capacity = [&](int k) { return std::max<std::int64_t>(ws.size_[g.args[k - 1].slot], 1); };
 
     // 5: no empty numeric argument.
-    ArgTable table;
+    // The tables are static, as the gateways' descriptors are: their storage
+    // is reused from call to call.
+    static ArgTable table;
     ZINPUT(rname, kArguments, prhs, table, nargs);
 
     // 6: the integers that shapes depend on.
@@ -107,14 +109,17 @@ void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array*
     }
 
     // 7, 8: expected shapes and their check.
-    std::vector<std::int64_t> er(nargs + 1, 0), ec(nargs + 1, 0);
+    static std::vector<std::int64_t> er, ec, er0, ec0;
+    er.assign(nargs + 1, 0);
+    ec.assign(nargs + 1, 0);
     for (int k = 1; k <= nargs; ++k) {
         const Arg& a = g.args[k - 1];
         er[k] = a.rows.arg ? f.value_[a.rows.arg] : a.rows.value;
         ec[k] = a.cols.arg ? f.value_[a.cols.arg] : a.cols.value;
         table[k].count = er[k] * ec[k];
     }
-    const std::vector<std::int64_t> er0 = er, ec0 = ec;
+    er0 = er;
+    ec0 = ec;
     ZDIMS(rname, kArguments, table, er, ec, nargs);
     // An array larger than the workspace its size arguments announced (a
     // leading dimension of 0 leaves the rows free) cannot be taken in.
@@ -169,7 +174,8 @@ void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array*
     }
 
     // 10: every result exists before the routine runs.
-    ResultTable results(nres + 1);
+    static ResultTable results;
+    results.assign(nres + 1, ResultRow{});
     for (int i = 1; i <= nres; ++i) {
         const Result& r = g.results[i - 1];
         ResultRow& row = results[i];

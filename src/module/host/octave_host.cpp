@@ -21,15 +21,24 @@ namespace {
 
 class OctaveHost final : public Host {
 public:
+    OctaveHost() { data_.reserve(32); }
+
     int is_string(Array a) override { return mxIsChar(arr(a)) ? 1 : 0; }
 
     int get_string(Array a, char* buf, int buflen, int maxcount) override {
         const std::size_t total = mxGetNumberOfElements(arr(a));
         const std::size_t n = std::min<std::size_t>(
             {total, static_cast<std::size_t>(std::max(buflen, 0)), static_cast<std::size_t>(std::max(maxcount, 0))});
-        std::vector<char> tmp(total + 1, '\0');
-        int status = mxGetString(arr(a), tmp.data(), tmp.size());
-        std::memcpy(buf, tmp.data(), n);
+        // Names and options are short: a small buffer on the stack serves them.
+        char small[256];
+        std::vector<char> large;
+        char* tmp = small;
+        if (total + 1 > sizeof small) {
+            large.resize(total + 1);
+            tmp = large.data();
+        }
+        int status = mxGetString(arr(a), tmp, total + 1);
+        std::memcpy(buf, tmp, n);
         return status;
     }
 

@@ -54,8 +54,13 @@ int ZGETS(Array a, char* buf, int len) {
 }
 
 void set_parameter_list(std::string_view plist, std::string_view ptag) {
-    g_plist = orven::fixed(plist, kPlistLength);
-    g_ptag = orven::fixed(ptag, 30);
+    // Rewritten in place on every call: no allocation on the call path.
+    const std::size_t np = std::min(plist.size(), kPlistLength);
+    g_plist.replace(0, np, plist.substr(0, np));
+    std::fill(g_plist.begin() + np, g_plist.end(), ' ');
+    const std::size_t nt = std::min<std::size_t>(ptag.size(), 30);
+    g_ptag.replace(0, nt, ptag.substr(0, nt));
+    std::fill(g_ptag.begin() + nt, g_ptag.end(), ' ');
 }
 
 std::string ZARGNM(int index, int maxlen, std::string_view rname) {
@@ -110,11 +115,11 @@ void ZNARGS(std::string_view rname, int nlhs, int nrhs, int req_lhs, int req_rhs
 
 void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable& table, int count) {
     table.assign(count + 1, ArgRow{});
-    std::string scratch(1024, ' ');
+    static char scratch[1024];
     for (int k = 1; k <= count; ++k) {
         ArgRow& row = table[k];
         Array a = args[k - 1];
-        bool is_string = ZGETS(a, scratch.data(), 1024) == 0;
+        bool is_string = ZGETS(a, scratch, 1024) == 0;
         ZSIZE(a, row.rows, row.cols);
         row.count = row.rows * row.cols;
         if (is_string) {
