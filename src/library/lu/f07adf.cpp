@@ -83,15 +83,7 @@ void elimination_by_panels(int M, int N, double* a, int LDA, int* IPIV, int& INF
 // A large matrix is eliminated in panels of columns with the same result to
 // the last bit (see elimination_by_panels).
 void F07ADZ(int M, int N, double* A, int LDA, int* IPIV, int& INFO) {
-    INFO = 0;
-    if (M < 0) {
-        INFO = -1;
-    } else if (N < 0) {
-        INFO = -2;
-    } else if (LDA < lu::imax(1, M)) {
-        INFO = -4;
-    }
-    if (INFO != 0) F06AAZ("F07ADZ/DGETF2", -INFO);
+    lu::check_m_n_lda(M, N, LDA, INFO, "F07ADZ/DGETF2");
     if (M == 0 || N == 0) return;
     if (imin(M, N) > lu::PANEL)
         elimination_by_panels(M, N, A, LDA, IPIV, INFO, lu::PANEL, elimination_steps);
@@ -105,15 +97,7 @@ void F07ADZ(int M, int N, double* A, int LDA, int* IPIV, int& INFO) {
 //   Arguments and INFO as F07ADZ (illegal arguments reported under
 //   "F07ADF/DGETRF").
 void F07ADF(int M, int N, double* A, int LDA, int* IPIV, int& INFO) {
-    INFO = 0;
-    if (M < 0) {
-        INFO = -1;
-    } else if (N < 0) {
-        INFO = -2;
-    } else if (LDA < lu::imax(1, M)) {
-        INFO = -4;
-    }
-    if (INFO != 0) F06AAZ("F07ADF/DGETRF", -INFO);
+    lu::check_m_n_lda(M, N, LDA, INFO, "F07ADF/DGETRF");
     if (M == 0 || N == 0) return;
     int NB = 0;
     F07ZAZ(1, "F07ADF", NB, 0);

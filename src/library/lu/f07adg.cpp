@@ -112,15 +112,7 @@ void crout_by_panels(int M, int N, double* a, int LDA, double* RPIV, int& INFO) 
 // A large matrix is eliminated in panels of columns with the same result to
 // the last bit (see crout_by_panels).
 void F07ADH(int M, int N, double* A, int LDA, double* RPIV, int& INFO) {
-    INFO = 0;
-    if (M < 0) {
-        INFO = -1;
-    } else if (N < 0) {
-        INFO = -2;
-    } else if (LDA < lu::imax(1, M)) {
-        INFO = -4;
-    }
-    if (INFO != 0) F06AAZ("F07ADH       ", -INFO);
+    lu::check_m_n_lda(M, N, LDA, INFO, "F07ADH       ");
     if (M == 0 || N == 0) return;
     if (imin(M, N) > lu::PANEL)
         crout_by_panels(M, N, A, LDA, RPIV, INFO);
@@ -139,15 +131,7 @@ void F07ADH(int M, int N, double* A, int LDA, double* RPIV, int& INFO) {
 //          processed; the blocked path leaves the panel that failed as it
 //          stands); -1, -2, -4 for an illegal M, N, LDA (F06AAZ).
 void F07ADG(int M, int N, double* a, int LDA, double* RPIV, int& INFO) {
-    INFO = 0;
-    if (M < 0) {
-        INFO = -1;
-    } else if (N < 0) {
-        INFO = -2;
-    } else if (LDA < lu::imax(1, M)) {
-        INFO = -4;
-    }
-    if (INFO != 0) F06AAZ("F07ADG       ", -INFO);
+    lu::check_m_n_lda(M, N, LDA, INFO, "F07ADG       ");
     if (M == 0 || N == 0) return;
     Mat A(a, LDA);
 

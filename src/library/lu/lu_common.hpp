@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "orven/kernels.hpp"
+
 namespace orven::lu {
 
 // Upper-case form of an option letter (ASCII only, as the options are).
@@ -29,5 +31,20 @@ inline int pivot_row(double r) { return int(std::lround(r)); }
 
 // Whether a pivot held as a real names a row in 1..N (false for NaN).
 inline bool pivot_in_range(double r, int N) { return r >= 0.5 && r < double(N) + 0.5; }
+
+// Checks M (argument 1), N (2) and LDA (4) of an LU factorization, in that
+// order; the first illegal one sets INFO and is reported through F06AAZ
+// under the routine's text (a hard failure).
+inline void check_m_n_lda(int M, int N, int LDA, int& INFO, const char* text) {
+    INFO = 0;
+    if (M < 0) {
+        INFO = -1;
+    } else if (N < 0) {
+        INFO = -2;
+    } else if (LDA < imax(1, M)) {
+        INFO = -4;
+    }
+    if (INFO != 0) F06AAZ(text, -INFO);
+}
 
 }  // namespace orven::lu

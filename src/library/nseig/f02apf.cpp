@@ -103,26 +103,7 @@ void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, 
         }
         ++its;
         --itn;
-        // Look for two consecutive small subdiagonal elements.
-        int m;
-        for (m = en - 2; m >= l; --m) {
-            zz = a(m, m);
-            r = x - zz;
-            s = y - zz;
-            p = (r * s - w) / a(m + 1, m) + a(m, m + 1);
-            q = a(m + 1, m + 1) - zz - r - s;
-            r = a(m + 2, m + 1);
-            s = std::fabs(p) + std::fabs(q) + std::fabs(r);
-            p = p / s;
-            q = q / s;
-            r = r / s;
-            if (m == l) break;
-            if (std::fabs(a(m, m - 1)) * (std::fabs(q) + std::fabs(r)) <=
-                EPS * std::fabs(p) * (std::fabs(a(m - 1, m - 1)) + std::fabs(zz) + std::fabs(a(m + 1, m + 1))))
-                break;
-        }
-        for (long i = m + 2; i <= en; ++i) a(i, i - 2) = 0.0;
-        for (long i = m + 3; i <= en; ++i) a(i, i - 3) = 0.0;
+        const int m = F02APX(A, IA, l, en, x, y, w, EPS, p, q, r);
         // Double QR step on rows l..en and columns m..en.
         F02APZ(A, IA, m, l, en, l, p, q, r, nullptr);
     }

@@ -433,4 +433,30 @@ void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, doubl
     }
 }
 
+
+int F02APX(double* A, int IA, int l, int en, double x, double y, double w, double EPS, double& p,
+           double& q, double& r) {
+    Mat a(A, IA);
+    int m;
+    for (m = en - 2; m >= l; --m) {
+        const double zz = a(m, m);
+        r = x - zz;
+        double s = y - zz;
+        p = (r * s - w) / a(m + 1, m) + a(m, m + 1);
+        q = a(m + 1, m + 1) - zz - r - s;
+        r = a(m + 2, m + 1);
+        s = std::fabs(p) + std::fabs(q) + std::fabs(r);
+        p = p / s;
+        q = q / s;
+        r = r / s;
+        if (m == l) break;
+        if (std::fabs(a(m, m - 1)) * (std::fabs(q) + std::fabs(r)) <=
+            EPS * std::fabs(p) * (std::fabs(a(m - 1, m - 1)) + std::fabs(zz) + std::fabs(a(m + 1, m + 1))))
+            break;
+    }
+    for (long i = m + 2; i <= en; ++i) a(i, i - 2) = 0.0;
+    for (long i = m + 3; i <= en; ++i) a(i, i - 3) = 0.0;
+    return m;
+}
+
 }  // namespace orven

@@ -34,6 +34,15 @@ struct QRPending {
 // P.
 void F02APY(QRPending& P);
 
+// F02APX: chooses where the next double step starts.  With the shift
+// parameters x, y, w it looks, from row en-2 up to l, for the first m whose
+// subdiagonal element is negligible against the first reflector's vector
+// (p, q, r), normalised by the sum of its magnitudes; it clears the fill-in
+// left below the subdiagonal by the previous step (rows m+2..en) and
+// returns m with (p, q, r).
+int F02APX(double* A, int IA, int l, int en, double x, double y, double w, double EPS, double& p,
+           double& q, double& r);
+
 // F02APZ: the double QR step of the Francis iteration for k = m..en-1 on
 // the Hessenberg matrix A, the first reflector (p, q, r) having been chosen
 // by the caller: row operations on columns k..en, column operations on rows

@@ -186,25 +186,7 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
         }
         ++its;
         --itn;
-        int m;
-        for (m = en - 2; m >= l; --m) {
-            zz = a(m, m);
-            r = x - zz;
-            s = y - zz;
-            p = (r * s - w) / a(m + 1, m) + a(m, m + 1);
-            q = a(m + 1, m + 1) - zz - r - s;
-            r = a(m + 2, m + 1);
-            s = std::fabs(p) + std::fabs(q) + std::fabs(r);
-            p = p / s;
-            q = q / s;
-            r = r / s;
-            if (m == l) break;
-            if (std::fabs(a(m, m - 1)) * (std::fabs(q) + std::fabs(r)) <=
-                EPS * std::fabs(p) * (std::fabs(a(m - 1, m - 1)) + std::fabs(zz) + std::fabs(a(m + 1, m + 1))))
-                break;
-        }
-        for (long i = m + 2; i <= en; ++i) a(i, i - 2) = 0.0;
-        for (long i = m + 3; i <= en; ++i) a(i, i - 3) = 0.0;
+        const int m = F02APX(A, IA, l, en, x, y, w, EPS, p, q, r);
         F02APZ(A, IA, m, l, en, 1, p, q, r, &pending);
     }
 
