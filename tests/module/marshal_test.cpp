@@ -234,12 +234,19 @@ TEST_F(Marshal, SizeArgumentsAreReadSafely) {
     args[1] = h.scalar(0);
     run(5, args);
     EXPECT_EQ(error_text(), "RHS argument (a) has incorrect dimension");
-    // Sizes far beyond memory end in a clear error, before any check.
+    // Sizes far beyond what the library indexes or the host provides end in
+    // a clear error, before any check.
     args = good_args();
     args[1] = h.scalar(2e9);
     args[0] = h.real(1, 3e4, {});
     run(5, args);
-    EXPECT_NE(error_text().find("Not enough memory"), std::string::npos) << error_text();
+    EXPECT_EQ(error_text(), "Workspace too large for t01aaf: an array may hold at most 2147483647 values");
+    h.set_memory_limit(1 << 20);
+    args = good_args();
+    args[1] = h.scalar(1e3);
+    args[0] = h.real(1, 1e3, {});
+    run(5, args);
+    EXPECT_EQ(error_text(), "Not enough memory for a workspace of 1000017 elements of 8 bytes");
 }
 
 TEST_F(Marshal, RoutineNeedsAreChecked) {

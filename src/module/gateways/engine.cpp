@@ -17,9 +17,9 @@ public:
 
 namespace {
 
-// Largest element count a gateway asks of the host before the host's own
-// memory check; far beyond any memory, small enough for 64-bit sums.
-constexpr std::int64_t kMaxElements = std::int64_t{1} << 40;
+// Largest array a gateway sets up: the library indexes its arrays with
+// 4-byte integer sizes, so no array may have more elements than they count.
+constexpr std::int64_t kMaxElements = 2147483647;
 
 std::int64_t truncated_size(double x) {
     if (!(std::fabs(x) < 2147483648.0)) return 0;  // NaN, infinite or out of range
@@ -84,7 +84,8 @@ void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array*
     for (int s = 0; s < nslots; ++s) {
         const Slot& slot = g.slots[s];
         std::int64_t n = std::max<std::int64_t>(slot.size(f), 0);
-        if (n > kMaxElements) ZERROR("Not enough memory for the workspace of " + rname);
+        if (units_of(slot.kind, n) > kMaxElements)
+            ZERROR("Workspace too large for " + rname + ": an array may hold at most 2147483647 values");
         ws.size_[s] = n;
         offset[s + 1] = offset[s] + std::max<std::int64_t>(units_of(slot.kind, n), 1);
         if (staged(slot.kind)) buffer_size = std::max(buffer_size, n);
