@@ -12,6 +12,10 @@
 #include "kernels_reference.hpp"
 #include "orven/kernels.hpp"
 
+namespace orven::kern {
+void force_no_avx512(bool on);  // internal switch: symmetric product without its AVX-512 path
+}
+
 using namespace orven;
 using orven_test::LineCapture;
 
@@ -190,6 +194,35 @@ TEST(Level2Fast, SymvMatchesReference) {
                                                                  << " incy=" << incy << " specials=" << specials;
                         }
     });
+}
+
+// The symmetric product has an AVX-512 path besides the AVX2 one: both,
+// on orders with several full blocks of 16 columns, a last partial block,
+// row remainders and (above 300) the prefetching variant.
+TEST(Level2Fast, SymvWidePathsMatchReference) {
+    unsigned seed = 150;
+    for (bool no512 : {false, true}) {
+        orven::kern::force_no_avx512(no512);
+        SCOPED_TRACE(no512 ? "AVX-512 path off" : "AVX-512 path on");
+        for (bool specials : {false, true})
+            for (char uplo : {'u', 'L'})
+                for (int n : {16, 17, 40, 100, 333})
+                    for (int incx : {1, -2})
+                        for (int incy : {1, -3}) {
+                            const double alpha = -0.75, beta = specials ? 0.5 : 1.0;
+                            const int lda = n + (n % 2);
+                            auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
+                            auto x = vec_for(n, incx, ++seed, specials);
+                            auto y = vec_for(n, incy, ++seed, specials);
+                            auto want = y;
+                            ref::symv(uplo == 'u', n, alpha, {a.data(), lda}, {x.data(), n, incx}, beta,
+                                      {want.data(), n, incy});
+                            F06PCF(uplo, n, alpha, a.data(), lda, x.data(), incx, beta, y.data(), incy);
+                            ASSERT_TRUE(ref::same_bits(y, want)) << uplo << " n=" << n << " incx=" << incx
+                                                                 << " incy=" << incy << " specials=" << specials;
+                        }
+    }
+    orven::kern::force_no_avx512(false);
 }
 
 TEST(Level2Fast, TrsvMatchesReference) {

@@ -245,46 +245,294 @@ ORVEN_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const double* A
     }
 }
 
-// Symmetric product in blocks of kNB columns.  Rows outside the block's
-// diagonal part: the kNB mirrored dot products together, then the kNB
-// column updates of y in column order; the diagonal part in the plain
-// order.  Every y(i) and every t2 receive their terms in the plain order.
-ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
-                          const double* x, int incx, double* y) {
+// One block of kNB (or fewer, nb) columns from j0 of the symmetric product.
+// Rows outside the block's diagonal part: the nb mirrored dot products
+// together, then the nb column updates of y in column order; the diagonal
+// part in the plain order.  Every y(i) and every t2 receive their terms in
+// the plain order, provided the blocks are taken in increasing j0.
+ORVEN_AVX2 void symv_block_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
+                                const double* x, int incx, double* y, int j0, int nb) {
     auto a = [&](long i, long j) { return A[i + j * lda]; };
     auto xv = [&](long i) { return x[i * incx]; };
-    double t1[kNB], t2[kNB];
+    double t1[kNB] = {}, t2[kNB] = {};  // (the first nb are used)
     const double* cols[kNB];
-    for (int j0 = 0; j0 < N; j0 += kNB) {
-        const int nb = N - j0 < kNB ? N - j0 : kNB;
-        for (int c = 0; c < nb; ++c) t1[c] = ALPHA * xv(j0 + c);
-        if (upper) {
-            for (int c = 0; c < nb; ++c) t2[c] = 0.0;
-            mirrored_rows(0, j0, j0, nb, A, lda, x, incx, t1, t2, cols, y);
-            for (int c = 0; c < nb; ++c) {
-                const long j = j0 + c;
-                double s = t2[c];
-                for (long i = j0; i < j; ++i) {
-                    y[i] += t1[c] * a(i, j);
-                    s += a(i, j) * xv(i);
-                }
-                y[j] = y[j] + t1[c] * a(j, j) + ALPHA * s;
+    for (int c = 0; c < nb; ++c) t1[c] = ALPHA * xv(j0 + c);
+    if (upper) {
+        for (int c = 0; c < nb; ++c) t2[c] = 0.0;
+        mirrored_rows(0, j0, j0, nb, A, lda, x, incx, t1, t2, cols, y);
+        for (int c = 0; c < nb; ++c) {
+            const long j = j0 + c;
+            double s = t2[c];
+            for (long i = j0; i < j; ++i) {
+                y[i] += t1[c] * a(i, j);
+                s += a(i, j) * xv(i);
             }
-        } else {
-            const long end = j0 + nb;
-            for (int c = 0; c < nb; ++c) {
-                const long j = j0 + c;
-                y[j] += t1[c] * a(j, j);
-                double s = 0.0;
-                for (long i = j + 1; i < end; ++i) {
-                    y[i] += t1[c] * a(i, j);
-                    s += a(i, j) * xv(i);
-                }
-                t2[c] = s;
-            }
-            mirrored_rows(end, N, j0, nb, A, lda, x, incx, t1, t2, cols, y);
-            for (int c = 0; c < nb; ++c) y[j0 + c] += ALPHA * t2[c];
+            y[j] = y[j] + t1[c] * a(j, j) + ALPHA * s;
         }
+    } else {
+        const long end = j0 + nb;
+        for (int c = 0; c < nb; ++c) {
+            const long j = j0 + c;
+            y[j] += t1[c] * a(j, j);
+            double s = 0.0;
+            for (long i = j + 1; i < end; ++i) {
+                y[i] += t1[c] * a(i, j);
+                s += a(i, j) * xv(i);
+            }
+            t2[c] = s;
+        }
+        mirrored_rows(end, N, j0, nb, A, lda, x, incx, t1, t2, cols, y);
+        for (int c = 0; c < nb; ++c) y[j0 + c] += ALPHA * t2[c];
+    }
+}
+
+// Symmetric product in blocks of kNB columns, left to right.
+ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
+                          const double* x, int incx, double* y) {
+    for (int j0 = 0; j0 < N; j0 += kNB)
+        symv_block_avx2(upper, N, ALPHA, A, lda, x, incx, y, j0, N - j0 < kNB ? N - j0 : kNB);
+}
+
+// ------------------------------------------------- AVX-512 symmetric product
+
+#define ORVEN_AVX512 __attribute__((target("avx512f")))
+#define ORVEN_AVX512_INLINE __attribute__((target("avx512f"), always_inline)) inline
+
+// The symmetric product with eight lanes: blocks of 16 columns, each row of
+// A loaded once.  A tile of 8 rows by 8 columns is loaded as 8 column
+// vectors, which update 8 elements of y (one column after another), and is
+// transposed in registers into 8 row vectors, which add their products with
+// x(i) to the 8 columns' mirrored dot products (one row after another).
+// Lanes hold different elements of y or different columns' t2, never two
+// terms of one sum, so every sum keeps the order of the plain loop.
+
+bool g_no_avx512 = false;
+
+bool use_avx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return has && !g_no_avx512;
+}
+
+constexpr int kWide = 16;  // columns per block of the AVX-512 product
+// Above this order the panels prefetch their columns: the matrix no longer
+// stays in a second-level cache of about 1 MB between blocks (measured: a
+// gain at n = 1000 and 2000, a loss at n = 256).
+constexpr int kPrefetchN = 300;
+
+// Rows of an 8 by 8 tile held as 8 columns: r[k] lane c := col[c] lane k.
+// (The zero-masked forms with a full mask are the plain instructions; the
+// unmasked intrinsics of GCC 12 draw a false uninitialized warning.)
+ORVEN_AVX512_INLINE void transpose8(const __m512d* col, __m512d* r) {
+    constexpr __mmask8 kAll = 0xFF;
+    __m512d t[8], u[8];
+    #pragma GCC unroll 16
+    for (int k = 0; k < 4; ++k) {
+        t[2 * k] = _mm512_maskz_unpacklo_pd(kAll, col[2 * k], col[2 * k + 1]);      // rows 0,2,4,6
+        t[2 * k + 1] = _mm512_maskz_unpackhi_pd(kAll, col[2 * k], col[2 * k + 1]);  // rows 1,3,5,7
+    }
+    constexpr int kEven = _MM_SHUFFLE(2, 0, 2, 0), kOdd = _MM_SHUFFLE(3, 1, 3, 1);
+    #pragma GCC unroll 16
+    for (int h = 0; h < 2; ++h) {  // h = 0: rows 0,2,4,6; h = 1: rows 1,3,5,7
+        u[0 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[0 + h], t[2 + h], kEven);  // rows 0/1 and 4/5 of columns 0-3
+        u[2 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[0 + h], t[2 + h], kOdd);   // rows 2/3 and 6/7 of columns 0-3
+        u[4 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[4 + h], t[6 + h], kEven);  // the same, columns 4-7
+        u[6 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[4 + h], t[6 + h], kOdd);
+    }
+    #pragma GCC unroll 16
+    for (int h = 0; h < 2; ++h) {
+        r[0 + h] = _mm512_maskz_shuffle_f64x2(kAll, u[0 + h], u[4 + h], kEven);
+        r[4 + h] = _mm512_maskz_shuffle_f64x2(kAll, u[0 + h], u[4 + h], kOdd);
+        r[2 + h] = _mm512_maskz_shuffle_f64x2(kAll, u[2 + h], u[6 + h], kEven);
+        r[6 + h] = _mm512_maskz_shuffle_f64x2(kAll, u[2 + h], u[6 + h], kOdd);
+    }
+}
+
+// acc(c) := acc(c) + row[k](c)*x(k) for k = k0..k1-1 in order, only in
+// the lanes of mask(k).
+template <class Mask>
+ORVEN_AVX512_INLINE __m512d add_rows(__m512d acc, const __m512d* row, int k0, int k1,
+                                     const double* x, long incx, Mask mask) {
+    #pragma GCC unroll 16
+    for (int k = k0; k < k1; ++k)
+        acc = _mm512_mask_add_pd(acc, mask(k), acc, _mm512_mul_pd(row[k], _mm512_set1_pd(x[k * incx])));
+    return acc;
+}
+
+// Rows [r0, r1) of the 16 columns at P (column c at P + c*lda, row i at
+// P[i]): y(i) += t1(c)*P(i,c) for c = 0..15 in order, and t2 (two vectors
+// of 8 columns) += P(i,c)*x(i) for i ascending.  With PREFETCH each
+// column's data a few rows ahead is fetched early: worth it for a matrix
+// that does not stay in the second-level cache.
+template <bool PREFETCH>
+ORVEN_AVX512 void panel16(long r0, long r1, const double* P, long lda, const double* x, long incx,
+                          const double* t1, __m512d* t2, double* y) {
+    constexpr long kAhead = 32;  // rows ahead for the software prefetch
+    __m512d acc0 = t2[0], acc1 = t2[1];
+    __m512d col[8], row[8];
+    const auto all = [](int) { return __mmask8(0xFF); };
+    long i = r0;
+    for (; i + 8 <= r1; i += 8) {
+        __m512d yv = _mm512_loadu_pd(y + i);
+        const double* xi = x + i * incx;
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            if (PREFETCH) {
+                _mm_prefetch(reinterpret_cast<const char*>(P + i + kAhead + c * lda), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(P + i + kAhead + (8 + c) * lda), _MM_HINT_T0);
+            }
+            col[c] = _mm512_loadu_pd(P + i + c * lda);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[c]), col[c]));
+        }
+        transpose8(col, row);
+        acc0 = add_rows(acc0, row, 0, 8, xi, incx, all);
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            col[c] = _mm512_loadu_pd(P + i + (8 + c) * lda);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), col[c]));
+        }
+        _mm512_storeu_pd(y + i, yv);
+        transpose8(col, row);
+        acc1 = add_rows(acc1, row, 0, 8, xi, incx, all);
+    }
+    if (i < r1) {  // the last rows, fewer than 8: only they are read and written
+        const int rows = int(r1 - i);
+        const __mmask8 m = __mmask8((1u << rows) - 1);
+        __m512d yv = _mm512_maskz_loadu_pd(m, y + i);
+        const double* xi = x + i * incx;
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            col[c] = _mm512_maskz_loadu_pd(m, P + i + c * lda);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[c]), col[c]));
+        }
+        transpose8(col, row);
+        acc0 = add_rows(acc0, row, 0, rows, xi, incx, all);
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            col[c] = _mm512_maskz_loadu_pd(m, P + i + (8 + c) * lda);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), col[c]));
+        }
+        _mm512_mask_storeu_pd(y + i, m, yv);
+        transpose8(col, row);
+        acc1 = add_rows(acc1, row, 0, rows, xi, incx, all);
+    }
+    t2[0] = acc0;
+    t2[1] = acc1;
+}
+
+// The panel of a block, rows [r0, r1), in the variant that suits the order.
+ORVEN_AVX512 void panel(int N, long r0, long r1, const double* P, long lda, const double* x,
+                        long incx, const double* t1, __m512d* t2, double* y) {
+    if (N > kPrefetchN)
+        panel16<true>(r0, r1, P, lda, x, incx, t1, t2, y);
+    else
+        panel16<false>(r0, r1, P, lda, x, incx, t1, t2, y);
+}
+
+// Loads of the stored part of an 8 by 8 diagonal tile (column c at
+// D + c*lda): rows 0..c for "U", rows c..7 for "L"; the other triangle is
+// not read.
+ORVEN_AVX512_INLINE __mmask8 stored_lanes(bool upper, int c) {
+    return upper ? __mmask8((2u << c) - 1) : __mmask8(0xFFu << c);
+}
+ORVEN_AVX512_INLINE void load_diag_tile(bool upper, const double* D, long lda, __m512d* col) {
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c) col[c] = _mm512_maskz_loadu_pd(stored_lanes(upper, c), D + c * lda);
+}
+ORVEN_AVX512_INLINE void load_tile(const double* D, long lda, __m512d* col) {
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c) col[c] = _mm512_loadu_pd(D + c * lda);
+}
+
+// One full block of 16 columns from j0, in the order of symv_block_avx2.
+ORVEN_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
+                                   const double* x, int incx, double* y, int j0) {
+    double t1[kWide];
+    #pragma GCC unroll 16
+    for (int c = 0; c < kWide; ++c) t1[c] = ALPHA * x[long(j0 + c) * incx];
+    const double* D = A + j0 + j0 * lda;  // the diagonal block, rows and columns j0..j0+15
+    const double* xd = x + long(j0) * incx;
+    const long ix8 = 8L * incx;
+    __m512d t2[2] = {_mm512_setzero_pd(), _mm512_setzero_pd()};
+    __m512d tl[8], off[8], br[8], row[8];  // top-left, off-diagonal and bottom-right tiles
+    __m512d ytop = _mm512_loadu_pd(y + j0), ybot = _mm512_loadu_pd(y + j0 + 8);
+    const auto all = [](int) { return __mmask8(0xFF); };
+    if (upper) {
+        // Rows above the block, then the block's own rows: top-left (rows
+        // before each column), top-right (all rows), bottom-right.
+        panel(N, 0, j0, A + j0 * lda, lda, x, incx, t1, t2, y);
+        load_diag_tile(true, D, lda, tl);
+        load_tile(D + 8 * lda, lda, off);
+        load_diag_tile(true, D + 8 + 8 * lda, lda, br);
+        const auto below = [](int k) { return __mmask8(0xFFu << (k + 1)); };  // columns c > k
+        transpose8(tl, row);
+        t2[0] = add_rows(t2[0], row, 0, 7, xd, incx, below);
+        transpose8(off, row);
+        t2[1] = add_rows(t2[1], row, 0, 8, xd, incx, all);
+        transpose8(br, row);
+        t2[1] = add_rows(t2[1], row, 0, 7, xd + ix8, incx, below);
+        const __m512d at0 = _mm512_mul_pd(_mm512_set1_pd(ALPHA), t2[0]);
+        const __m512d at1 = _mm512_mul_pd(_mm512_set1_pd(ALPHA), t2[1]);
+        // y(j) := y(j) + t1(j)*A(j,j) + ALPHA*t2(j) in column j's turn.
+        #pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            const __m512d p = _mm512_mul_pd(_mm512_set1_pd(t1[c]), tl[c]);
+            ytop = _mm512_mask_add_pd(ytop, stored_lanes(true, c), ytop, p);
+            ytop = _mm512_mask_add_pd(ytop, __mmask8(1u << c), ytop, at0);
+        }
+        #pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            const __m512d t = _mm512_set1_pd(t1[8 + c]);
+            ytop = _mm512_add_pd(ytop, _mm512_mul_pd(t, off[c]));
+            ybot = _mm512_mask_add_pd(ybot, stored_lanes(true, c), ybot, _mm512_mul_pd(t, br[c]));
+            ybot = _mm512_mask_add_pd(ybot, __mmask8(1u << c), ybot, at1);
+        }
+        _mm512_storeu_pd(y + j0, ytop);
+        _mm512_storeu_pd(y + j0 + 8, ybot);
+        return;
+    }
+    // "L": the block's rows (top-left, bottom-left, bottom-right), then the
+    // rows below it, then ALPHA*t2.
+    load_diag_tile(false, D, lda, tl);
+    load_tile(D + 8, lda, off);
+    load_diag_tile(false, D + 8 + 8 * lda, lda, br);
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c) {
+        const __m512d t = _mm512_set1_pd(t1[c]);
+        ytop = _mm512_mask_add_pd(ytop, stored_lanes(false, c), ytop, _mm512_mul_pd(t, tl[c]));
+        ybot = _mm512_add_pd(ybot, _mm512_mul_pd(t, off[c]));
+    }
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c)
+        ybot = _mm512_mask_add_pd(ybot, stored_lanes(false, c), ybot,
+                                  _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), br[c]));
+    _mm512_storeu_pd(y + j0, ytop);
+    _mm512_storeu_pd(y + j0 + 8, ybot);
+    const auto above = [](int k) { return __mmask8((1u << k) - 1); };  // columns c < k
+    transpose8(tl, row);
+    t2[0] = add_rows(t2[0], row, 1, 8, xd, incx, above);
+    transpose8(off, row);
+    t2[0] = add_rows(t2[0], row, 0, 8, xd + ix8, incx, all);
+    transpose8(br, row);
+    t2[1] = add_rows(t2[1], row, 1, 8, xd + ix8, incx, above);
+    panel(N, j0 + kWide, N, A + j0 * lda, lda, x, incx, t1, t2, y);
+    const __m512d al = _mm512_set1_pd(ALPHA);
+    _mm512_storeu_pd(y + j0, _mm512_add_pd(_mm512_loadu_pd(y + j0), _mm512_mul_pd(al, t2[0])));
+    _mm512_storeu_pd(y + j0 + 8, _mm512_add_pd(_mm512_loadu_pd(y + j0 + 8), _mm512_mul_pd(al, t2[1])));
+}
+
+// Full blocks of 16 columns with eight lanes, a last narrower block as in
+// the AVX2 product (kNB = kWide, so the blocks are the same).
+ORVEN_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
+                              const double* x, int incx, double* y) {
+    static_assert(kWide == kNB);
+    for (int j0 = 0; j0 < N; j0 += kWide) {
+        if (N - j0 >= kWide)
+            symv_block_avx512(upper, N, ALPHA, A, lda, x, incx, y, j0);
+        else
+            symv_block_avx2(upper, N, ALPHA, A, lda, x, incx, y, j0, N - j0);
     }
 }
 
@@ -350,6 +598,10 @@ ORVEN_AVX2 void trsv_avx2(bool upper, bool notrans, bool nounit, int N, const do
 
 }  // namespace
 
+// Keeps the symmetric product off its AVX-512 path (true), so that the
+// tests can compare the AVX2 and AVX-512 paths on one machine.
+void force_no_avx512(bool on) { g_no_avx512 = on; }
+
 // ---------------------------------------------------------------- dispatch
 
 // x and y point at element 1; a vector with a negative increment is handed
@@ -373,7 +625,9 @@ void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* 
 
 void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
           double* y, int incy) {
-    if (incy == 1 && use_avx2())
+    if (incy == 1 && use_avx2() && use_avx512())
+        symv_avx512(upper, N, ALPHA, A, LDA, x, incx, y);
+    else if (incy == 1 && use_avx2())
         symv_avx2(upper, N, ALPHA, A, LDA, x, incx, y);
     else
         plain_symv(upper, N, ALPHA, A, LDA, x, incx, y, incy);
