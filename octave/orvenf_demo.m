@@ -1,35 +1,53 @@
-## A short tour of orvenf: every call is checked against Octave's own result.
+## A short tour of orvenf: each result is checked against Octave's own.
+1;
+
+function ok = available (name)
+  ok = true;
+  try
+    orvenf (name);
+  catch err
+    ok = isempty (strfind (err.message, "Routine not found."));
+  end_try_catch
+endfunction
+
 disp ("orvenf demo");
-disp ("  unknown names end the call with an error, and the session goes on:");
+disp ("  a wrong call ends with a precise error, and the session goes on:");
 try
-  orvenf ("f07xyz");
+  [ev, ifail] = orvenf ("f02aaf", magic (3), 4, 3, 0);
 catch err
   printf ("    error: %s\n", strtrim (err.message));
 end_try_catch
 
-routines = {"f07adf", "f02aaf"};
-have = @(name) ! strcmp (lasterr_of (name), "Routine not found.");
-
-function msg = lasterr_of (name)
-  msg = "";
-  try
-    orvenf (name);
-  catch err
-    msg = strtrim (regexprep (err.message, "^orvenf: ", ""));
-  end_try_catch
-endfunction
-
-if (have ("f07adf"))
-  a = magic (4) + eye (4);
-  [lu_f, ipiv, info] = orvenf ("f07adf", a, 4, 4, 4);
+a = magic (4) + eye (4);
+b = (1:4)';
+if (available ("f07adf") && available ("f07aef"))
+  [f, ipiv, info] = orvenf ("f07adf", a, 4, 4, 4);
   [L, U, p] = lu (a, "vector");
-  printf ("  f07adf: LU of magic(4)+eye(4), INFO = %d, pivots [%s], max |U - U_octave| = %.2g\n", ...
-          info, num2str (ipiv'), max (max (abs (triu (lu_f) - U))));
+  [x, info] = orvenf ("f07aef", f, 4, ipiv, b, 4, "N", 4, 1);
+  printf ("  f07adf/f07aef: LU of magic(4)+eye(4), interchanges %s (lu's permutation %s),\n", ...
+          mat2str (ipiv'), mat2str (p));
+  printf ("                 |U - U_octave| = %.1g, |a*x - b| = %.1g\n", ...
+          norm (triu (f) - U), norm (a * x - b));
 endif
-if (have ("f02aaf"))
-  a = hilb (5);
-  [ev, ifail] = orvenf ("f02aaf", a, 5, 5, 1);
-  printf ("  f02aaf: eigenvalues of hilb(5), IFAIL = %d, max |ev - eig| = %.2g\n", ...
-          ifail, max (abs (ev - eig (a))));
+s = a' * a;
+if (available ("f07fdf") && available ("f07fef"))
+  [c, info] = orvenf ("f07fdf", s, 4, "U", 4);
+  [x, info] = orvenf ("f07fef", c, 4, b, 4, "U", 4, 1);
+  printf ("  f07fdf/f07fef: Cholesky, |triu(c) - chol| = %.1g, |s*x - b|/|b| = %.1g\n", ...
+          norm (triu (c) - chol (s)), norm (s * x - b) / norm (b));
+endif
+if (available ("f02abf"))
+  h = hilb (5);
+  [ev, v, ifail] = orvenf ("f02abf", h, 5, 5, 5, 1);
+  printf ("  f02abf: hilb(5), IFAIL = %d, |ev - eig| = %.1g, |h*v - v*diag(ev)| = %.1g\n", ...
+          ifail, max (abs (ev - eig (h))), norm (h * v - v * diag (ev)));
+endif
+if (available ("f02agf"))
+  g = gallery ("frank", 6);
+  [er, ei, vr, vi, its, ifail] = orvenf ("f02agf", g, 6, 6, 6, 6, 1);
+  lambda = complex (er, ei);
+  V = complex (vr, vi);
+  printf ("  f02agf: frank(6), IFAIL = %d, eigenvalues %s\n", ifail, mat2str (lambda', 4));
+  printf ("          |g*V - V*diag(lambda)| = %.1g\n", norm (g * V - V * diag (lambda)));
 endif
 disp ("demo done");
