@@ -25,7 +25,7 @@ if (available ("f07adf") && available ("f07aef"))
   [L, U, p] = lu (a, "vector");
   [x, info] = orvenf ("f07aef", f, 4, ipiv, b, 4, "N", 4, 1);
   printf ("  f07adf/f07aef: LU of magic(4)+eye(4), interchanges %s (lu's permutation %s),\n", ...
-          mat2str (ipiv'), mat2str (p));
+          mat2str (ipiv'), mat2str (p(:)'));
   printf ("                 |U - U_octave| = %.1g, |a*x - b| = %.1g\n", ...
           norm (triu (f) - U), norm (a * x - b));
 endif
