@@ -23,19 +23,7 @@ void F07AEF(char TRANS, int N, int NRHS, const double* A, int LDA, const int* IP
             int LDB, int& INFO) {
     const char tr = lu::up(TRANS);
     const bool notran = tr == 'N';
-    INFO = 0;
-    if (!notran && tr != 'T' && tr != 'C') {
-        INFO = -1;
-    } else if (N < 0) {
-        INFO = -2;
-    } else if (NRHS < 0) {
-        INFO = -3;
-    } else if (LDA < lu::imax(1, N)) {
-        INFO = -5;
-    } else if (LDB < lu::imax(1, N)) {
-        INFO = -8;
-    }
-    if (INFO != 0) F06AAZ("F07AEF/DGETRS", -INFO);
+    lu::check_solve(notran || tr == 'T' || tr == 'C', N, NRHS, LDA, LDB, 8, INFO, "F07AEF/DGETRS");
     if (N == 0 || NRHS == 0) return;
     // The pivots may come from the caller rather than from F07ADF: one
     // outside the rows of B would make the interchanges reach outside it.

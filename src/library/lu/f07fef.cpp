@@ -18,19 +18,7 @@ namespace orven {
 //          (F06AAZ, hard failure).
 void F07FEF(char UPLO, int N, int NRHS, const double* A, int LDA, double* B, int LDB, int& INFO) {
     const char ul = lu::up(UPLO);
-    INFO = 0;
-    if (ul != 'U' && ul != 'L') {
-        INFO = -1;
-    } else if (N < 0) {
-        INFO = -2;
-    } else if (NRHS < 0) {
-        INFO = -3;
-    } else if (LDA < lu::imax(1, N)) {
-        INFO = -5;
-    } else if (LDB < lu::imax(1, N)) {
-        INFO = -7;
-    }
-    if (INFO != 0) F06AAZ("F07FEF/DPOTRS", -INFO);
+    lu::check_solve(ul == 'U' || ul == 'L', N, NRHS, LDA, LDB, 7, INFO, "F07FEF/DPOTRS");
     if (N == 0 || NRHS == 0) return;
 
     // First the factor that stands on the left of the product, then the other.

@@ -47,4 +47,25 @@ inline void check_m_n_lda(int M, int N, int LDA, int& INFO, const char* text) {
     if (INFO != 0) F06AAZ(text, -INFO);
 }
 
+// Checks the arguments of a solve, in order: the option letter (argument
+// 1, already judged by the caller), N (2), NRHS (3), LDA (5) and LDB
+// (argument LDB_POSITION); the first illegal one sets INFO and is reported
+// through F06AAZ under the routine's text (a hard failure).
+inline void check_solve(bool option_ok, int N, int NRHS, int LDA, int LDB, int LDB_POSITION,
+                        int& INFO, const char* text) {
+    INFO = 0;
+    if (!option_ok) {
+        INFO = -1;
+    } else if (N < 0) {
+        INFO = -2;
+    } else if (NRHS < 0) {
+        INFO = -3;
+    } else if (LDA < imax(1, N)) {
+        INFO = -5;
+    } else if (LDB < imax(1, N)) {
+        INFO = -LDB_POSITION;
+    }
+    if (INFO != 0) F06AAZ(text, -INFO);
+}
+
 }  // namespace orven::lu
