@@ -122,6 +122,31 @@ void plain_syr2(bool upper, int N, double ALPHA, const double* x, int incx, cons
     }
 }
 
+// The pending rank-2 update and the product, column after column: column j
+// receives its update (all its rows) before the product reads it.  Each
+// element of A is updated once, independently of the others, and y and the
+// mirrored dot products receive their terms in the order of plain_symv.
+void plain_syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA,
+                     double ALPHA, const double* x, double* y) {
+    Mat a(A, LDA);
+    CVec uv(u), qv(q), xv(x);
+    Vec yv(y);
+    for (int j = 1; j <= N; ++j) {
+        if (!(uv(j) == 0.0 && qv(j) == 0.0)) {
+            const double w1 = ALPHA2 * qv(j), w2 = ALPHA2 * uv(j);
+            for (int i = j; i <= N; ++i) a(i, j) = a(i, j) + uv(i) * w1 + qv(i) * w2;
+        }
+        const double t1 = ALPHA * xv(j);
+        double t2 = 0.0;
+        yv(j) += t1 * a(j, j);
+        for (int i = j + 1; i <= N; ++i) {
+            yv(i) += t1 * a(i, j);
+            t2 += a(i, j) * xv(i);
+        }
+        yv(j) += ALPHA * t2;
+    }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- AVX2
@@ -291,6 +316,78 @@ ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long
                           const double* x, int incx, double* y) {
     for (int j0 = 0; j0 < N; j0 += kNB)
         symv_block_avx2(upper, N, ALPHA, A, lda, x, incx, y, j0, N - j0 < kNB ? N - j0 : kNB);
+}
+
+// ------------------------------------- fused rank-2 update and product, AVX2
+
+// Rows [r0, r1) of the nb columns from j0: A(i,j) := A(i,j) + u(i)*w1(c) +
+// q(i)*w2(c) for the live columns (u(j), q(j) not both zero).
+ORVEN_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long lda,
+                            const double* u, const double* q, const double* w1, const double* w2,
+                            const bool* live) {
+    for (int c = 0; c < nb; ++c) {
+        if (!live[c]) continue;
+        double* a = A + (j0 + c) * lda;
+        const __m256d v1 = _mm256_set1_pd(w1[c]), v2 = _mm256_set1_pd(w2[c]);
+        long i = r0;
+        for (; i + 4 <= r1; i += 4) {
+            __m256d v = _mm256_loadu_pd(a + i);
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(u + i), v1));
+            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(q + i), v2));
+            _mm256_storeu_pd(a + i, v);
+        }
+        for (; i < r1; ++i) a[i] = a[i] + u[i] * w1[c] + q[i] * w2[c];
+    }
+}
+
+// One block of nb (<= kNB) columns from j0, lower triangle: the diagonal
+// block is updated and then multiplied as in symv_block_avx2; the rows below
+// it follow in chunks that stay in the first-level cache, each chunk updated
+// and then used at once for the mirrored dot products and y.
+ORVEN_AVX2 void syr2_symv_block_avx2(int N, double ALPHA2, const double* u, const double* q,
+                                     double* A, long lda, double ALPHA, const double* x, double* y,
+                                     int j0, int nb) {
+    auto a = [&](long i, long j) -> double& { return A[i + j * lda]; };
+    double t1[kNB] = {}, t2[kNB] = {}, w1[kNB] = {}, w2[kNB] = {};
+    bool live[kNB] = {};
+    const double* cols[kNB];
+    for (int c = 0; c < nb; ++c) {
+        const long j = j0 + c;
+        t1[c] = ALPHA * x[j];
+        live[c] = !(u[j] == 0.0 && q[j] == 0.0);
+        w1[c] = ALPHA2 * q[j];
+        w2[c] = ALPHA2 * u[j];
+    }
+    const long end = j0 + nb;
+    for (int c = 0; c < nb; ++c) {
+        if (!live[c]) continue;
+        const long j = j0 + c;
+        for (long i = j; i < end; ++i) a(i, j) = a(i, j) + u[i] * w1[c] + q[i] * w2[c];
+    }
+    for (int c = 0; c < nb; ++c) {
+        const long j = j0 + c;
+        y[j] += t1[c] * a(j, j);
+        double s = 0.0;
+        for (long i = j + 1; i < end; ++i) {
+            y[i] += t1[c] * a(i, j);
+            s += a(i, j) * x[i];
+        }
+        t2[c] = s;
+    }
+    constexpr long kChunk = 128;
+    for (long i0 = end; i0 < N; i0 += kChunk) {
+        const long i1 = N - i0 < kChunk ? N : i0 + kChunk;
+        update_rows(i0, i1, j0, nb, A, lda, u, q, w1, w2, live);
+        mirrored_rows(i0, i1, j0, nb, A, lda, x, 1, t1, t2, cols, y);
+    }
+    for (int c = 0; c < nb; ++c) y[j0 + c] += ALPHA * t2[c];
+}
+
+ORVEN_AVX2 void syr2_symv_avx2(int N, double ALPHA2, const double* u, const double* q, double* A,
+                               long lda, double ALPHA, const double* x, double* y) {
+    for (int j0 = 0; j0 < N; j0 += kNB)
+        syr2_symv_block_avx2(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0,
+                             N - j0 < kNB ? N - j0 : kNB);
 }
 
 // ------------------------------------------------- AVX-512 symmetric product
@@ -536,6 +633,168 @@ ORVEN_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const double* A, 
     }
 }
 
+// -------------------------------- fused rank-2 update and product, AVX-512
+
+// v := v + uv*w1 + qv*w2 in the lanes of m (a live column's stored rows).
+ORVEN_AVX512_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m512d uv, __m512d qv, double w1,
+                                         double w2) {
+    v = _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(uv, _mm512_set1_pd(w1)));
+    return _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(qv, _mm512_set1_pd(w2)));
+}
+
+// Rows [r0, r1) of the 16 columns at P as in panel16, each 8 by 8 tile first
+// receiving the pending update of its live columns (bit c of live) and
+// stored back; only those columns' elements are written.
+template <bool PREFETCH>
+ORVEN_AVX512 void fused_panel16(long r0, long r1, double* P, long lda, const double* u,
+                                const double* q, const double* w1, const double* w2, unsigned live,
+                                const double* x, const double* t1, __m512d* t2, double* y) {
+    constexpr long kAhead = 32;
+    __m512d acc0 = t2[0], acc1 = t2[1];
+    __m512d col[8], row[8];
+    const auto all = [](int) { return __mmask8(0xFF); };
+    const auto lanes = [live](int c, __mmask8 m) { return (live >> c) & 1u ? m : __mmask8(0); };
+    long i = r0;
+    for (; i + 8 <= r1; i += 8) {
+        __m512d yv = _mm512_loadu_pd(y + i);
+        const __m512d uv = _mm512_loadu_pd(u + i), qv = _mm512_loadu_pd(q + i);
+        const double* xi = x + i;
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            if (PREFETCH) {
+                _mm_prefetch(reinterpret_cast<const char*>(P + i + kAhead + c * lda), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(P + i + kAhead + (8 + c) * lda), _MM_HINT_T0);
+            }
+            const __mmask8 m = lanes(c, 0xFF);
+            col[c] = update_lanes(_mm512_loadu_pd(P + i + c * lda), m, uv, qv, w1[c], w2[c]);
+            _mm512_mask_storeu_pd(P + i + c * lda, m, col[c]);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[c]), col[c]));
+        }
+        transpose8(col, row);
+        acc0 = add_rows(acc0, row, 0, 8, xi, 1, all);
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            const __mmask8 m = lanes(8 + c, 0xFF);
+            col[c] = update_lanes(_mm512_loadu_pd(P + i + (8 + c) * lda), m, uv, qv, w1[8 + c], w2[8 + c]);
+            _mm512_mask_storeu_pd(P + i + (8 + c) * lda, m, col[c]);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), col[c]));
+        }
+        _mm512_storeu_pd(y + i, yv);
+        transpose8(col, row);
+        acc1 = add_rows(acc1, row, 0, 8, xi, 1, all);
+    }
+    if (i < r1) {  // the last rows, fewer than 8: only they are read and written
+        const int rows = int(r1 - i);
+        const __mmask8 rm = __mmask8((1u << rows) - 1);
+        __m512d yv = _mm512_maskz_loadu_pd(rm, y + i);
+        const __m512d uv = _mm512_maskz_loadu_pd(rm, u + i), qv = _mm512_maskz_loadu_pd(rm, q + i);
+        const double* xi = x + i;
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            const __mmask8 m = lanes(c, rm);
+            col[c] = update_lanes(_mm512_maskz_loadu_pd(rm, P + i + c * lda), m, uv, qv, w1[c], w2[c]);
+            _mm512_mask_storeu_pd(P + i + c * lda, m, col[c]);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[c]), col[c]));
+        }
+        transpose8(col, row);
+        acc0 = add_rows(acc0, row, 0, rows, xi, 1, all);
+#pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            const __mmask8 m = lanes(8 + c, rm);
+            col[c] = update_lanes(_mm512_maskz_loadu_pd(rm, P + i + (8 + c) * lda), m, uv, qv, w1[8 + c],
+                                  w2[8 + c]);
+            _mm512_mask_storeu_pd(P + i + (8 + c) * lda, m, col[c]);
+            yv = _mm512_add_pd(yv, _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), col[c]));
+        }
+        _mm512_mask_storeu_pd(y + i, rm, yv);
+        transpose8(col, row);
+        acc1 = add_rows(acc1, row, 0, rows, xi, 1, all);
+    }
+    t2[0] = acc0;
+    t2[1] = acc1;
+}
+
+// One full block of 16 columns from j0: the diagonal block's three stored
+// tiles are updated and written back (masked, so the strictly upper triangle
+// is neither read nor written), multiplied as in symv_block_avx512, then the
+// rows below follow in fused_panel16.
+ORVEN_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, const double* q,
+                                         double* A, long lda, double ALPHA, const double* x,
+                                         double* y, int j0) {
+    double t1[kWide], w1[kWide], w2[kWide];
+    unsigned live = 0;
+    #pragma GCC unroll 16
+    for (int c = 0; c < kWide; ++c) {
+        const long j = j0 + c;
+        t1[c] = ALPHA * x[j];
+        w1[c] = ALPHA2 * q[j];
+        w2[c] = ALPHA2 * u[j];
+        if (!(u[j] == 0.0 && q[j] == 0.0)) live |= 1u << c;
+    }
+    const auto lanes = [live](int c, __mmask8 m) { return (live >> c) & 1u ? m : __mmask8(0); };
+    double* D = A + j0 + j0 * lda;
+    const double* xd = x + j0;
+    __m512d t2[2] = {_mm512_setzero_pd(), _mm512_setzero_pd()};
+    __m512d tl[8], off[8], br[8], row[8];
+    __m512d ytop = _mm512_loadu_pd(y + j0), ybot = _mm512_loadu_pd(y + j0 + 8);
+    const auto all = [](int) { return __mmask8(0xFF); };
+    load_diag_tile(false, D, lda, tl);
+    load_tile(D + 8, lda, off);
+    load_diag_tile(false, D + 8 + 8 * lda, lda, br);
+    {
+        const __m512d u0 = _mm512_loadu_pd(u + j0), q0 = _mm512_loadu_pd(q + j0);
+        const __m512d u1 = _mm512_loadu_pd(u + j0 + 8), q1 = _mm512_loadu_pd(q + j0 + 8);
+        #pragma GCC unroll 16
+        for (int c = 0; c < 8; ++c) {
+            const __mmask8 mt = lanes(c, stored_lanes(false, c)), mo = lanes(c, 0xFF);
+            const __mmask8 mb = lanes(8 + c, stored_lanes(false, c));
+            tl[c] = update_lanes(tl[c], mt, u0, q0, w1[c], w2[c]);
+            off[c] = update_lanes(off[c], mo, u1, q1, w1[c], w2[c]);
+            br[c] = update_lanes(br[c], mb, u1, q1, w1[8 + c], w2[8 + c]);
+            _mm512_mask_storeu_pd(D + c * lda, mt, tl[c]);
+            _mm512_mask_storeu_pd(D + 8 + c * lda, mo, off[c]);
+            _mm512_mask_storeu_pd(D + 8 + (8 + c) * lda, mb, br[c]);
+        }
+    }
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c) {
+        const __m512d t = _mm512_set1_pd(t1[c]);
+        ytop = _mm512_mask_add_pd(ytop, stored_lanes(false, c), ytop, _mm512_mul_pd(t, tl[c]));
+        ybot = _mm512_add_pd(ybot, _mm512_mul_pd(t, off[c]));
+    }
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c)
+        ybot = _mm512_mask_add_pd(ybot, stored_lanes(false, c), ybot,
+                                  _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), br[c]));
+    _mm512_storeu_pd(y + j0, ytop);
+    _mm512_storeu_pd(y + j0 + 8, ybot);
+    const auto above = [](int k) { return __mmask8((1u << k) - 1); };  // columns c < k
+    transpose8(tl, row);
+    t2[0] = add_rows(t2[0], row, 1, 8, xd, 1, above);
+    transpose8(off, row);
+    t2[0] = add_rows(t2[0], row, 0, 8, xd + 8, 1, all);
+    transpose8(br, row);
+    t2[1] = add_rows(t2[1], row, 1, 8, xd + 8, 1, above);
+    double* P = A + j0 * lda;
+    if (N > kPrefetchN)
+        fused_panel16<true>(j0 + kWide, N, P, lda, u, q, w1, w2, live, x, t1, t2, y);
+    else
+        fused_panel16<false>(j0 + kWide, N, P, lda, u, q, w1, w2, live, x, t1, t2, y);
+    const __m512d al = _mm512_set1_pd(ALPHA);
+    _mm512_storeu_pd(y + j0, _mm512_add_pd(_mm512_loadu_pd(y + j0), _mm512_mul_pd(al, t2[0])));
+    _mm512_storeu_pd(y + j0 + 8, _mm512_add_pd(_mm512_loadu_pd(y + j0 + 8), _mm512_mul_pd(al, t2[1])));
+}
+
+ORVEN_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const double* q,
+                                   double* A, long lda, double ALPHA, const double* x, double* y) {
+    for (int j0 = 0; j0 < N; j0 += kWide) {
+        if (N - j0 >= kWide)
+            syr2_symv_block_avx512(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0);
+        else
+            syr2_symv_block_avx2(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0, N - j0);
+    }
+}
+
 // Triangular solve in blocks of kNB columns with a unit increment.
 ORVEN_AVX2 void trsv_avx2(bool upper, bool notrans, bool nounit, int N, const double* A, long lda,
                           double* x) {
@@ -655,6 +914,17 @@ void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const doub
         syr2_avx2(upper, N, ALPHA, x, y, A, LDA);
     else
         plain_syr2(upper, N, ALPHA, x, incx, y, incy, A, LDA);
+}
+
+void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA,
+               double ALPHA, const double* x, double* y) {
+    for (int i = 0; i < N; ++i) y[i] = 0.0;
+    if (use_avx2() && use_avx512())
+        syr2_symv_avx512(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);
+    else if (use_avx2())
+        syr2_symv_avx2(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);
+    else
+        plain_syr2_symv(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);
 }
 
 }  // namespace orven::kern

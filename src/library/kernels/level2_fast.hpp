@@ -20,4 +20,16 @@ void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y,
 void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
           double* A, int LDA);
 
+// A pending symmetric rank-2 update and the symmetric product of the
+// updated matrix in one pass over the lower triangle of the N by N matrix A:
+//   A := A + ALPHA2*(u*q' + q*u')   (the syr2 loop above, "L", a column c
+//                                     skipped when u(c) and q(c) are both 0)
+//   y := ALPHA*A*x                  (the symv loop above, "L", from y = 0)
+// with every element of A and y, and every mirrored dot product, rounded
+// exactly as by the two loops one after the other.  All vectors have unit
+// increment; y (N elements) is overwritten.  The strictly upper triangle is
+// not touched.
+void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA,
+               double ALPHA, const double* x, double* y);
+
 }  // namespace orven::kern

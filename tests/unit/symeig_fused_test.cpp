@@ -1,0 +1,196 @@
+// F01AGF holds each step's rank-2 update back and applies it in the next
+// step's pass over the triangle.  Its results must be those of the
+// straightforward reduction (kept below as the yardstick) bit for bit: A,
+// D, E and E2, on every instruction-set path, with skipped steps mid-way.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "orven/kernels.hpp"
+#include "orven/matrix.hpp"
+#include "orven/services.hpp"
+#include "orven/symeig.hpp"
+#include "symeig_support.hpp"
+
+namespace orven::kern {
+void force_baseline(bool on);
+void force_no_avx512(bool on);
+}  // namespace orven::kern
+
+using namespace orven;
+
+namespace {
+
+// The reduction with the product and the update as two separate kernels,
+// step after step.
+void plain_f01agf(int N, double* A, int IA, double* D, double* E, double* E2) {
+    if (N < 1) return;
+    const double smin = X02AMF();
+    Mat a(A, IA);
+    Vec d(D), e(E), e2(E2);
+    for (long j = 1; j <= N; ++j) {
+        d(j) = a(N, j);
+        a(N, j) = a(j, j);
+    }
+    for (long i = N; i >= 1; --i) {
+        const long l = i - 1;
+        if (l == 0) {
+            e2(i) = 0.0;
+            e(i) = 0.0;
+            continue;
+        }
+        const long k = F06JLF(static_cast<int>(l), D, 1);
+        const double scale = std::fabs(d(k));
+        if (scale < smin) {
+            for (long j = 1; j <= l; ++j) {
+                d(j) = a(l, j);
+                a(l, j) = a(i, j);
+                a(i, j) = 0.0;
+            }
+            e2(i) = 0.0;
+            e(i) = 0.0;
+            continue;
+        }
+        F06EDF(static_cast<int>(l), 1.0 / scale, D, 1);
+        double h = F06EAF(static_cast<int>(l), D, 1, D, 1);
+        e2(i) = h * scale * scale;
+        double f = d(l);
+        double g = std::sqrt(h);
+        if (f >= 0.0) g = -g;
+        e(i) = scale * g;
+        h = h - f * g;
+        d(l) = f - g;
+        F06PCF('L', static_cast<int>(l), 1.0 / h, A, IA, D, 1, 0.0, E, 1);
+        f = 0.0;
+        for (long j = 1; j <= l; ++j) f = f + e(j) * d(j);
+        const double hh = f / (h + h);
+        for (long j = 1; j <= l; ++j) e(j) = e(j) - hh * d(j);
+        F06PRF('L', static_cast<int>(l), -1.0, D, 1, E, 1, A, IA);
+        for (long j = 1; j <= l; ++j) {
+            f = d(j);
+            d(j) = a(l, j);
+            a(l, j) = a(i, j);
+            a(i, j) = f * scale;
+        }
+    }
+}
+
+bool same(double x, double y) {
+    if (std::isnan(x) && std::isnan(y)) return true;
+    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+}
+
+::testing::AssertionResult same_bits(const std::vector<double>& got, const std::vector<double>& want) {
+    for (std::size_t i = 0; i < got.size(); ++i)
+        if (!same(got[i], want[i]))
+            return ::testing::AssertionFailure() << "element " << i << ": " << got[i] << " vs " << want[i];
+    return ::testing::AssertionSuccess();
+}
+
+enum class Kind { Random, BlockDiagonal, ZeroRow, Tridiagonal, Diagonal, Tiny, Special };
+
+// An n by n symmetric matrix in an array with leading dimension n + 2 (the
+// strictly upper triangle and the padding hold values that must survive).
+std::vector<double> matrix(int n, Kind kind, std::uint64_t seed) {
+    const int lda = n + 2;
+    symeig_test::Rng rng(seed);
+    std::vector<double> a(std::size_t(lda) * n);
+    for (auto& v : a) v = 100.0 + rng.next();
+    const int m = n / 3;  // the block, zero row or tiny row
+    for (int j = 1; j <= n; ++j)
+        for (int i = j; i <= n; ++i) {
+            double v = rng.next();
+            switch (kind) {
+                case Kind::BlockDiagonal: if (j <= m && i > m) v = -0.0; break;  // signed zeros must stay
+                case Kind::ZeroRow: if (i == m + 1 || j == m + 1) v = 0.0; break;
+                case Kind::Tridiagonal: if (i > j + 1) v = 0.0; break;
+                case Kind::Diagonal: if (i != j) v = 0.0; break;
+                case Kind::Tiny: if (i > j && (i == m + 1 || j == m + 1)) v *= 1e-310; break;
+                case Kind::Special: if (i == n / 2 && j == 1) v = INFINITY; break;
+                default: break;
+            }
+            a[(i - 1) + std::size_t(j - 1) * lda] = v;
+        }
+    return a;
+}
+
+struct Result {
+    std::vector<double> a, d, e, e2;
+};
+
+Result reduce(bool fused, int n, const std::vector<double>& a0, bool e2_is_e) {
+    Result r{a0, std::vector<double>(n, -7.0), std::vector<double>(n, -7.0), std::vector<double>(n, -7.0)};
+    double* e2 = e2_is_e ? r.e.data() : r.e2.data();
+    if (fused)
+        F01AGF(n, 0.0, r.a.data(), n + 2, r.d.data(), r.e.data(), e2);
+    else
+        plain_f01agf(n, r.a.data(), n + 2, r.d.data(), r.e.data(), e2);
+    return r;
+}
+
+void expect_same(int n, const std::vector<double>& a0, bool e2_is_e, const std::string& what) {
+    const Result got = reduce(true, n, a0, e2_is_e), want = reduce(false, n, a0, e2_is_e);
+    EXPECT_TRUE(same_bits(got.a, want.a)) << what << ": A";
+    EXPECT_TRUE(same_bits(got.d, want.d)) << what << ": D";
+    EXPECT_TRUE(same_bits(got.e, want.e)) << what << ": E";
+    EXPECT_TRUE(same_bits(got.e2, want.e2)) << what << ": E2";
+}
+
+TEST(F01AGFFused, SameBitsAsTheUnfusedReduction) {
+    const Kind kinds[] = {Kind::Random, Kind::BlockDiagonal, Kind::ZeroRow, Kind::Tridiagonal,
+                          Kind::Diagonal, Kind::Tiny, Kind::Special};
+    const char* names[] = {"random", "block diagonal", "zero row", "tridiagonal", "diagonal", "tiny row",
+                           "infinity"};
+    for (int p = 0; p < 3; ++p) {
+        kern::force_baseline(p == 2);
+        kern::force_no_avx512(p != 0);
+        SCOPED_TRACE(p == 0 ? "AVX-512" : p == 1 ? "AVX2" : "baseline");
+        for (int n : {1, 2, 3, 5, 16, 17, 33, 50, 129})
+            for (int k = 0; k < 7; ++k)
+                expect_same(n, matrix(n, kinds[k], 31u * n + k), k % 2 == 1,
+                            std::string(names[k]) + " n=" + std::to_string(n));
+    }
+    kern::force_baseline(false);
+    kern::force_no_avx512(false);
+}
+
+// Orders above the prefetching threshold of the product (300).
+TEST(F01AGFFused, SameBitsAtLargerOrders) {
+    for (int n : {301, 420})
+        for (Kind k : {Kind::Random, Kind::BlockDiagonal})
+            expect_same(n, matrix(n, k, 5u + n), false, "n=" + std::to_string(n));
+}
+
+// The eigenvalues of F02AAF follow from D and E; a check through the driver
+// that the fused reduction is what it runs (against Octave-independent
+// properties: trace and sum of squares are kept).
+TEST(F01AGFFused, F02AAFEigenvaluesKeepTraceAndFrobeniusNorm) {
+    const int n = 90;
+    auto m = matrix(n, Kind::Random, 77);
+    std::vector<double> a(std::size_t(n) * n);
+    double trace = 0.0, fro = 0.0;
+    for (int j = 0; j < n; ++j)
+        for (int i = j; i < n; ++i) {
+            const double v = m[i + std::size_t(j) * (n + 2)];
+            a[i + std::size_t(j) * n] = a[j + std::size_t(i) * n] = v;
+            trace += i == j ? v : 0.0;
+            fro += (i == j ? 1.0 : 2.0) * v * v;
+        }
+    std::vector<double> ev(n), work(n);
+    int ifail = 1;
+    F02AAF(a.data(), n, n, ev.data(), work.data(), ifail);
+    ASSERT_EQ(ifail, 0);
+    double s = 0.0, s2 = 0.0;
+    for (double v : ev) {
+        s += v;
+        s2 += v * v;
+    }
+    EXPECT_NEAR(s, trace, 1e-11 * n);
+    EXPECT_NEAR(s2, fro, 1e-11 * fro);
+}
+
+}  // namespace
