@@ -9,7 +9,7 @@ function bench_e2e (sizes)
   ## The call overhead alone: an unknown name against a trivial built-in.
   bench_ratio ("dispatch of an unknown name", @() try_call (), @() abs (1), 51);
   for n = sizes
-    reps = max (3, min (51, round (2e7 / n^3)));
+    reps = max (5, min (51, round (2e7 / n^3)));
     bench_cases (n, reps);
   endfor
 endfunction

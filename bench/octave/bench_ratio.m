@@ -6,7 +6,15 @@ function ratio = bench_ratio (label, f_ours, f_builtin, reps)
   if (nargin < 4)
     reps = 7;
   endif
-  f_ours (); f_builtin ();  # warm up: load, page in, first-call constants
+  ## Warm up until both have run a few times and for a while: the first
+  ## calls pay for loading, paging in fresh memory and the processor's clock
+  ## ramp, none of which belongs to either side.
+  t0 = tic;
+  k = 0;
+  while (k < 3 || toc (t0) < 0.3)
+    f_ours (); f_builtin ();
+    k++;
+  endwhile
   t = zeros (reps, 2);
   for r = 1:reps
     tic; f_ours (); t(r, 1) = toc;
