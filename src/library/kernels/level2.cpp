@@ -33,6 +33,37 @@ bool is_diag(char c) {
     return c == 'U' || c == 'N';
 }
 
+// Argument checks shared by the real and complex twins, in the order made;
+// each returns the number of the first illegal argument, or 0.
+int gemv_check(char TRANS, int M, int N, int LDA, int INCX, int INCY) {
+    if (!is_trans(TRANS)) return 1;
+    if (M < 0) return 2;
+    if (N < 0) return 3;
+    if (LDA < imax(1, M)) return 6;
+    if (INCX == 0) return 8;
+    if (INCY == 0) return 11;
+    return 0;
+}
+
+int trsv_check(char UPLO, char TRANS, char DIAG, int N, int LDA, int INCX) {
+    if (!is_uplo(UPLO)) return 1;
+    if (!is_trans(TRANS)) return 2;
+    if (!is_diag(DIAG)) return 3;
+    if (N < 0) return 4;
+    if (LDA < imax(1, N)) return 6;
+    if (INCX == 0) return 8;
+    return 0;
+}
+
+int ger_check(int M, int N, int INCX, int INCY, int LDA) {
+    if (M < 0) return 1;
+    if (N < 0) return 2;
+    if (INCX == 0) return 5;
+    if (INCY == 0) return 7;
+    if (LDA < imax(1, M)) return 9;
+    return 0;
+}
+
 // y := BETA*y over n elements: BETA = 1 leaves y alone, BETA = 0 stores
 // exact zeros without reading y.
 void scale_y(int n, double BETA, double* Y, int INCY) {
@@ -54,14 +85,7 @@ void scale_y(int n, double BETA, double* Y, int INCY) {
 // BETA = 1).  Illegal arguments: 1 TRANS, 2 M, 3 N, 6 LDA, 8 INCX, 11 INCY.
 void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, const double* X,
             int INCX, double BETA, double* Y, int INCY) {
-    int info = 0;
-    if (!is_trans(TRANS)) info = 1;
-    else if (M < 0) info = 2;
-    else if (N < 0) info = 3;
-    else if (LDA < imax(1, M)) info = 6;
-    else if (INCX == 0) info = 8;
-    else if (INCY == 0) info = 11;
-    if (info != 0) F06AAZ("F06PAF/DGEMV ", info);
+    if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06PAF/DGEMV ", info);
 
     if (M == 0 || N == 0 || (ALPHA == 0.0 && BETA == 1.0)) return;
     const bool notrans = up(TRANS) == 'N';
@@ -110,14 +134,7 @@ void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const doub
 // 4 N, 6 LDA, 8 INCX.
 void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X,
             int INCX) {
-    int info = 0;
-    if (!is_uplo(UPLO)) info = 1;
-    else if (!is_trans(TRANS)) info = 2;
-    else if (!is_diag(DIAG)) info = 3;
-    else if (N < 0) info = 4;
-    else if (LDA < imax(1, N)) info = 6;
-    else if (INCX == 0) info = 8;
-    if (info != 0) F06AAZ("F06PJF/DTRSV ", info);
+    if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06PJF/DTRSV ", info);
 
     if (N == 0) return;
     kern::trsv(up(UPLO) == 'U', up(TRANS) == 'N', up(DIAG) == 'N', N, A, LDA, X + first(N, INCX),
@@ -129,13 +146,7 @@ void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, d
 // 5 INCX, 7 INCY, 9 LDA.
 void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
             double* A, int LDA) {
-    int info = 0;
-    if (M < 0) info = 1;
-    else if (N < 0) info = 2;
-    else if (INCX == 0) info = 5;
-    else if (INCY == 0) info = 7;
-    else if (LDA < imax(1, M)) info = 9;
-    if (info != 0) F06AAZ("F06PMF/DGER  ", info);
+    if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06PMF/DGER  ", info);
 
     if (M == 0 || N == 0 || ALPHA == 0.0) return;
     kern::ger(M, N, ALPHA, X + first(M, INCX), INCX, Y + first(N, INCY), INCY, A, LDA);
@@ -177,14 +188,7 @@ using kern::csub;
 // from i = 1.  Illegal arguments as F06PAF.
 void F06SAF(char TRANS, int M, int N, std::complex<double> ALPHA, const double* A, int LDA,
             const double* X, int INCX, std::complex<double> BETA, double* Y, int INCY) {
-    int info = 0;
-    if (!is_trans(TRANS)) info = 1;
-    else if (M < 0) info = 2;
-    else if (N < 0) info = 3;
-    else if (LDA < imax(1, M)) info = 6;
-    else if (INCX == 0) info = 8;
-    else if (INCY == 0) info = 11;
-    if (info != 0) F06AAZ("F06SAF/ZGEMV ", info);
+    if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06SAF/ZGEMV ", info);
 
     const cplx alpha{ALPHA.real(), ALPHA.imag()}, beta{BETA.real(), BETA.imag()};
     if (M == 0 || N == 0 || (kern::is_zero(alpha) && kern::is_one(beta))) return;
@@ -230,14 +234,7 @@ void F06SAF(char TRANS, int M, int N, std::complex<double> ALPHA, const double* 
 // method.  Illegal arguments as F06PJF.
 void F06SJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X,
             int INCX) {
-    int info = 0;
-    if (!is_uplo(UPLO)) info = 1;
-    else if (!is_trans(TRANS)) info = 2;
-    else if (!is_diag(DIAG)) info = 3;
-    else if (N < 0) info = 4;
-    else if (LDA < imax(1, N)) info = 6;
-    else if (INCX == 0) info = 8;
-    if (info != 0) F06AAZ("F06SJF/ZTRSV ", info);
+    if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06SJF/ZTRSV ", info);
 
     if (N == 0) return;
     const bool upper = up(UPLO) == 'U', nounit = up(DIAG) == 'N';
@@ -309,13 +306,7 @@ void complex_rank1(bool conjugate, int M, int N, cplx alpha, const double* X, in
 // A(:,j) += x*(ALPHA*conj(y(j))).  Illegal arguments as F06PMF.
 void F06SNF(int M, int N, std::complex<double> ALPHA, const double* X, int INCX, const double* Y,
             int INCY, double* A, int LDA) {
-    int info = 0;
-    if (M < 0) info = 1;
-    else if (N < 0) info = 2;
-    else if (INCX == 0) info = 5;
-    else if (INCY == 0) info = 7;
-    else if (LDA < imax(1, M)) info = 9;
-    if (info != 0) F06AAZ("F06SNF/ZGERC ", info);
+    if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SNF/ZGERC ", info);
     const cplx alpha{ALPHA.real(), ALPHA.imag()};
     if (M == 0 || N == 0 || kern::is_zero(alpha)) return;
     complex_rank1(true, M, N, alpha, X, INCX, Y, INCY, A, LDA);
@@ -324,13 +315,7 @@ void F06SNF(int M, int N, std::complex<double> ALPHA, const double* X, int INCX,
 // Complex A := ALPHA*x*y' + A, no conjugation.  Illegal arguments as F06PMF.
 void F06SMF(int M, int N, std::complex<double> ALPHA, const double* X, int INCX, const double* Y,
             int INCY, double* A, int LDA) {
-    int info = 0;
-    if (M < 0) info = 1;
-    else if (N < 0) info = 2;
-    else if (INCX == 0) info = 5;
-    else if (INCY == 0) info = 7;
-    else if (LDA < imax(1, M)) info = 9;
-    if (info != 0) F06AAZ("F06SMF/ZGERU ", info);
+    if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SMF/ZGERU ", info);
     const cplx alpha{ALPHA.real(), ALPHA.imag()};
     if (M == 0 || N == 0 || kern::is_zero(alpha)) return;
     complex_rank1(false, M, N, alpha, X, INCX, Y, INCY, A, LDA);
