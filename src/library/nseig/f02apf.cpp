@@ -2,6 +2,7 @@
 // iteration.
 #include <cmath>
 
+#include "f02apw.hpp"
 #include "f02apz.hpp"
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
@@ -70,7 +71,13 @@ void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, 
             x = x + t;
             its_out(na) = its;
             its_out(en) = -its;
-            if (q > 0.0) {
+            if (!std::isfinite(q) && std::isfinite(p) && std::isfinite(a(na, en)) &&
+                std::isfinite(a(en, na))) {
+                // p*p + w overflowed in a finite block: the same pair from a
+                // scaled discriminant.
+                double cp, cq;
+                F02APW(x, p, a(na, en), a(en, na), w, false, EVALR, EVALI, na, cp, cq);
+            } else if (q > 0.0) {
                 zz = (p >= 0.0) ? p + zz : p - zz;
                 evalr(na) = x + zz;
                 evalr(en) = x - w / zz;

@@ -2,6 +2,7 @@
 // double-shift QR iteration with accumulated transformations.
 #include <cmath>
 
+#include "f02apw.hpp"
 #include "f02apz.hpp"
 #include "orven/complex.hpp"
 #include "orven/kernels.hpp"
@@ -134,8 +135,14 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
             x = x + t;
             its_out(na) = its;
             its_out(en) = -its;
-            if (q >= 0.0) {
-                // A real pair: split the block by a plane rotation.
+            bool split;  // a real pair, split by the plane rotation (p, q)
+            if (!std::isfinite(q) && std::isfinite(p) && std::isfinite(a(na, en)) &&
+                std::isfinite(a(en, na))) {
+                // p*p + w overflowed in a finite block: the same pair and
+                // rotation from a scaled discriminant.
+                split = F02APW(x, p, a(na, en), a(en, na), w, true, EVALR, EVALI, na, p, q);
+            } else if (q >= 0.0) {
+                split = true;
                 zz = (p >= 0.0) ? p + zz : p - zz;
                 evalr(na) = x + zz;
                 evalr(en) = (zz != 0.0) ? x - w / zz : x + zz;
@@ -145,6 +152,15 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                 s = A02ABF(x, zz);
                 p = x / s;
                 q = zz / s;
+            } else {
+                // A complex pair (also taken when q is not a number).
+                split = false;
+                evalr(na) = x + p;
+                evalr(en) = x + p;
+                evali(na) = zz;
+                evali(en) = -zz;
+            }
+            if (split) {
                 // Columns na..en and rows 1..en of A now; the columns right
                 // of en and V with the postponed updates.
                 for (long j = na; j <= en; ++j) {
@@ -159,12 +175,6 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                     a(i, na) = q * zz + p * a(i, en);
                     a(i, en) = q * a(i, en) - p * zz;
                 }
-            } else {
-                // A complex pair (also taken when q is not a number).
-                evalr(na) = x + p;
-                evalr(en) = x + p;
-                evali(na) = zz;
-                evali(en) = -zz;
             }
             en -= 2;
             its = 0;
