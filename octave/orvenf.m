@@ -1,50 +1,78 @@
-## -*- texinfo -*-
-## @deftypefn {} {[@var{r1}, @var{r2}, @dots{}] =} orvenf (@var{name}, @var{a1}, @var{a2}, @dots{})
-## Call a routine of the orven numerical linear-algebra library.
-##
-## @var{name} is the routine's six-character lower-case name; the remaining
-## arguments are the routine's inputs in its fixed order, and the results are
-## its outputs in their fixed order, ending with @code{IFAIL} (or @code{INFO})
-## where the routine has one.  Every argument is checked, the caller's
-## variables are never changed, and every result is a new array.  Example:
-##
-## @example
-## a = [2 1 0; 1 2 1; 0 1 2];
-## [eval, ifail] = orvenf ('f02aaf', a, 3, 3, 1)
-## @end example
-##
-## @code{IFAIL} on entry selects what a failure does: 1 returns quietly with
-## the code in @code{IFAIL}, -1 returns after showing the library's messages,
-## 0 shows the messages and ends the call with an error.
-##
-## Routines:
-## @table @code
-## @item f07adf
-## [A, IPIV, INFO] = orvenf ('f07adf', a, lda, m, n): LU factorization with partial pivoting
-## @item f07aef
-## [B, INFO] = orvenf ('f07aef', a, lda, ipiv, b, ldb, trans, n, nrhs): solve with the LU factors
-## @item f07fdf
-## [A, INFO] = orvenf ('f07fdf', a, lda, uplo, n): Cholesky factorization
-## @item f07fef
-## [B, INFO] = orvenf ('f07fef', a, lda, b, ldb, uplo, n, nrhs): solve with the Cholesky factor
-## @item f02aaf
-## [EVAL, IFAIL] = orvenf ('f02aaf', a, ia, n, ifail): eigenvalues of a real symmetric matrix
-## @item f02abf
-## [EVAL, V, IFAIL] = orvenf ('f02abf', a, ia, iv, n, ifail): eigenvalues and eigenvectors of a real symmetric matrix
-## @item f02aff
-## [EVALR, EVALI, ITS, IFAIL] = orvenf ('f02aff', a, ia, n, ifail): eigenvalues of a real general matrix
-## @item f02agf
-## [EVALR, EVALI, VR, VI, ITS, IFAIL] = orvenf ('f02agf', a, ia, ivr, ivi, n, ifail): eigenvalues and eigenvectors of a real general matrix
-## @end table
-##
-## Not yet available (they answer "Routine not found."): f01mcf, f01qcf,
-## f01qdf, f01qef, f01rcf, f01rdf, f01ref, f02adf, f02aef, f02ajf, f02akf,
-## f02awf, f02axf, f02bbf, f02bjf, f02fjf, f02wef, f02xef, f04adf, f04arf,
-## f04asf, f04atf, f04axf, f04faf, f04jgf, f04mcf.
-## @end deftypefn
-
 function varargout = orvenf (varargin)
-  ## The compiled module beside this file takes precedence over it; this
-  ## body runs only when the module is missing.
-  error ("orvenf: the compiled module orvenf.mex was not found; build it (see README.md)");
-endfunction
+% ORVENF  Call a routine of the orven numerical linear-algebra library.
+%
+%   [r1, r2, ...] = orvenf ('name', a1, a2, ...)
+%
+% The first argument is the routine's six-character lower-case name; the
+% others are its inputs in a fixed order, and the results are its outputs
+% in a fixed order, ending with IFAIL (or INFO) where it has one.  Ask for
+% exactly as many results as the routine returns.  Example:
+%
+%   a = [2 1 0; 1 2 1; 0 1 2];
+%   [eval, ifail] = orvenf ('f02aaf', a, 3, 3, 1)
+%
+% Each routine also answers to its own name with the same arguments and
+% results: f02aaf (a, 3, 3, 1) is orvenf ('f02aaf', a, 3, 3, 1).
+% 'help f02aaf' explains every argument, result and error code of the
+% routine, 'demo f02aaf' works an example and 'test f02aaf' runs its checks.
+%
+% Every argument is checked, and a wrong one (count, kind, shape, a size
+% that the arrays do not have) ends the call with an error naming it; the
+% caller's variables are never changed, and every result is a new array.
+% IFAIL on entry selects what a numerical failure does: 1 returns quietly
+% with the code in IFAIL, -1 returns after showing the library's messages,
+% 0 shows the messages and ends the call with an error naming the routine
+% and the code.  Whatever happens, the session goes on.
+%
+% Routines by task (those marked "to come" answer "Routine not found."):
+%
+% Linear systems
+%   f07aef  solve A*X = B or A'*X = B with the LU factors of f07adf
+%   f07fef  solve A*X = B with the Cholesky factor of f07fdf
+%   f04arf  real system A*x = b, Crout LU with scaled pivoting   (to come)
+%   f04atf  real system A*x = b with iterative refinement        (to come)
+%   f04asf  positive-definite system, iterative refinement       (to come)
+%   f04adf  complex system A*X = B                               (to come)
+%   f04faf  positive-definite tridiagonal system                 (to come)
+%   f04mcf  solve with the variable-bandwidth factors of f01mcf  (to come)
+%   f04axf  sparse system with a supplied LU factorization       (to come)
+%
+% Least squares
+%   f04jgf  least squares with rank determination, M >= N        (to come)
+%
+% Factorizations
+%   f07adf  LU factorization with partial pivoting
+%   f07fdf  Cholesky factorization of a positive-definite matrix
+%   f01mcf  L*D*L' of a variable-bandwidth positive-definite     (to come)
+%   f01qcf  QR factorization of a real matrix, M >= N            (to come)
+%   f01qdf  multiply by Q or Q' from f01qcf                      (to come)
+%   f01qef  first columns of Q from f01qcf                       (to come)
+%   f01rcf  QR factorization of a complex matrix, M >= N         (to come)
+%   f01rdf  multiply by Q or Q' from f01rcf                      (to come)
+%   f01ref  first columns of Q from f01rcf                       (to come)
+%
+% Eigenproblems
+%   f02aaf  eigenvalues of a real symmetric matrix
+%   f02abf  eigenvalues and eigenvectors of a real symmetric matrix
+%   f02aff  eigenvalues of a real general matrix
+%   f02agf  eigenvalues and eigenvectors of a real general matrix
+%   f02bbf  symmetric: eigenpairs in an interval, by bisection   (to come)
+%   f02adf  A*x = lambda*B*x, A symmetric, B pos. definite       (to come)
+%   f02aef  the same with eigenvectors                           (to come)
+%   f02ajf  eigenvalues of a complex general matrix              (to come)
+%   f02akf  the same with eigenvectors                           (to come)
+%   f02awf  eigenvalues of a complex Hermitian matrix            (to come)
+%   f02axf  the same with eigenvectors                           (to come)
+%   f02bjf  A*x = lambda*B*x, real general, by the QZ algorithm  (to come)
+%   f02fjf  a few eigenpairs of a large symmetric operator       (to come)
+%
+% Singular value decomposition
+%   f02wef  SVD of a real matrix                                 (to come)
+%   f02xef  SVD of a complex matrix                              (to come)
+%
+% See also orvenf_demo.
+
+  % The compiled module beside this file takes precedence over it; this
+  % body runs only when the module is missing.
+  error ('orvenf: the compiled module orvenf.mex was not found; see README.md');
+end
