@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 
-#include "../../src/library/sparse/envelope.hpp"
 #include "capture.hpp"
 #include "orven/services.hpp"
 #include "orven/sparse.hpp"
@@ -178,32 +177,6 @@ TEST(F01MCF, ReportsBadArgumentsAndPivots) {
         EXPECT_EQ(f.ifail, 2);
         EXPECT_EQ(f.d[1], -99.0);
         EXPECT_EQ(z.nrow, (std::vector<int>{1, 2, 3, 4, 5, 6}));
-    }
-}
-
-// The fast path of the factorization gives the plain steps bit for bit, on
-// every shape and with zeros, infinities and NaN among the entries.
-TEST(F01MCF, FastPathMatchesThePlainStepsBitForBit) {
-    for (const auto& [name, width] : shapes()) {
-        for (int n : {1, 7, 64, 203}) {
-            for (int special = 0; special < 2; ++special) {
-                Envelope e = make_envelope(n, width, 77 + n, special ? -2.0 : 0.0);
-                if (special) {
-                    for (std::size_t q = 3; q < e.a.size(); q += 7) e.a[q] = 0.0;
-                    if (e.a.size() > 50) {
-                        e.a[e.a.size() - 20] = HUGE_VAL;
-                        e.a[e.a.size() - 9] = std::nan("");
-                    }
-                }
-                std::vector<int> ends = e.nrow;
-                env::to_ends(n, ends.data());
-                std::vector<double> al1(e.a.size(), 0.0), al2 = al1, d1(n, 0.0), d2 = d1;
-                const int c1 = env::factorize(n, e.a.data(), ends.data(), al1.data(), d1.data(), false);
-                const int c2 = env::factorize_plain(n, e.a.data(), ends.data(), al2.data(), d2.data(), false);
-                EXPECT_EQ(c1, c2) << name << " " << n;
-                EXPECT_TRUE(same_bits(al1, al2) && same_bits(d1, d2)) << name << " " << n << " " << special;
-            }
-        }
     }
 }
 

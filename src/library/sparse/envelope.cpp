@@ -47,7 +47,7 @@ double diagonal_step(long n, const double* a, double* r, const double* Dk) {
 
 }  // namespace
 
-int factorize_plain(int N, const double* A, const int* END, double* AL, double* D, bool hard) {
+int factorize(int N, const double* A, const int* END, double* AL, double* D, bool hard) {
     int code = 0;
     for (int i = 1; i <= N; ++i) {
         const long pi = i == 1 ? 0 : END[i - 2];
@@ -69,10 +69,6 @@ int factorize_plain(int N, const double* A, const int* END, double* AL, double* 
         D[i - 1] = d;
     }
     return code;
-}
-
-int factorize(int N, const double* A, const int* END, double* AL, double* D, bool hard) {
-    return factorize_plain(N, A, END, AL, D, hard);
 }
 
 }  // namespace orven::env

@@ -14,12 +14,8 @@ bool valid_envelope(int N, const int* NROW, int LAL);
 void to_ends(int N, int* NROW);
 void to_lengths(int N, int* NROW);
 
-// The factorization proper, on rows given by their end offsets END.
-// Returns the error code (0, 2 or 3) of F01MCF.
+// The factorization proper, row by row, on rows given by their end offsets
+// END.  Returns the error code (0, 2 or 3) of F01MCF.
 int factorize(int N, const double* A, const int* END, double* AL, double* D, bool hard);
-
-// The same row by row and product by product, exactly as the method is
-// written: the reference the tests hold the fast path to, bit for bit.
-int factorize_plain(int N, const double* A, const int* END, double* AL, double* D, bool hard);
 
 }  // namespace orven::env
