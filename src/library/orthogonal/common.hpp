@@ -1,0 +1,33 @@
+// Helpers shared by the orthogonal factorizations and SVD routines.
+#pragma once
+
+#include <string>
+
+#include "orven/services.hpp"
+
+namespace orven::orth {
+
+// Upper-case form of an option letter.
+inline char up(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+// Leaves a routine that counts its invalid arguments: with NERR > 0 one
+// record "    The input parameters contained nn error(s)", blank-padded to
+// LEN characters, and code -1; otherwise code 0.  Returns the new IFAIL.
+inline int count_exit(int IFAIL, int NERR, const char* SRNAME, int LEN) {
+    if (NERR == 0) return P01ABF(IFAIL, 0, SRNAME, 0, nullptr);
+    const std::string rec =
+        fixed("    The input parameters contained " + fmt_int(NERR, 2) + " error(s)", LEN);
+    return P01ABF(IFAIL, -1, SRNAME, 1, &rec);
+}
+
+// The two records of a bidiagonal QR iteration that stopped with K values
+// not found, each LEN characters long.
+inline void convergence_records(int K, int LEN, std::string rec[2]) {
+    rec[0] = fixed("    The QR algorithm has failed to converge.", LEN);
+    rec[1] = fixed("    " + fmt_int(K, 6) + " singular values have NOT been found.", LEN);
+}
+
+// The older routines: an IFAIL of 0 on entry stands for 1.
+inline int older_mode(int IFAIL) { return IFAIL == 0 ? 1 : IFAIL; }
+
+}  // namespace orven::orth
