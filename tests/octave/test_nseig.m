@@ -82,6 +82,7 @@ function test_nseig ()
 
   check_nseig_ifail ();
   check_nseig_refusals ();
+  check_nseig_overflow ();
   printf ("largest scaled errors: eigenpair residual %.3g, trace %.3g, eigenvalues vs eig %.3g\n", ...
           worst.resid, worst.trace, worst.eig);
 endfunction
@@ -219,4 +220,19 @@ function check_nseig_refusals ()
   check_error (@() vals ("abc", 1, 3, 0), 4, "RHS argument (a) must be REAL");
   check_error (@() vals (gallery ("smoke", 4), 4, 4, 0), 4, "RHS argument (a) must be REAL");
   check_error (@() vals (a, -2^31 - 1, 3, 0), 4, "RHS argument (ia) must be INTEGER");
+endfunction
+
+## A 2 by 2 block whose p^2 + b*c overflows although its eigenvalues are
+## well inside the range: finite eigenvalues matching eig's, unit vectors.
+function check_nseig_overflow ()
+  worst = struct ("resid", 0, "trace", 0, "eig", 0);
+  for a = {[1 1e155; -1e155 1], [1 1e155; 1e155 1], [3 2e160; -5e150 -1]}
+    a = a{1};
+    check_matrix (a, mat2str (a), worst);
+    lam = sort (eig (a));
+    [er, ei, its, ifail] = orvenf ("f02aff", a, 2, 2, 0);
+    assert (sort (er + 1i * ei), lam, 4 * eps * norm (a, 1));
+    [er, ei, vr, vi, its, ifail] = orvenf ("f02agf", a, 2, 2, 2, 2, 0);
+    assert (sort (er + 1i * ei), lam, 4 * eps * norm (a, 1));
+  endfor
 endfunction

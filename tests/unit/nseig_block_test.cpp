@@ -54,6 +54,23 @@ std::vector<double> column_major(const Case& c) {
 
 std::vector<double> block_rows(double y, double b, double c, double x) { return {y, b, c, x}; }
 
+// H M H with the reflector H = I - 2 u u'/u'u, u = (1, 2, 3, 4): a dense
+// matrix similar to the 4 by 4 M (row by row) up to rounding.
+std::vector<double> reflected(const std::vector<double>& m) {
+    const double u[4] = {1, 2, 3, 4};
+    double h[4][4], t[4][4] = {};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) h[i][j] = (i == j) - 2 * u[i] * u[j] / 30;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k) t[i][j] += h[i][k] * m[4 * k + j];
+    std::vector<double> r(16, 0.0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            for (int k = 0; k < 4; ++k) r[4 * i + j] += t[i][k] * h[k][j];
+    return r;
+}
+
 std::vector<Case> cases() {
     std::vector<Case> t;
     auto two = [&](std::string what, double y, double b, double c, double x) {
@@ -71,13 +88,17 @@ std::vector<Case> cases() {
     two("complex, Inf - Inf", 1e200, 1e201, -1e200, -1e200);
     // Entries just below the overflow of b*c: the formula as it always was.
     two("complex 1 +- 1e154 i", 1, 1e154, -1e154, 1);
-    // The block inside larger matrices: block triangular, and permuted so
-    // that the QR iteration has work to do before the block converges.
+    // The block inside larger matrices.
     t.push_back({"3 by 3, block above a real eigenvalue", 3, {1, d, 5, -d, 1, 7, 0, 0, 2},
                  {cd(1, d), cd(1, -d), cd(2, 0)}, 4});
     t.push_back({"4 by 4, a complex and a real pair, permuted", 4,
                  {2, 0, d, 0, 5, 1, 3, d, -d, 0, 1, 0, 0, d, 4, 1},
                  {cd(1, d), cd(1, -d), cd(d, 0), cd(-d, 0)}, 8});
+    // Dense: two QR iterations on the trailing pair sweep the whole matrix
+    // before the block converges.
+    t.push_back({"4 by 4, dense, after QR iterations", 4,
+                 reflected({1, d, 3, 1, -d, 1, 2, 5, 0, 0, 2, 1, 0, 0, 0, 3}),
+                 {cd(1, d), cd(1, -d), cd(2, 0), cd(3, 0)}, 8});
     return t;
 }
 
