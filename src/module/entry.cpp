@@ -44,11 +44,11 @@ std::optional<std::string> entry(Host& h, int nlhs, Array* plhs, int nrhs, const
         } catch (const orven::HardFailure& e) {
             message = e.what();
         } catch (const std::bad_alloc&) {
-            message = "orvenf: out of memory";
+            message = "out of memory";
         } catch (const std::exception& e) {
-            message = std::string("orvenf: internal error: ") + e.what();
+            message = std::string("internal error: ") + e.what();
         } catch (...) {
-            message = "orvenf: the call was interrupted";
+            message = "the call was interrupted";
         }
     }
     return message;

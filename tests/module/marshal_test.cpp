@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "entry.hpp"
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "gateways/table.hpp"
 #include "host/test_host.hpp"
 #include "marshal/marshal.hpp"
@@ -18,49 +18,34 @@ namespace {
 
 // t01aaf(a, lda, n, v, z, l, opt, ifail) -> [A, V, Z, L, IFAIL]
 //   A := 2a, V := -v, Z := conj(z), L := not l; opt "F" fails with code 3.
-enum { A, LDA, N, V, Z, L, OPT, IFAIL };
-const Arg kArgs[] = {
-    {Kind::Real, of(2), kFree, false, A},      {Kind::Integer, kOne, kOne, true, LDA},
-    {Kind::Integer, kOne, kOne, true, N},      {Kind::Integer, kFree, kOne, false, V},
-    {Kind::Complex, of(3), kOne, false, Z},    {Kind::Logical, kOne, kOne, false, L},
-    {Kind::String, kOne, kOne, false, OPT},    {Kind::Integer, kOne, kOne, false, IFAIL},
+namespace t01aaf {
+using namespace gw;
+ORVENF_ARGUMENTS(a, lda, n, v, z, l, opt, ifail);
+ORVENF_WORK();
+constexpr Argument kArguments[] = {
+    {a, Real, rows_by(lda)}, {lda, Int, early},
+    {n, Int, early},         {v, Int, vector},
+    {z, Cplx, shape(by(n), exactly(1))}, {l, Logical},
+    {opt, Text},             {ifail, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.cols(1) * f.s(2); }},
-    {Kind::Integer, [](const Frame&) -> std::int64_t { return 1; }},
-    {Kind::Integer, [](const Frame&) -> std::int64_t { return 1; }},
-    {Kind::Integer, [](const Frame& f) { return f.numel(4); }},
-    {Kind::Complex, [](const Frame& f) { return f.s(3); }},
-    {Kind::Logical, [](const Frame&) -> std::int64_t { return 1; }},
-    {Kind::String, [](const Frame& f) { return f.numel(7); }},
-    {Kind::Integer, [](const Frame&) -> std::int64_t { return 1; }},
-};
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(2); }, [](const Frame& f) { return f.cols(1); }, A},
-    {Kind::Integer, [](const Frame& f) { return f.v(3); }, [](const Frame&) -> std::int64_t { return 1; }, V},
-    {Kind::Complex, [](const Frame& f) { return f.v(3); }, [](const Frame&) -> std::int64_t { return 1; }, Z},
-    {Kind::Logical, [](const Frame&) -> std::int64_t { return 1; }, [](const Frame&) -> std::int64_t { return 1; }, L},
-    {Kind::Integer, [](const Frame&) -> std::int64_t { return 1; }, [](const Frame&) -> std::int64_t { return 1; }, IFAIL},
-};
-const Need kNeeds[] = {
-    {1, Need::Cols, [](const Frame& f) { return f.v(3); }},
-    {4, Need::Length, [](const Frame& f) { return f.v(3); }},
-};
+constexpr Result kResults[] = {{a, Val<lda>, cols<a>}, {v, Val<n>, one}, {z, Val<n>, one}, {l}, {ifail}};
+constexpr Need kNeeds[] = {cols_at_least(a, Val<n>), length_at_least(v, Val<n>)};
 
-void t01aaf_call(const Workspace& w) {
-    const int lda = w.iv(LDA), n = w.iv(N);
-    for (int j = 0; j < n; ++j)
-        for (int i = 0; i < lda; ++i) w.r(A)[i + j * lda] *= 2.0;
-    for (int i = 0; i < n; ++i) {
-        w.i(V)[i] = -w.i(V)[i];
-        w.c(Z)[2 * i + 1] = -w.c(Z)[2 * i + 1];
+void call(const Workspace& w) {
+    const int ld = w.iv(lda), nn = w.iv(n);
+    for (int j = 0; j < nn; ++j)
+        for (int i = 0; i < ld; ++i) w.r(a)[i + j * ld] *= 2.0;
+    for (int i = 0; i < nn; ++i) {
+        w.i(v)[i] = -w.i(v)[i];
+        w.c(z)[2 * i + 1] = -w.c(z)[2 * i + 1];
     }
-    w.iv(L) = !w.iv(L);
-    const int code = (w.text(OPT)[0] == 'F' || w.text(OPT)[0] == 'f') ? 3 : 0;
-    w.iv(IFAIL) = orven::P01ABF(w.iv(IFAIL), code, "T01AAF", 0, nullptr);
+    w.lv(l) = !w.lv(l);
+    const int code = (w.text(opt)[0] == 'F' || w.text(opt)[0] == 'f') ? 3 : 0;
+    w.iv(ifail) = orven::P01ABF(w.iv(ifail), code, "T01AAF", 0, nullptr);
 }
 
-const Gateway kT01AAF{"t01aaf", "a,lda,n,v,z,l,opt,ifail ", kArgs, kSlots, kResults, kNeeds, t01aaf_call};
+ORVENF_GATEWAY(t01aaf);
+}  // namespace t01aaf
 
 // Runs the test gateway as the entry point would, through the host.
 class Marshal : public ::testing::Test {
@@ -74,7 +59,7 @@ protected:
         std::vector<Array> out(std::max(nlhs, 1), nullptr);
         HostScope scope(h);
         try {
-            run_gateway(kT01AAF, nlhs, out.data(), static_cast<int>(args.size()), args.data());
+            run_gateway(t01aaf::gateway, nlhs, out.data(), static_cast<int>(args.size()), args.data());
         } catch (const CallError& e) {
             h.error = e.text;
         } catch (const orven::HardFailure& e) {
@@ -234,19 +219,18 @@ TEST_F(Marshal, SizeArgumentsAreReadSafely) {
     args[1] = h.scalar(0);
     run(5, args);
     EXPECT_EQ(error_text(), "RHS argument (a) has incorrect dimension");
-    // Sizes far beyond what the library indexes or the host provides end in
-    // a clear error, before any check.
-    args = good_args();
-    args[1] = h.scalar(2e9);
-    args[0] = h.real(1, 3e4, {});
-    run(5, args);
-    EXPECT_EQ(error_text(), "Workspace too large for t01aaf: an array may hold at most 2147483647 values");
+    // Sizes far beyond what the arrays hold are refused by the shape check
+    // before any workspace is taken, whatever memory the host has.
     h.set_memory_limit(1 << 20);
-    args = good_args();
-    args[1] = h.scalar(1e3);
-    args[0] = h.real(1, 1e3, {});
-    run(5, args);
-    EXPECT_EQ(error_text(), "Not enough memory for a workspace of 1000017 elements of 8 bytes");
+    for (double lda : {2e9, 1e3, 2147483647.0}) {
+        args = good_args();
+        args[1] = h.scalar(lda);
+        args[0] = h.real(1, 3e4, {});
+        const std::int64_t before = h.bytes_allocated;
+        run(5, args);
+        EXPECT_EQ(error_text(), "RHS argument (a) has incorrect dimension");
+        EXPECT_EQ(h.bytes_allocated, before);
+    }
 }
 
 TEST_F(Marshal, RoutineNeedsAreChecked) {
@@ -284,7 +268,7 @@ TEST_F(Marshal, FailureModes) {
 
 TEST_F(Marshal, ArgumentNames) {
     HostScope scope(h);
-    set_parameter_list("a,ia,n,ifail ", "7f02aaf");
+    ParameterListScope plist("a,ia,n,ifail ", "7f02aaf");
     EXPECT_EQ(ZARGNM(2, 15, "f02aaf"), "ia");
     EXPECT_EQ(ZARGNM(4, 15, "f02aaf"), "ifail");
     EXPECT_EQ(ZARGNM(5, 15, "f02aaf"), "5");      // beyond the list

@@ -69,8 +69,8 @@ TEST(Robustness, NoCallReachesOutsideItsArrays) {
             std::vector<Array> args;
             args.reserve(nargs + 1);
             for (int k = 0; k < nargs; ++k) {
-                const Arg& a = e.gateway->args[k];
-                const bool vector = a.rows.arg == 0 && a.rows.value == 0 && a.cols.value == 1;
+                const gw::Argument& a = e.gateway->args[k];
+                const bool vector = a.shape.rows.arg < 0 && a.shape.rows.value == 0 && a.shape.cols.value == 1;
                 if (a.kind == Kind::Real)
                     args.push_back(h.real(n, n, std::vector<double>(n * n, 1.0 + k)));
                 else if (a.kind == Kind::String)

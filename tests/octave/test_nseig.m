@@ -211,13 +211,13 @@ function check_nseig_refusals ()
   check_error (@() vals (a, 2, 3, 0), 4, "RHS argument (a) has incorrect dimension");
   check_error (@() vals (a(1:2, :), 2, 3, 0), 4, "RHS argument (a) has incorrect dimension");
   check_error (@() vals (a, 3, 4, 0), 4, "RHS argument (a) has incorrect dimension");
-  check_error (@() vecs (a, 3, 2, 3, 3, 0), 6, "RHS argument (ivr) is too small");
-  check_error (@() vecs (a, 3, 3, 1, 3, 0), 6, "RHS argument (ivi) is too small");
+  check_error (@() vecs (a, 3, 2, 3, 3, 0), 6, "RHS argument (ivr) has incorrect dimension");
+  check_error (@() vecs (a, 3, 3, 1, 3, 0), 6, "RHS argument (ivi) has incorrect dimension");
   check_error (@() vecs (a, 3, 3, [], 3, 0), 6, "RHS argument (ivi) is undefined");
   check_error (@() vecs (a, 3, 3.5, 3, 3, 0), 6, "RHS argument (ivr) must be INTEGER");
   check_error (@() vecs (a, 3, 3, 3, 3, -Inf), 6, "RHS argument (ifail) must be INTEGER");
   check_error (@() vecs (a * 1i, 3, 3, 3, 3, 0), 6, "RHS argument (a) must be REAL");
-  check_error (@() vals ("abc", 1, 3, 0), 4, "RHS argument (a) must be REAL");
+  check_error (@() vals ("a", 1, 1, 0), 4, "RHS argument (a) must be REAL");
   check_error (@() vals (gallery ("smoke", 4), 4, 4, 0), 4, "RHS argument (a) must be REAL");
   check_error (@() vals (a, -2^31 - 1, 3, 0), 4, "RHS argument (ia) must be INTEGER");
 endfunction

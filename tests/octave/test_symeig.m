@@ -154,9 +154,9 @@ function check_symeig_refusals ()
   check_error (@() ev2 (a, 3, 3, 2^31), 2, "RHS argument (ifail) must be INTEGER");
   check_error (@() ev2 (a, 3 + 1i, 3, 0), 2, "RHS argument (ia) must be INTEGER");
   check_error (@() ev2 (a, Inf, 3, 0), 2, "RHS argument (ia) must be INTEGER");
-  check_error (@() ev2 ("abc", 1, 3, 0), 2, "RHS argument (a) must be REAL");
+  check_error (@() ev2 ("a", 1, 1, 0), 2, "RHS argument (a) must be REAL");
   check_error (@() ev2 (a + 1i, 3, 3, 0), 2, "RHS argument (a) must be REAL");
-  check_error (@() vec (a, 3, 2, 3, 0), 3, "RHS argument (iv) is too small");
+  check_error (@() vec (a, 3, 2, 3, 0), 3, "RHS argument (iv) has incorrect dimension");
   check_error (@() vec (a, 3, 3, 3, [0 0]), 3, "RHS argument (ifail) has incorrect dimension");
   check_error (@() vec (a, 3, 3, 3, "0"), 3, "RHS argument (ifail) must be INTEGER");
 endfunction

@@ -1,18 +1,35 @@
 // The one engine that runs every gateway's tables.
-#include "gateways/engine.hpp"
-
+//
+// Everything of one call lives on this function's stack, so a call that
+// calls back into MATLAB may be entered again without harm to its tables.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "gateways/gateway.hpp"
 #include "marshal/marshal.hpp"
 #include "orven/services.hpp"
 
 namespace orvenf {
 
+using gw::Argument;
+using gw::FrameData;
+using gw::Need;
+using gw::Workspace;
+using gw::kMaxNames;
+
+void* Workspace::at(int k, Kind kind) const {
+    if (k < 0 || k >= kMaxNames || kind_[k] != kind || !ptr_[k])
+        throw std::logic_error("a gateway reads workspace entry " + std::to_string(k) + " as the wrong kind");
+    return ptr_[k];
+}
+
 class Engine {
 public:
-    static void run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs);
+    static void run(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs);
 };
 
 namespace {
@@ -20,6 +37,12 @@ namespace {
 // Largest array a gateway sets up: the library indexes its arrays with
 // 4-byte integer sizes, so no array may have more elements than they count.
 constexpr std::int64_t kMaxElements = 2147483647;
+
+// Requests up to this size are taken without asking how much memory is
+// free: asking costs more than a small call itself.
+constexpr std::int64_t kAskAbove = std::int64_t{64} << 20;
+
+constexpr std::size_t kMaxNeeds = 64;
 
 std::int64_t truncated_size(double x) {
     if (!(std::fabs(x) < 2147483648.0)) return 0;  // NaN, infinite or out of range
@@ -36,177 +59,274 @@ std::int64_t units_of(Kind kind, std::int64_t elements) {
 
 bool staged(Kind kind) { return kind == Kind::Integer || kind == Kind::Complex || kind == Kind::Logical; }
 
-[[noreturn]] void value_error(std::string_view rname, int k, std::int64_t supplied, std::int64_t least) {
-    write_prefix(rname);
-    host().print_stdout("Supplied value      : " + std::to_string(supplied));
-    host().print_stdout("Smallest valid value: " + std::to_string(least));
-    ZERROR(orven::fixed(std::string("RHS argument (") + ZARGNM(k, 15, rname) + ") is too small",
-                        kMessageLength));
+// One expected dimension of the workspace of an argument: the scalar the
+// shape names, its constant, or what was supplied where it is free.
+std::int64_t workspace_dim(gw::Dim d, const FrameData& f, std::int64_t supplied) {
+    if (d.arg >= 0) return f.scalar[d.arg];
+    return d.value > 0 ? d.value : supplied;
 }
 
-[[noreturn]] void index_error(std::string_view rname, int k, std::int64_t i, std::int64_t value,
-                              std::int64_t n) {
-    write_prefix(rname);
-    host().print_stdout("Element " + std::to_string(i) + " is " + std::to_string(value) +
-                        "; elements 1 to " + std::to_string(n) + " must lie between 1 and " +
-                        std::to_string(n));
-    ZERROR(orven::fixed(std::string("RHS argument (") + ZARGNM(k, 15, rname) + ") is out of range",
-                        kMessageLength));
+std::int64_t argument_size(const Argument& a, const FrameData& f) {
+    const int k = a.name;
+    if (a.size.fn) return a.size.fn(gw::Sizes(f));
+    const std::int64_t numel = f.rows[k] * f.cols[k];
+    if (a.kind == Kind::String) return numel;
+    const gw::Shape s = a.shape;
+    // A vector of free length is taken as a row or a column.
+    if (s.rows.arg < 0 && s.rows.value == 0 && s.cols.arg < 0 && s.cols.value == 1) return numel;
+    return workspace_dim(s.rows, f, f.rows[k]) * workspace_dim(s.cols, f, f.cols[k]);
+}
+
+std::string gigabytes(std::int64_t bytes) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f GB", static_cast<double>(bytes) / 1e9);
+    return buf;
+}
+
+// Checks one need of the routine's sizes against what the call supplied.
+void check_need(std::string_view rname, const Need& need, const gw::Values& vals, const ArgRow& row,
+                const Workspace* ws, std::int64_t capacity) {
+    const int k = need.arg + 1;
+    const std::int64_t least = need.least.fn ? need.least.fn(vals) : 0;
+    switch (need.what) {
+        case Need::Rows:
+            if (row.rows < least) dimension_error(rname, kArguments, k, row.rows, row.cols, least, row.cols);
+            break;
+        case Need::Cols:
+            if (row.cols < least) dimension_error(rname, kArguments, k, row.rows, row.cols, row.rows, least);
+            break;
+        case Need::Length:
+            if (row.count < least) dimension_error(rname, kArguments, k, row.count, 1, least, 1);
+            break;
+        case Need::Leading:
+            // The leading dimension of an array the routine writes: too small
+            // is the array's incorrect dimension.
+            if (vals.v(need.arg) < least) dimension_error(rname, kArguments, k, vals.v(need.arg), 1, least, 1);
+            break;
+        case Need::Indices: {
+            const int* v = ws->i(need.arg);
+            const std::int64_t n = std::min(least, capacity);
+            for (std::int64_t i = 0; i < n; ++i) {
+                if (v[i] >= 1 && v[i] <= least) continue;
+                write_prefix(rname);
+                host().print_stdout("Element " + std::to_string(i + 1) + " is " + std::to_string(v[i]) +
+                                    "; elements 1 to " + std::to_string(least) + " must lie between 1 and " +
+                                    std::to_string(least));
+                ZERROR(orven::fixed(std::string("RHS argument (") + ZARGNM(k, 15, rname) + ") is out of range",
+                                    kMessageLength));
+            }
+            break;
+        }
+        case Need::Content: need.check(vals, *ws, rname); break;
+    }
+}
+
+// Whether a need can be checked before the workspace exists: it looks at
+// shapes only, through early integers only.
+bool checked_early(const Need& need, std::uint64_t early_mask) {
+    if (need.what == Need::Indices || need.what == Need::Content) return false;
+    if (need.what == Need::Leading && !(early_mask >> need.arg & 1)) return false;
+    return (need.least.uses & ~early_mask) == 0;
 }
 
 }  // namespace
 
-void Engine::run(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs) {
+void Engine::run(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs) {
     const int nargs = static_cast<int>(g.args.size());
     const int nres = static_cast<int>(g.results.size());
-    const int nslots = static_cast<int>(g.slots.size());
-    const std::string rname(g.name);
-    if (nargs >= Frame::kMax || nslots >= Workspace::kMax)
-        ZERROR("orvenf: internal error: gateway tables too large in " + rname);
-    Frame f;
-    Workspace ws;
+    const std::string_view rname = g.name;
+    if (nargs + static_cast<int>(g.work.size()) > kMaxNames || nres > kMaxNames || g.needs.size() > kMaxNeeds)
+        throw std::logic_error("gateway tables too large in " + std::string(rname));
 
     // 1, 2: parameter list and counts.
-    set_parameter_list(g.plist, "7" + rname);
+    char tag[8] = {'7'};
+    std::copy_n(rname.begin(), std::min<std::size_t>(rname.size(), 6), tag + 1);
+    ParameterListScope plist(g.plist, std::string_view(tag, 1 + std::min<std::size_t>(rname.size(), 6)));
     ZNARGS(rname, nlhs, nrhs, nres, nargs);
 
-    // 3: supplied shapes and the size scalars, before any check.
-    for (int k = 1; k <= nargs; ++k) {
-        ZSIZE(prhs[k - 1], f.rows_[k], f.cols_[k]);
-        if (g.args[k - 1].kind == Kind::Integer && f.numel(k) > 0 && host().is_string(prhs[k - 1]) != 1)
-            f.scalar_[k] = truncated_size(ZSCALR(prhs[k - 1]));
-    }
-
-    // 4: workspace, then the conversion buffer for every staged array.  One
-    // request to the host serves them all; each array has at least one unit.
-    std::int64_t buffer_size = 1;
-    std::int64_t offset[Workspace::kMax + 1] = {};
-    for (int s = 0; s < nslots; ++s) {
-        const Slot& slot = g.slots[s];
-        std::int64_t n = std::max<std::int64_t>(slot.size(f), 0);
-        if (units_of(slot.kind, n) > kMaxElements)
-            ZERROR("Workspace too large for " + rname + ": an array may hold at most 2147483647 values");
-        ws.size_[s] = n;
-        offset[s + 1] = offset[s] + std::max<std::int64_t>(units_of(slot.kind, n), 1);
-        if (staged(slot.kind)) buffer_size = std::max(buffer_size, n);
-    }
-    double* base = static_cast<double*>(ZALLOC(offset[nslots] + buffer_size));
-    for (int s = 0; s < nslots; ++s) ws.ptr_[s] = base + offset[s];
-    std::span<double> buffer(base + offset[nslots], buffer_size);
-    auto capacity = [&](int k) { return std::max<std::int64_t>(ws.size_[g.args[k - 1].slot], 1); };
-
-    // 5: no empty numeric argument.
-    // The tables are static, as the gateways' descriptors are: their storage
-    // is reused from call to call.
-    static ArgTable table;
+    // 3: no empty numeric argument; the supplied shapes, read once.
+    ArgRow table[kMaxNames + 1];
     ZINPUT(rname, kArguments, prhs, table, nargs);
-
-    // 6: the integers that shapes depend on.
-    for (int k = 1; k <= nargs; ++k) {
-        const Arg& a = g.args[k - 1];
-        if (!a.early) continue;
-        ZTOINT(rname, kArguments, k, ws.i(a.slot), 1, table, buffer);
-        f.value_[k] = ws.iv(a.slot);
+    FrameData f;
+    for (int k = 0; k < nargs; ++k) {
+        f.rows[k] = table[k + 1].rows;
+        f.cols[k] = table[k + 1].cols;
     }
 
-    // 7, 8: expected shapes and their check.
-    static std::vector<std::int64_t> er, ec, er0, ec0;
-    er.assign(nargs + 1, 0);
-    ec.assign(nargs + 1, 0);
-    for (int k = 1; k <= nargs; ++k) {
-        const Arg& a = g.args[k - 1];
-        er[k] = a.rows.arg ? f.value_[a.rows.arg] : a.rows.value;
-        ec[k] = a.cols.arg ? f.value_[a.cols.arg] : a.cols.value;
+    // 4: the integers that shapes depend on, each into its own scalar.
+    std::uint64_t early_mask = 0;
+    for (const Argument& a : g.args) {
+        if (!a.is_early) continue;
+        double staging = 0.0;
+        int v = 0;
+        ZTOINT(rname, kArguments, a.name + 1, &v, 1, table, std::span<double>(&staging, 1));
+        f.value[a.name] = v;
+        early_mask |= std::uint64_t{1} << a.name;
+    }
+
+    // 5: expected shapes and their check.
+    std::int64_t er[kMaxNames + 1] = {}, ec[kMaxNames + 1] = {};
+    auto expected = [&](gw::Dim d) { return d.arg >= 0 ? f.value[d.arg] : d.value; };
+    for (const Argument& a : g.args) {
+        const int k = a.name + 1;
+        er[k] = expected(a.shape.rows);
+        ec[k] = expected(a.shape.cols);
         table[k].count = er[k] * ec[k];
     }
-    er0 = er;
-    ec0 = ec;
+    std::int64_t er0[kMaxNames + 1], ec0[kMaxNames + 1];
+    std::copy_n(er, nargs + 1, er0);
+    std::copy_n(ec, nargs + 1, ec0);
     ZDIMS(rname, kArguments, table, er, ec, nargs);
+
+    // The scalars that size the workspace (only they: an unchecked value
+    // never reaches anything else).
+    for (const Argument& a : g.args) {
+        const int k = a.name;
+        if (a.kind == Kind::Integer && table[k + 1].pr != kStringMarker && table[k + 1].count > 0)
+            f.scalar[k] = a.is_early ? f.value[k] : truncated_size(ZSCALR(prhs[k]));
+    }
+
+    // Workspace sizes, by name.
+    Workspace ws;
+    std::int64_t units[kMaxNames] = {};
+    std::int64_t buffer_size = 1;
+    auto size_entry = [&](int k, Kind kind, std::int64_t n) {
+        n = std::max<std::int64_t>(n, 0);
+        if (units_of(kind, n) > kMaxElements)
+            ZERROR(orven::fixed("Workspace too large for " + std::string(rname) +
+                                ": an array may hold at most 2147483647 values", kMessageLength));
+        ws.size_[k] = n;
+        ws.kind_[k] = kind;
+        units[k] = std::max<std::int64_t>(units_of(kind, n), 1);
+        if (staged(kind)) buffer_size = std::max(buffer_size, n);
+    };
+    for (const Argument& a : g.args) size_entry(a.name, a.kind, argument_size(a, f));
+    for (const gw::WorkArray& w : g.work) size_entry(w.name, w.kind, w.size.fn(gw::Sizes(f)));
+    auto capacity = [&](int k) { return std::max<std::int64_t>(ws.size_[k], 1); };
+
     // An array larger than the workspace its size arguments announced (a
     // leading dimension of 0 leaves the rows free) cannot be taken in.
     for (int k = 1; k <= nargs; ++k)
-        if (table[k].count > capacity(k))
+        if (table[k].count > capacity(k - 1))
             dimension_error(rname, kArguments, k, table[k].rows, table[k].cols, er0[k], ec0[k]);
 
-    // 9: every other argument, in position order.
-    for (int k = 1; k <= nargs; ++k) {
-        const Arg& a = g.args[k - 1];
-        if (a.early) continue;
+    // 6: the sizes the routine needs that follow from the shapes alone.
+    const gw::Values vals(f);
+    bool done[kMaxNeeds] = {};
+    for (std::size_t i = 0; i < g.needs.size(); ++i) {
+        const Need& need = g.needs[i];
+        if (!checked_early(need, early_mask)) continue;
+        check_need(rname, need, vals, table[need.arg + 1], nullptr, 0);
+        done[i] = true;
+    }
+
+    // 7: one request for the whole workspace and the conversion buffer.
+    const int names = nargs + static_cast<int>(g.work.size());
+    std::int64_t total = buffer_size;
+    for (int k = 0; k < names; ++k) total += units[k];
+    if (total * 8 > kAskAbove) {
+        const std::int64_t available = host().available_memory();
+        if (total * 8 > available)
+            ZERROR(orven::fixed("Not enough memory: " + std::string(rname) + " needs " + gigabytes(total * 8) +
+                                " of workspace, " + gigabytes(available) + " is free", kMessageLength));
+    }
+    double* base = static_cast<double*>(ZALLOC(total));
+    for (int k = 0; k < names; ++k) {
+        ws.ptr_[k] = base;
+        base += units[k];
+    }
+    std::span<double> buffer(base, buffer_size);
+
+    // 8: every other argument, in position order.
+    for (const Argument& a : g.args) {
+        const int k = a.name + 1;
+        if (a.is_early) {
+            *static_cast<int*>(ws.ptr_[a.name]) = static_cast<int>(f.value[a.name]);
+            continue;
+        }
+        void* dest = ws.ptr_[a.name];
         switch (a.kind) {
             case Kind::Integer:
-                ZTOINT(rname, kArguments, k, ws.i(a.slot), capacity(k), table, buffer);
-                f.value_[k] = ws.iv(a.slot);
+                ZTOINT(rname, kArguments, k, static_cast<int*>(dest), capacity(a.name), table, buffer);
+                f.value[a.name] = *static_cast<int*>(dest);
                 break;
-            case Kind::Real: ZTOREA(rname, kArguments, k, ws.r(a.slot), capacity(k), table); break;
-            case Kind::Complex: ZTOCPX(rname, kArguments, k, ws.c(a.slot), capacity(k), table, buffer); break;
-            case Kind::Logical: ZTOLOG(rname, kArguments, k, ws.i(a.slot), capacity(k), table, buffer); break;
+            case Kind::Real: ZTOREA(rname, kArguments, k, static_cast<double*>(dest), capacity(a.name), table); break;
+            case Kind::Complex:
+                ZTOCPX(rname, kArguments, k, static_cast<double*>(dest), capacity(a.name), table, buffer);
+                break;
+            case Kind::Logical:
+                ZTOLOG(rname, kArguments, k, static_cast<int*>(dest), capacity(a.name), table, buffer);
+                break;
             case Kind::String:
-                ZTOSTR(rname, kArguments, k, ws.text(a.slot), static_cast<int>(ws.size_[a.slot]), table, prhs);
+                ZTOSTR(rname, kArguments, k, static_cast<char*>(dest), static_cast<int>(ws.size_[a.name]), table,
+                       prhs);
                 break;
         }
     }
 
-    // The sizes the routine will use must fit the arrays it is given.
-    for (const Need& need : g.needs) {
-        const int k = need.arg;
-        const std::int64_t least = need.least(f);
-        const ArgRow& row = table[k];
-        switch (need.what) {
-            case Need::Rows:
-                if (row.rows < least) dimension_error(rname, kArguments, k, row.rows, row.cols, least, row.cols);
-                break;
-            case Need::Cols:
-                if (row.cols < least) dimension_error(rname, kArguments, k, row.rows, row.cols, row.rows, least);
-                break;
-            case Need::Length:
-                if (row.count < least) dimension_error(rname, kArguments, k, row.count, 1, least, 1);
-                break;
-            case Need::Value:
-                if (f.value_[k] < least) value_error(rname, k, f.value_[k], least);
-                break;
-            case Need::Indices: {
-                const int* v = ws.i(g.args[k - 1].slot);
-                const std::int64_t n = std::min(least, capacity(k));
-                for (std::int64_t i = 0; i < n; ++i)
-                    if (v[i] < 1 || v[i] > least) index_error(rname, k, i + 1, v[i], least);
-                break;
-            }
-        }
-    }
+    // 9: the remaining needs, on the converted values.
+    for (std::size_t i = 0; i < g.needs.size(); ++i)
+        if (!done[i]) check_need(rname, g.needs[i], vals, table[g.needs[i].arg + 1], &ws, capacity(g.needs[i].arg));
 
     // 10: every result exists before the routine runs.
-    static ResultTable results;
-    results.assign(nres + 1, ResultRow{});
+    ResultRow results[kMaxNames + 1];
     for (int i = 1; i <= nres; ++i) {
-        const Result& r = g.results[i - 1];
+        const gw::Result& r = g.results[i - 1];
         ResultRow& row = results[i];
-        row.rows = std::max<std::int64_t>(r.rows(f), 0);
-        row.cols = std::max<std::int64_t>(r.cols(f), 0);
+        row.rows = std::max<std::int64_t>(r.rows.fn(vals), 0);
+        row.cols = std::max<std::int64_t>(r.cols.fn(vals), 0);
         row.count = row.rows * row.cols;
-        row.complex_flag = r.kind == Kind::Complex ? 1 : 0;
-        if (row.count > std::max<std::int64_t>(ws.size_[r.slot], 1))
-            ZERROR("orvenf: internal error: result larger than its workspace in " + rname);
+        row.complex_flag = ws.kind_[r.name] == Kind::Complex ? 1 : 0;
+        if (row.count > capacity(r.name))
+            throw std::logic_error("result larger than its workspace in " + std::string(rname));
     }
     ZCREAT(plhs, results, nres);
 
-    // 11: the library routine.
     g.call(ws);
 
-    // 12: results out, in order.
     for (int i = 1; i <= nres; ++i) {
-        const Result& r = g.results[i - 1];
-        switch (r.kind) {
-            case Kind::Integer: ZFRINT(ws.i(r.slot), i, results, buffer); break;
-            case Kind::Real: ZFRREA(ws.r(r.slot), i, results); break;
-            case Kind::Complex: ZFRCPX(ws.c(r.slot), i, results, buffer); break;
-            case Kind::Logical: ZFRLOG(ws.i(r.slot), i, results, buffer); break;
+        const int k = g.results[i - 1].name;
+        switch (ws.kind_[k]) {
+            case Kind::Integer: ZFRINT(ws.i(k), i, results, buffer); break;
+            case Kind::Real: ZFRREA(ws.r(k), i, results); break;
+            case Kind::Complex: ZFRCPX(ws.c(k), i, results, buffer); break;
+            case Kind::Logical: ZFRLOG(ws.l(k), i, results, buffer); break;
             case Kind::String: break;
         }
     }
 }
 
-void run_gateway(const Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs) {
+void run_gateway(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs) {
     Engine::run(g, nlhs, plhs, nrhs, prhs);
+}
+
+void take_results(std::string_view fname, const Array* res, std::span<const Expected> expected) {
+    const int n = static_cast<int>(expected.size());
+    if (n > kMaxNames) throw std::logic_error("too many results to take");
+    ArgRow table[kMaxNames + 1];
+    ZINPUT(fname, kResults, res, table, n);
+    std::int64_t er[kMaxNames + 1] = {}, ec[kMaxNames + 1] = {};
+    std::int64_t staging = 1;
+    for (int k = 1; k <= n; ++k) {
+        er[k] = expected[k - 1].rows;
+        ec[k] = expected[k - 1].cols;
+        table[k].count = er[k] * ec[k];
+    }
+    ZDIMS(fname, kResults, table, er, ec, n);
+    for (int k = 1; k <= n; ++k) staging = std::max(staging, std::min(table[k].count, expected[k - 1].capacity));
+    std::vector<double> buffer(static_cast<std::size_t>(staging));
+    for (int k = 1; k <= n; ++k) {
+        const Expected& e = expected[k - 1];
+        switch (e.kind) {
+            case Kind::Integer: ZTOINT(fname, kResults, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
+            case Kind::Real: ZTOREA(fname, kResults, k, static_cast<double*>(e.dest), e.capacity, table); break;
+            case Kind::Complex:
+                ZTOCPX(fname, kResults, k, static_cast<double*>(e.dest), e.capacity, table, buffer);
+                break;
+            case Kind::Logical: ZTOLOG(fname, kResults, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
+            case Kind::String: break;
+        }
+    }
 }
 
 }  // namespace orvenf

@@ -1,40 +1,31 @@
 // [EVAL, IFAIL] = orvenf('f02aaf', a, ia, n, ifail): eigenvalues of a real
 // symmetric matrix.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/symeig.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f02aaf {
+using namespace gw;
 
-enum { A, IA, N, IFAIL, EVAL, WORK };
+ORVENF_ARGUMENTS(a, ia, n, ifail);
+ORVENF_WORK(EVAL, WORK);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), of(3), false, A},
-    {Kind::Integer, kOne, kOne, true, IA},
-    {Kind::Integer, kOne, kOne, true, N},
-    {Kind::Integer, kOne, kOne, false, IFAIL},
+constexpr Argument kArguments[] = {
+    {a, Real, matrix(ia, n)},
+    {ia, Int, early},
+    {n, Int, early},
+    {ifail, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.s(3) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Real, [](const Frame& f) { return f.s(3); }},
-    {Kind::Real, [](const Frame& f) { return f.s(3); }},
+constexpr WorkArray kWork[] = {
+    {EVAL, Real, Sz<n>},
+    {WORK, Real, Sz<n>},
 };
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(3); }, kUnit, EVAL},
-    {Kind::Integer, kUnit, kUnit, IFAIL},
-};
+constexpr Result kResults[] = {{EVAL, Val<n>, one}, {ifail}};
 // The routine reads an N by N matrix with leading dimension IA.
-const Need kNeeds[] = {{1, Need::Rows, [](const Frame& f) { return f.v(3); }}};
+constexpr Need kNeeds[] = {rows_at_least(a, Val<n>)};
 
 void call(const Workspace& w) {
-    orven::F02AAF(w.r(A), w.iv(IA), w.iv(N), w.r(EVAL), w.r(WORK), w.iv(IFAIL));
+    orven::F02AAF(w.r(a), w.iv(ia), w.iv(n), w.r(EVAL), w.r(WORK), w.iv(ifail));
 }
 
-}  // namespace
-
-extern const Gateway f02aaf_gateway{"f02aaf", "a,ia,n,ifail ", kArgs, kSlots, kResults, kNeeds, call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f02aaf);
+}  // namespace orvenf::gateways::f02aaf

@@ -1,47 +1,33 @@
 // [EVAL, V, IFAIL] = orvenf('f02abf', a, ia, iv, n, ifail): eigenvalues
 // and eigenvectors of a real symmetric matrix.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/symeig.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f02abf {
+using namespace gw;
 
-enum { A, IA, IV, N, IFAIL, EVAL, V, WORK };
+ORVENF_ARGUMENTS(a, ia, iv, n, ifail);
+ORVENF_WORK(EVAL, V, WORK);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), of(4), false, A},
-    {Kind::Integer, kOne, kOne, true, IA},
-    {Kind::Integer, kOne, kOne, true, IV},
-    {Kind::Integer, kOne, kOne, true, N},
-    {Kind::Integer, kOne, kOne, false, IFAIL},
+constexpr Argument kArguments[] = {
+    {a, Real, matrix(ia, n)},
+    {ia, Int, early},
+    {iv, Int, early},
+    {n, Int, early},
+    {ifail, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.s(4) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Real, [](const Frame& f) { return f.s(4); }},
-    {Kind::Real, [](const Frame& f) { return f.s(4) * f.s(3); }},
-    {Kind::Real, [](const Frame& f) { return f.s(4); }},
+constexpr WorkArray kWork[] = {
+    {EVAL, Real, Sz<n>},
+    {V, Real, Sz<n> * Sz<iv>},
+    {WORK, Real, Sz<n>},
 };
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(4); }, kUnit, EVAL},
-    {Kind::Real, [](const Frame& f) { return f.v(3); }, [](const Frame& f) { return f.v(4); }, V},
-    {Kind::Integer, kUnit, kUnit, IFAIL},
-};
+constexpr Result kResults[] = {{EVAL, Val<n>, one}, {V, Val<iv>, Val<n>}, {ifail}};
 // N by N matrices with leading dimensions IA and IV.
-const Need kNeeds[] = {
-    {1, Need::Rows, [](const Frame& f) { return f.v(4); }},
-    {3, Need::Value, [](const Frame& f) { return f.v(4); }},
-};
+constexpr Need kNeeds[] = {rows_at_least(a, Val<n>), leading_at_least(iv, Val<n>)};
 
 void call(const Workspace& w) {
-    orven::F02ABF(w.r(A), w.iv(IA), w.iv(N), w.r(EVAL), w.r(V), w.iv(IV), w.r(WORK), w.iv(IFAIL));
+    orven::F02ABF(w.r(a), w.iv(ia), w.iv(n), w.r(EVAL), w.r(V), w.iv(iv), w.r(WORK), w.iv(ifail));
 }
 
-}  // namespace
-
-extern const Gateway f02abf_gateway{"f02abf", "a,ia,iv,n,ifail ", kArgs, kSlots, kResults, kNeeds, call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f02abf);
+}  // namespace orvenf::gateways::f02abf

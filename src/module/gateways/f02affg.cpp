@@ -1,42 +1,32 @@
 // [EVALR, EVALI, ITS, IFAIL] = orvenf('f02aff', a, ia, n, ifail):
 // eigenvalues of a real general matrix.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/nseig.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f02aff {
+using namespace gw;
 
-enum { A, IA, N, IFAIL, EVALR, EVALI, ITS };
+ORVENF_ARGUMENTS(a, ia, n, ifail);
+ORVENF_WORK(EVALR, EVALI, ITS);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), of(3), false, A},
-    {Kind::Integer, kOne, kOne, true, IA},
-    {Kind::Integer, kOne, kOne, true, N},
-    {Kind::Integer, kOne, kOne, false, IFAIL},
+constexpr Argument kArguments[] = {
+    {a, Real, matrix(ia, n)},
+    {ia, Int, early},
+    {n, Int, early},
+    {ifail, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.s(3) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Real, [](const Frame& f) { return f.s(3); }},
-    {Kind::Real, [](const Frame& f) { return f.s(3); }},
-    {Kind::Integer, [](const Frame& f) { return f.s(3); }},
+constexpr WorkArray kWork[] = {
+    {EVALR, Real, Sz<n>},
+    {EVALI, Real, Sz<n>},
+    {ITS, Int, Sz<n>},
 };
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(3); }, kUnit, EVALR},
-    {Kind::Real, [](const Frame& f) { return f.v(3); }, kUnit, EVALI},
-    {Kind::Integer, [](const Frame& f) { return f.v(3); }, kUnit, ITS},
-    {Kind::Integer, kUnit, kUnit, IFAIL},
-};
-const Need kNeeds[] = {{1, Need::Rows, [](const Frame& f) { return f.v(3); }}};
+constexpr Result kResults[] = {{EVALR, Val<n>, one}, {EVALI, Val<n>, one}, {ITS, Val<n>, one}, {ifail}};
+// The routine reads an N by N matrix with leading dimension IA.
+constexpr Need kNeeds[] = {rows_at_least(a, Val<n>)};
 
 void call(const Workspace& w) {
-    orven::F02AFF(w.r(A), w.iv(IA), w.iv(N), w.r(EVALR), w.r(EVALI), w.i(ITS), w.iv(IFAIL));
+    orven::F02AFF(w.r(a), w.iv(ia), w.iv(n), w.r(EVALR), w.r(EVALI), w.i(ITS), w.iv(ifail));
 }
 
-}  // namespace
-
-extern const Gateway f02aff_gateway{"f02aff", "a,ia,n,ifail ", kArgs, kSlots, kResults, kNeeds, call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f02aff);
+}  // namespace orvenf::gateways::f02aff

@@ -1,56 +1,39 @@
 // [EVALR, EVALI, VR, VI, ITS, IFAIL] = orvenf('f02agf', a, ia, ivr, ivi, n,
 // ifail): eigenvalues and eigenvectors of a real general matrix.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/nseig.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f02agf {
+using namespace gw;
 
-enum { A, IA, IVR, IVI, N, IFAIL, EVALR, EVALI, VR, VI, ITS };
+ORVENF_ARGUMENTS(a, ia, ivr, ivi, n, ifail);
+ORVENF_WORK(EVALR, EVALI, VR, VI, ITS);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), of(5), false, A},
-    {Kind::Integer, kOne, kOne, true, IA},
-    {Kind::Integer, kOne, kOne, true, IVR},
-    {Kind::Integer, kOne, kOne, true, IVI},
-    {Kind::Integer, kOne, kOne, true, N},
-    {Kind::Integer, kOne, kOne, false, IFAIL},
+constexpr Argument kArguments[] = {
+    {a, Real, matrix(ia, n)},
+    {ia, Int, early},
+    {ivr, Int, early},
+    {ivi, Int, early},
+    {n, Int, early},
+    {ifail, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.s(5) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Real, [](const Frame& f) { return f.s(5); }},
-    {Kind::Real, [](const Frame& f) { return f.s(5); }},
-    {Kind::Real, [](const Frame& f) { return f.s(5) * f.s(3); }},
-    {Kind::Real, [](const Frame& f) { return f.s(5) * f.s(4); }},
-    {Kind::Integer, [](const Frame& f) { return f.s(5); }},
+constexpr WorkArray kWork[] = {
+    {EVALR, Real, Sz<n>},
+    {EVALI, Real, Sz<n>},
+    {VR, Real, Sz<n> * Sz<ivr>},
+    {VI, Real, Sz<n> * Sz<ivi>},
+    {ITS, Int, Sz<n>},
 };
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(5); }, kUnit, EVALR},
-    {Kind::Real, [](const Frame& f) { return f.v(5); }, kUnit, EVALI},
-    {Kind::Real, [](const Frame& f) { return f.v(3); }, [](const Frame& f) { return f.v(5); }, VR},
-    {Kind::Real, [](const Frame& f) { return f.v(4); }, [](const Frame& f) { return f.v(5); }, VI},
-    {Kind::Integer, [](const Frame& f) { return f.v(5); }, kUnit, ITS},
-    {Kind::Integer, kUnit, kUnit, IFAIL},
+constexpr Result kResults[] = {
+    {EVALR, Val<n>, one}, {EVALI, Val<n>, one}, {VR, Val<ivr>, Val<n>}, {VI, Val<ivi>, Val<n>}, {ITS, Val<n>, one}, {ifail},
 };
-const Need kNeeds[] = {
-    {1, Need::Rows, [](const Frame& f) { return f.v(5); }},
-    {3, Need::Value, [](const Frame& f) { return f.v(5); }},
-    {4, Need::Value, [](const Frame& f) { return f.v(5); }},
-};
+// N by N matrices with leading dimensions IA, IVR and IVI.
+constexpr Need kNeeds[] = {rows_at_least(a, Val<n>), leading_at_least(ivr, Val<n>), leading_at_least(ivi, Val<n>)};
 
 void call(const Workspace& w) {
-    orven::F02AGF(w.r(A), w.iv(IA), w.iv(N), w.r(EVALR), w.r(EVALI), w.r(VR), w.iv(IVR), w.r(VI),
-                  w.iv(IVI), w.i(ITS), w.iv(IFAIL));
+    orven::F02AGF(w.r(a), w.iv(ia), w.iv(n), w.r(EVALR), w.r(EVALI), w.r(VR), w.iv(ivr), w.r(VI), w.iv(ivi),
+                  w.i(ITS), w.iv(ifail));
 }
 
-}  // namespace
-
-extern const Gateway f02agf_gateway{"f02agf", "a,ia,ivr,ivi,n,ifail ", kArgs, kSlots, kResults, kNeeds,
-                                    call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f02agf);
+}  // namespace orvenf::gateways::f02agf

@@ -1,40 +1,28 @@
 // [A, IPIV, INFO] = orvenf('f07adf', a, lda, m, n): LU factorization.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/lu.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f07adf {
+using namespace gw;
 
-enum { A, LDA, M, N, IPIV, INFO };
+ORVENF_ARGUMENTS(a, lda, m, n);
+ORVENF_WORK(IPIV, INFO);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), kFree, false, A},
-    {Kind::Integer, kOne, kOne, true, LDA},
-    {Kind::Integer, kOne, kOne, true, M},
-    {Kind::Integer, kOne, kOne, true, N},
+constexpr Argument kArguments[] = {
+    {a, Real, rows_by(lda)},
+    {lda, Int, early},
+    {m, Int, early},
+    {n, Int, early},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.cols(1) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, [](const Frame& f) { return max1(std::min(f.s(3), f.s(4))); }},
-    {Kind::Integer, kUnit},
+constexpr WorkArray kWork[] = {
+    {IPIV, Int, max1(min(Sz<m>, Sz<n>))},
+    {INFO, Int, one},
 };
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(2); }, [](const Frame& f) { return f.cols(1); }, A},
-    {Kind::Integer, [](const Frame& f) { return max1(std::min(f.v(3), f.v(4))); }, kUnit, IPIV},
-    {Kind::Integer, kUnit, kUnit, INFO},
-};
+constexpr Result kResults[] = {{a, Val<lda>, cols<a>}, {IPIV, max1(min(Val<m>, Val<n>)), one}, {INFO}};
 // The routine works on N columns of a.
-const Need kNeeds[] = {{1, Need::Cols, [](const Frame& f) { return f.v(4); }}};
+constexpr Need kNeeds[] = {cols_at_least(a, Val<n>)};
 
-void call(const Workspace& w) {
-    orven::F07ADF(w.iv(M), w.iv(N), w.r(A), w.iv(LDA), w.i(IPIV), w.iv(INFO));
-}
+void call(const Workspace& w) { orven::F07ADF(w.iv(m), w.iv(n), w.r(a), w.iv(lda), w.i(IPIV), w.iv(INFO)); }
 
-}  // namespace
-
-extern const Gateway f07adf_gateway{"f07adf", "a,lda,m,n ", kArgs, kSlots, kResults, kNeeds, call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f07adf);
+}  // namespace orvenf::gateways::f07adf

@@ -1,54 +1,38 @@
 // [B, INFO] = orvenf('f07aef', a, lda, ipiv, b, ldb, trans, n, nrhs):
 // solve with the LU factors of f07adf.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/lu.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f07aef {
+using namespace gw;
 
-enum { A, LDA, IPIV, B, LDB, TRANS, N, NRHS, INFO };
+ORVENF_ARGUMENTS(a, lda, ipiv, b, ldb, trans, n, nrhs);
+ORVENF_WORK(INFO);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), kFree, false, A},
-    {Kind::Integer, kOne, kOne, true, LDA},
-    {Kind::Integer, kFree, kOne, false, IPIV},
-    {Kind::Real, of(5), kFree, false, B},
-    {Kind::Integer, kOne, kOne, true, LDB},
-    {Kind::String, kOne, kOne, false, TRANS},
-    {Kind::Integer, kOne, kOne, false, N},
-    {Kind::Integer, kOne, kOne, false, NRHS},
+constexpr Argument kArguments[] = {
+    {a, Real, rows_by(lda)},
+    {lda, Int, early},
+    {ipiv, Int, vector},
+    {b, Real, rows_by(ldb)},
+    {ldb, Int, early},
+    {trans, Text},
+    {n, Int},
+    {nrhs, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.cols(1) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, [](const Frame& f) { return f.numel(3); }},
-    {Kind::Real, [](const Frame& f) { return f.cols(4) * f.s(5); }},
-    {Kind::Integer, kUnit},
-    {Kind::String, [](const Frame& f) { return f.numel(6); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-};
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(5); }, [](const Frame& f) { return f.cols(4); }, B},
-    {Kind::Integer, kUnit, kUnit, INFO},
-};
+constexpr WorkArray kWork[] = {{INFO, Int, one}};
+constexpr Result kResults[] = {{b, Val<ldb>, cols<b>}, {INFO}};
 // N columns of a, N pivots that stay inside the matrix, NRHS columns of b.
-const Need kNeeds[] = {
-    {1, Need::Cols, [](const Frame& f) { return f.v(7); }},
-    {3, Need::Length, [](const Frame& f) { return f.v(7); }},
-    {3, Need::Indices, [](const Frame& f) { return f.v(7); }},
-    {4, Need::Cols, [](const Frame& f) { return f.v(8); }},
+constexpr Need kNeeds[] = {
+    cols_at_least(a, Val<n>),
+    length_at_least(ipiv, Val<n>),
+    indices_within(ipiv, Val<n>),
+    cols_at_least(b, Val<nrhs>),
 };
 
 void call(const Workspace& w) {
-    orven::F07AEF(w.text(TRANS)[0], w.iv(N), w.iv(NRHS), w.r(A), w.iv(LDA), w.i(IPIV), w.r(B),
-                  w.iv(LDB), w.iv(INFO));
+    orven::F07AEF(w.text(trans)[0], w.iv(n), w.iv(nrhs), w.r(a), w.iv(lda), w.i(ipiv), w.r(b), w.iv(ldb),
+                  w.iv(INFO));
 }
 
-}  // namespace
-
-extern const Gateway f07aef_gateway{"f07aef", "a,lda,ipiv,b,ldb,trans,n,nrhs ", kArgs, kSlots, kResults,
-                                    kNeeds, call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f07aef);
+}  // namespace orvenf::gateways::f07aef

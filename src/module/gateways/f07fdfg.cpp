@@ -1,37 +1,24 @@
 // [A, INFO] = orvenf('f07fdf', a, lda, uplo, n): Cholesky factorization.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/lu.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f07fdf {
+using namespace gw;
 
-enum { A, LDA, UPLO, N, INFO };
+ORVENF_ARGUMENTS(a, lda, uplo, n);
+ORVENF_WORK(INFO);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), kFree, false, A},
-    {Kind::Integer, kOne, kOne, true, LDA},
-    {Kind::String, kOne, kOne, false, UPLO},
-    {Kind::Integer, kOne, kOne, false, N},
+constexpr Argument kArguments[] = {
+    {a, Real, rows_by(lda)},
+    {lda, Int, early},
+    {uplo, Text},
+    {n, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.cols(1) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::String, [](const Frame& f) { return f.numel(3); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-};
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(2); }, [](const Frame& f) { return f.cols(1); }, A},
-    {Kind::Integer, kUnit, kUnit, INFO},
-};
-const Need kNeeds[] = {{1, Need::Cols, [](const Frame& f) { return f.v(4); }}};
+constexpr WorkArray kWork[] = {{INFO, Int, one}};
+constexpr Result kResults[] = {{a, Val<lda>, cols<a>}, {INFO}};
+constexpr Need kNeeds[] = {cols_at_least(a, Val<n>)};
 
-void call(const Workspace& w) {
-    orven::F07FDF(w.text(UPLO)[0], w.iv(N), w.r(A), w.iv(LDA), w.iv(INFO));
-}
+void call(const Workspace& w) { orven::F07FDF(w.text(uplo)[0], w.iv(n), w.r(a), w.iv(lda), w.iv(INFO)); }
 
-}  // namespace
-
-extern const Gateway f07fdf_gateway{"f07fdf", "a,lda,uplo,n ", kArgs, kSlots, kResults, kNeeds, call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f07fdf);
+}  // namespace orvenf::gateways::f07fdf

@@ -1,49 +1,30 @@
 // [B, INFO] = orvenf('f07fef', a, lda, b, ldb, uplo, n, nrhs): solve with
 // the Cholesky factor of f07fdf.
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 #include "orven/lu.hpp"
 
-namespace orvenf {
-namespace {
+namespace orvenf::gateways::f07fef {
+using namespace gw;
 
-enum { A, LDA, B, LDB, UPLO, N, NRHS, INFO };
+ORVENF_ARGUMENTS(a, lda, b, ldb, uplo, n, nrhs);
+ORVENF_WORK(INFO);
 
-const Arg kArgs[] = {
-    {Kind::Real, of(2), kFree, false, A},
-    {Kind::Integer, kOne, kOne, true, LDA},
-    {Kind::Real, of(4), kFree, false, B},
-    {Kind::Integer, kOne, kOne, true, LDB},
-    {Kind::String, kOne, kOne, false, UPLO},
-    {Kind::Integer, kOne, kOne, false, N},
-    {Kind::Integer, kOne, kOne, false, NRHS},
+constexpr Argument kArguments[] = {
+    {a, Real, rows_by(lda)},
+    {lda, Int, early},
+    {b, Real, rows_by(ldb)},
+    {ldb, Int, early},
+    {uplo, Text},
+    {n, Int},
+    {nrhs, Int},
 };
-const Slot kSlots[] = {
-    {Kind::Real, [](const Frame& f) { return f.cols(1) * f.s(2); }},
-    {Kind::Integer, kUnit},
-    {Kind::Real, [](const Frame& f) { return f.cols(3) * f.s(4); }},
-    {Kind::Integer, kUnit},
-    {Kind::String, [](const Frame& f) { return f.numel(5); }},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-    {Kind::Integer, kUnit},
-};
-const Result kResults[] = {
-    {Kind::Real, [](const Frame& f) { return f.v(4); }, [](const Frame& f) { return f.cols(3); }, B},
-    {Kind::Integer, kUnit, kUnit, INFO},
-};
-const Need kNeeds[] = {
-    {1, Need::Cols, [](const Frame& f) { return f.v(6); }},
-    {3, Need::Cols, [](const Frame& f) { return f.v(7); }},
-};
+constexpr WorkArray kWork[] = {{INFO, Int, one}};
+constexpr Result kResults[] = {{b, Val<ldb>, cols<b>}, {INFO}};
+constexpr Need kNeeds[] = {cols_at_least(a, Val<n>), cols_at_least(b, Val<nrhs>)};
 
 void call(const Workspace& w) {
-    orven::F07FEF(w.text(UPLO)[0], w.iv(N), w.iv(NRHS), w.r(A), w.iv(LDA), w.r(B), w.iv(LDB),
-                  w.iv(INFO));
+    orven::F07FEF(w.text(uplo)[0], w.iv(n), w.iv(nrhs), w.r(a), w.iv(lda), w.r(b), w.iv(ldb), w.iv(INFO));
 }
 
-}  // namespace
-
-extern const Gateway f07fef_gateway{"f07fef", "a,lda,b,ldb,uplo,n,nrhs ", kArgs, kSlots, kResults,
-                                    kNeeds, call};
-
-}  // namespace orvenf
+ORVENF_GATEWAY(f07fef);
+}  // namespace orvenf::gateways::f07fef

@@ -1,22 +1,34 @@
 #include "gateways/table.hpp"
 
+// Gateways defined in this directory, one file per routine, each in its own
+// namespace orvenf::gateways::<name>.
+#define ORVENF_DECLARE(routine) \
+    namespace orvenf::gateways::routine { extern const gw::Gateway gateway; }
+ORVENF_DECLARE(f02aaf)
+ORVENF_DECLARE(f02abf)
+ORVENF_DECLARE(f02aff)
+ORVENF_DECLARE(f02agf)
+ORVENF_DECLARE(f07adf)
+ORVENF_DECLARE(f07aef)
+ORVENF_DECLARE(f07fdf)
+ORVENF_DECLARE(f07fef)
+#undef ORVENF_DECLARE
+
 namespace orvenf {
 
-// Gateways defined in this directory, one file per routine.
-extern const Gateway f02aaf_gateway, f02abf_gateway, f02aff_gateway, f02agf_gateway;
-extern const Gateway f07adf_gateway, f07aef_gateway, f07fdf_gateway, f07fef_gateway;
+#define G(routine) {#routine, &gateways::routine::gateway}
+#define NONE(routine) {#routine, nullptr}
 
 static const RoutineEntry kRoutines[] = {
-    {"f01mcf", nullptr}, {"f01qcf", nullptr}, {"f01qdf", nullptr}, {"f01qef", nullptr},
-    {"f01rcf", nullptr}, {"f01rdf", nullptr}, {"f01ref", nullptr}, {"f02aaf", &f02aaf_gateway},
-    {"f02abf", &f02abf_gateway}, {"f02adf", nullptr}, {"f02aef", nullptr}, {"f02aff", &f02aff_gateway},
-    {"f02agf", &f02agf_gateway}, {"f02ajf", nullptr}, {"f02akf", nullptr}, {"f02awf", nullptr},
-    {"f02axf", nullptr}, {"f02bbf", nullptr}, {"f02bjf", nullptr}, {"f02fjf", nullptr},
-    {"f02wef", nullptr}, {"f02xef", nullptr}, {"f04adf", nullptr}, {"f04arf", nullptr},
-    {"f04asf", nullptr}, {"f04atf", nullptr}, {"f04axf", nullptr}, {"f04faf", nullptr},
-    {"f04jgf", nullptr}, {"f04mcf", nullptr}, {"f07adf", &f07adf_gateway}, {"f07aef", &f07aef_gateway},
-    {"f07fdf", &f07fdf_gateway}, {"f07fef", &f07fef_gateway},
+    NONE(f01mcf), NONE(f01qcf), NONE(f01qdf), NONE(f01qef), NONE(f01rcf), NONE(f01rdf), NONE(f01ref),
+    G(f02aaf),    G(f02abf),    NONE(f02adf), NONE(f02aef), G(f02aff),    G(f02agf),    NONE(f02ajf),
+    NONE(f02akf), NONE(f02awf), NONE(f02axf), NONE(f02bbf), NONE(f02bjf), NONE(f02fjf), NONE(f02wef),
+    NONE(f02xef), NONE(f04adf), NONE(f04arf), NONE(f04asf), NONE(f04atf), NONE(f04axf), NONE(f04faf),
+    NONE(f04jgf), NONE(f04mcf), G(f07adf),    G(f07aef),    G(f07fdf),    G(f07fef),
 };
+
+#undef G
+#undef NONE
 
 std::span<const RoutineEntry> routine_table() { return kRoutines; }
 

@@ -4,13 +4,13 @@
 
 #include <span>
 
-#include "gateways/engine.hpp"
+#include "gateways/gateway.hpp"
 
 namespace orvenf {
 
 struct RoutineEntry {
     const char* name;
-    const Gateway* gateway;
+    const gw::Gateway* gateway;
 };
 
 std::span<const RoutineEntry> routine_table();

@@ -39,6 +39,9 @@ public:
     // Zero-filled memory that lives until the call of the module ends;
     // nullptr when the host cannot or should not provide that much.
     virtual void* calloc(std::int64_t count, int size) = 0;
+    // Bytes of memory the host could hand out now (for refusing a request
+    // that cannot be met before trying it).
+    virtual std::int64_t available_memory() = 0;
     // Shows the text as the error of the statement and abandons the call.
     // Called once, by the entry point, after every C++ object is gone.
     virtual void err_msg_txt(std::string_view text) = 0;

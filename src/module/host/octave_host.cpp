@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -101,6 +102,20 @@ public:
         if (allocated_ + bytes > memory_limit()) return nullptr;
         allocated_ += bytes;
         return mxCalloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size));
+    }
+
+    // What the kernel counts as available now (free memory and what it can
+    // reclaim), not the physical size: other processes hold the rest.
+    std::int64_t available_memory() override {
+        std::int64_t kb = -1;
+        if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, f))
+                if (std::sscanf(line, "MemAvailable: %lld kB", reinterpret_cast<long long*>(&kb)) == 1) break;
+            std::fclose(f);
+        }
+        const std::int64_t left = memory_limit() - allocated_;
+        return kb < 0 ? left : std::min(left, kb * 1024);
     }
 
     void err_msg_txt(std::string_view text) override {

@@ -72,6 +72,7 @@ public:
     Array create_full(std::int64_t m, std::int64_t n, int complex_flag) override;
     double get_scalar(Array a) override;
     void* calloc(std::int64_t count, int size) override;
+    std::int64_t available_memory() override { return memory_limit_ - bytes_allocated; }
     void err_msg_txt(std::string_view text) override;
     int eval_string(std::string_view command) override;
     int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) override;

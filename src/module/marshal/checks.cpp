@@ -53,14 +53,34 @@ int ZGETS(Array a, char* buf, int len) {
     return 0;
 }
 
-void set_parameter_list(std::string_view plist, std::string_view ptag) {
-    // Rewritten in place on every call: no allocation on the call path.
+namespace {
+
+void store_parameter_list(std::string_view plist, std::string_view ptag) {
+    // Rewritten in place: no allocation on the call path.
     const std::size_t np = std::min(plist.size(), kPlistLength);
     g_plist.replace(0, np, plist.substr(0, np));
     std::fill(g_plist.begin() + np, g_plist.end(), ' ');
     const std::size_t nt = std::min<std::size_t>(ptag.size(), 30);
     g_ptag.replace(0, nt, ptag.substr(0, nt));
     std::fill(g_ptag.begin() + nt, g_ptag.end(), ' ');
+}
+
+// The list and tag in force, as views of the gateways' constant texts.
+std::string_view g_current_plist, g_current_ptag;
+
+}  // namespace
+
+ParameterListScope::ParameterListScope(std::string_view plist, std::string_view ptag)
+    : plist_(g_current_plist), ptag_(g_current_ptag) {
+    g_current_plist = plist;
+    g_current_ptag = ptag;
+    store_parameter_list(plist, ptag);
+}
+
+ParameterListScope::~ParameterListScope() {
+    g_current_plist = plist_;
+    g_current_ptag = ptag_;
+    store_parameter_list(plist_, ptag_);
 }
 
 std::string ZARGNM(int index, int maxlen, std::string_view rname) {
@@ -113,13 +133,13 @@ void ZNARGS(std::string_view rname, int nlhs, int nrhs, int req_lhs, int req_rhs
     if (nlhs != req_lhs) fail(name_part(rname) + " requires " + digits(req_lhs) + " LHS arguments");
 }
 
-void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable& table, int count) {
-    table.assign(count + 1, ArgRow{});
-    static char scratch[1024];
+void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable table, int count) {
+    std::fill(table.begin(), table.begin() + count + 1, ArgRow{});
     for (int k = 1; k <= count; ++k) {
         ArgRow& row = table[k];
         Array a = args[k - 1];
-        bool is_string = ZGETS(a, scratch, 1024) == 0;
+        // A string is only marked here: its text is read by its conversion.
+        bool is_string = host().is_string(a) == 1;
         ZSIZE(a, row.rows, row.cols);
         row.count = row.rows * row.cols;
         if (is_string) {
@@ -148,8 +168,8 @@ void dimension_error(std::string_view rname, int dir, int k, std::int64_t sr, st
     fail(argument_label(rname, dir, k, 15) + ") has incorrect dimension");
 }
 
-void ZDIMS(std::string_view rname, int dir, ArgTable& table, std::vector<std::int64_t>& er,
-           std::vector<std::int64_t>& ec, int count) {
+void ZDIMS(std::string_view rname, int dir, ArgTable table, std::span<std::int64_t> er,
+           std::span<std::int64_t> ec, int count) {
     for (int k = 1; k <= count; ++k) {
         ArgRow& row = table[k];
         const std::int64_t sr = row.rows, sc = row.cols;

@@ -26,7 +26,7 @@ std::int64_t limit(const ArgRow& row, std::int64_t capacity) {
 
 double* stage(std::span<double> buffer, std::int64_t n) {
     if (static_cast<std::int64_t>(buffer.size()) < n)
-        ZERROR("orvenf: internal error: conversion buffer too small");
+        throw std::logic_error("conversion buffer too small");
     return buffer.data();
 }
 
@@ -120,7 +120,7 @@ void ZTOSTR(std::string_view rname, int dir, int k, char* dest, int len, const A
     host().get_string(args[k - 1], dest, len, std::min(len, 1024));
 }
 
-void ZCREAT(Array* plhs, ResultTable& results, int count) {
+void ZCREAT(Array* plhs, ResultTable results, int count) {
     for (int i = 1; i <= count; ++i) {
         results[i].pr = 0;
         results[i].pi = 0;

@@ -57,8 +57,19 @@ int ZITOC(long long number, char* buf, int len);
 // into buf, at most len characters, and returns 0.
 int ZGETS(Array a, char* buf, int len);
 
-// Stores the parameter list and the tag of the routine now running.
-void set_parameter_list(std::string_view plist, std::string_view ptag);
+// Stores the parameter list and the tag of the routine now running, for as
+// long as the scope lives; the list of an outer call (one that called back
+// into MATLAB, which called the module again) comes back when it ends.
+class ParameterListScope {
+public:
+    ParameterListScope(std::string_view plist, std::string_view ptag);
+    ~ParameterListScope();
+    ParameterListScope(const ParameterListScope&) = delete;
+    ParameterListScope& operator=(const ParameterListScope&) = delete;
+
+private:
+    std::string_view plist_, ptag_;
+};
 
 // Name of argument `index` of routine `rname` for messages, at most
 // `maxlen` characters; its digits when the list does not name it.
@@ -76,19 +87,20 @@ struct ArgRow {
     std::int64_t count = 0;
 };
 
-// Rows indexed 1..n (row 0 unused).
-using ArgTable = std::vector<ArgRow>;
+// Rows indexed 1..n (row 0 unused), held by the caller (on its stack: a
+// call of the module that calls back into MATLAB may be entered again).
+using ArgTable = std::span<ArgRow>;
 
 // Direction of a check: the arguments of a gateway, or the results of a
 // MATLAB function the module called.
 enum Direction : int { kArguments = 0, kResults = 1 };
 
 void ZNARGS(std::string_view rname, int nlhs, int nrhs, int req_lhs, int req_rhs);
-void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable& table, int count);
+void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable table, int count);
 
 // Expected shapes, indexed 1..count like the table; 0 is free.
-void ZDIMS(std::string_view rname, int dir, ArgTable& table, std::vector<std::int64_t>& er,
-           std::vector<std::int64_t>& ec, int count);
+void ZDIMS(std::string_view rname, int dir, ArgTable table, std::span<std::int64_t> er,
+           std::span<std::int64_t> ec, int count);
 
 // The standard-output prefix written before a check's message.
 void write_prefix(std::string_view rname);
@@ -124,10 +136,10 @@ struct ResultRow {
     int complex_flag = 0;
 };
 
-// Rows indexed 1..n (row 0 unused).
-using ResultTable = std::vector<ResultRow>;
+// Rows indexed 1..n (row 0 unused), held by the caller.
+using ResultTable = std::span<ResultRow>;
 
-void ZCREAT(Array* plhs, ResultTable& results, int count);
+void ZCREAT(Array* plhs, ResultTable results, int count);
 void ZFRINT(const int* src, int k, const ResultTable& results, std::span<double> buffer);
 void ZFRREA(const double* src, int k, const ResultTable& results);
 void ZFRCPX(const double* src, int k, const ResultTable& results, std::span<double> buffer);
