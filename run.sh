@@ -4,9 +4,13 @@
 # then either runs the demo in Octave or runs every test.
 #   ./run.sh demo    build and run the demo script in octave-cli
 #   ./run.sh test    build and run every test: C++ unit and module tests,
-#                    end-to-end tests in octave-cli, and the unit and module
-#                    tests again under AddressSanitizer and UBSan
+#                    end-to-end tests in octave-cli, the Octave package
+#                    installed with the module just built, and the unit and
+#                    module tests again under AddressSanitizer and UBSan
 #   ./run.sh bench   build and run the end-to-end benchmark against Octave
+#   ./run.sh package make the Octave package build/package/orvenf-<version>.tar.gz,
+#                    then install it (compiling its module), load, test and
+#                    uninstall it in a throw-away Octave prefix
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-test}
@@ -53,6 +57,9 @@ case "$what" in
   test)
     build build
     ctest --test-dir build --output-on-failure -j"$jobs"
+    echo "== the Octave package, installed with the module just built"
+    tarball=$(package/build.sh build/package)
+    package/check.sh "$tarball" build/octave/orvenf.mex
     echo "== under AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DORVEN_SANITIZE=ON
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -62,8 +69,13 @@ case "$what" in
     build build
     bench/run_octave_bench.sh build
     ;;
+  package)
+    tarball=$(package/build.sh build/package)
+    package/check.sh "$tarball"
+    echo "package: $tarball"
+    ;;
   *)
-    echo "usage: $0 demo|test|bench" >&2
+    echo "usage: $0 demo|test|bench|package" >&2
     exit 2
     ;;
 esac

@@ -1,14 +1,17 @@
 ## A short tour of orvenf: each result is checked against Octave's own.
-1;
 
-function ok = available (name)
-  ok = true;
+## The routines of the tour that the module has.
+present = {};
+for name = {"f07adf", "f07aef", "f07fdf", "f07fef", "f02abf", "f02agf"}
   try
-    orvenf (name);
+    orvenf (name{1});
   catch err
-    ok = isempty (strfind (err.message, "Routine not found."));
+    if (isempty (strfind (err.message, "Routine not found.")))
+      present{end + 1} = name{1};
+    endif
   end_try_catch
-endfunction
+endfor
+available = @(name) any (strcmp (present, name));
 
 disp ("orvenf demo");
 disp ("  a wrong call ends with a precise error, and the session goes on:");
