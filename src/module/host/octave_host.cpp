@@ -43,8 +43,8 @@ public:
         return status;
     }
 
-    std::int64_t get_m(Array a) override { return static_cast<std::int64_t>(mxGetM(arr(a))); }
-    std::int64_t get_n(Array a) override { return static_cast<std::int64_t>(mxGetN(arr(a))); }
+    std::int64_t get_m(Array a) override { return static_cast<std::int64_t>(mxGetM(sized(a))); }
+    std::int64_t get_n(Array a) override { return static_cast<std::int64_t>(mxGetN(sized(a))); }
 
     Data get_pr(Array a) override { return numeric(a) ? handle(a, false) : 0; }
     Data get_pi(Array a) override { return numeric(a) && mxIsComplex(arr(a)) ? handle(a, true) : 0; }
@@ -155,6 +155,17 @@ public:
 
 private:
     static mxArray* arr(Array a) { return static_cast<mxArray*>(a); }
+
+    // An argument of complex class reaches a MEX function as a view of the
+    // interpreter's value; asking for its imaginary part turns it into an
+    // array of its own.  Asking for its size first caches dimensions in the
+    // view that the change then loses (16 bytes a call), so the change is
+    // made before the first size query.
+    static mxArray* sized(Array a) {
+        mxArray* m = arr(a);
+        if (mxIsComplex(m) && !mxIsSparse(m)) (void)mxGetPi(m);
+        return m;
+    }
 
     static bool numeric(Array a) {
         const mxArray* m = arr(a);
