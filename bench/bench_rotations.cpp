@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "blas_loader.hpp"
+#include "isa.hpp"
 #include "orven/rotations.hpp"
 
 namespace {
@@ -51,12 +52,12 @@ void BM_F06QXF(benchmark::State& st) {
     set_counters(st, n);
 }
 
-// The narrower paths of the same kernel (0 baseline SSE2, 1 AVX2), for the
+// The narrower paths of the same kernel (baseline SSE2, AVX2), for the
 // record; the default above uses the widest the processor has.
-void run_isa(benchmark::State& st, int level) {
-    const int keep = orven::detail::rotation_isa(orven::detail::rotation_isa_max());
-    if (orven::detail::rotation_isa(level) != level) {
-        orven::detail::rotation_isa(keep);
+void run_isa(benchmark::State& st, orven::Isa level) {
+    const orven::Isa keep = orven::isa();
+    if (orven::force_isa(level) != level) {
+        orven::force_isa(keep);
         st.SkipWithError("instruction set not available");
         return;
     }
@@ -66,12 +67,12 @@ void run_isa(benchmark::State& st, int level) {
         orven::F06QXF('R', 'V', 'B', n, n, 1, n, p.c.data(), p.s.data(), p.a.data(), n);
         benchmark::ClobberMemory();
     }
-    orven::detail::rotation_isa(keep);
+    orven::force_isa(keep);
     set_counters(st, n);
 }
 
-void BM_F06QXF_sse2(benchmark::State& st) { run_isa(st, 0); }
-void BM_F06QXF_avx2(benchmark::State& st) { run_isa(st, 1); }
+void BM_F06QXF_sse2(benchmark::State& st) { run_isa(st, orven::Isa::Baseline); }
+void BM_F06QXF_avx2(benchmark::State& st) { run_isa(st, orven::Isa::Avx2); }
 
 void run_drot(benchmark::State& st, const Blas& blas) {
     const orven_bench::drot_t drot = blas.drot;

@@ -102,14 +102,4 @@ void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
 void F06QTF(char SIDE, int N, int K1, int K2, double* C, double* S, double* A, int LDA);
 void F06TTF(char SIDE, int N, int K1, int K2, double* C, double* S, double* A, int LDA);
 
-namespace detail {
-// Instruction set used by the right-side rotation-sequence kernel:
-// 0 baseline SSE2, 1 AVX2, 2 AVX-512; requests above what the processor
-// supports are lowered.  Returns the level now in use.  For tests and
-// benchmarks that compare the paths.
-int rotation_isa(int level);
-// The highest level the processor supports.
-int rotation_isa_max();
-}  // namespace detail
-
 }  // namespace orven

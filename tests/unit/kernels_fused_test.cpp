@@ -9,19 +9,11 @@
 #include "kernels_reference.hpp"
 
 namespace orven::kern {
-void force_no_avx512(bool on);  // internal switch: no AVX-512 paths
 void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA,
                double ALPHA, const double* x, double* y);
 }  // namespace orven::kern
 
 namespace {
-
-enum class Path { Avx512, Avx2, Baseline };
-
-void select(Path p) {
-    orven::kern::force_baseline(p == Path::Baseline);
-    orven::kern::force_no_avx512(p != Path::Avx512);
-}
 
 // Orders around the tile (8) and block (16) widths, the 128-row chunks and
 // the prefetching threshold (300); data with exact zeros, whole zero
@@ -30,9 +22,7 @@ void select(Path p) {
 // one turns them into NaNs where the product is 0*inf).
 TEST(FusedSyr2Symv, MatchesPlainUpdateThenProduct) {
     unsigned seed = 7000;
-    for (Path p : {Path::Avx512, Path::Avx2, Path::Baseline}) {
-        select(p);
-        SCOPED_TRACE(p == Path::Avx512 ? "AVX-512" : p == Path::Avx2 ? "AVX2" : "baseline");
+    orven_test::on_every_isa([&] {
         for (bool specials : {false, true})
             for (int n : {1, 2, 7, 8, 9, 16, 17, 31, 100, 333}) {
                 const int lda = n + 3;  // the padding rows must stay as they are
@@ -55,15 +45,13 @@ TEST(FusedSyr2Symv, MatchesPlainUpdateThenProduct) {
                 EXPECT_TRUE(ref::same_bits(a, want_a)) << "A, n=" << n << " specials=" << specials;
                 EXPECT_TRUE(ref::same_bits(y, want_y)) << "y, n=" << n << " specials=" << specials;
             }
-    }
-    select(Path::Avx512);
+    });
 }
 
 // A general ALPHA2 and a matrix inside a larger array: the kernel reads
 // and writes only the lower triangle of its N by N part.
 TEST(FusedSyr2Symv, TouchesOnlyTheLowerTriangle) {
-    for (Path p : {Path::Avx512, Path::Avx2, Path::Baseline}) {
-        select(p);
+    orven_test::on_every_isa([&] {
         for (int n : {9, 16, 40}) {
             const int lda = n + 5, cols = n + 2;
             std::vector<double> a(std::size_t(lda) * cols, NAN);  // NaN everywhere outside
@@ -81,8 +69,7 @@ TEST(FusedSyr2Symv, TouchesOnlyTheLowerTriangle) {
             EXPECT_TRUE(ref::same_bits(y, want_y)) << "n=" << n;
             for (double v : y) EXPECT_FALSE(std::isnan(v)) << "an element outside the triangle was read";
         }
-    }
-    select(Path::Avx512);
+    });
 }
 
 }  // namespace

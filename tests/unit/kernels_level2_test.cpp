@@ -12,10 +12,6 @@
 #include "kernels_reference.hpp"
 #include "orven/kernels.hpp"
 
-namespace orven::kern {
-void force_no_avx512(bool on);  // internal switch: symmetric product without its AVX-512 path
-}
-
 using namespace orven;
 using orven_test::LineCapture;
 
@@ -135,7 +131,7 @@ std::vector<double> vec_for(int n, int inc, unsigned seed, bool specials) {
 }
 
 TEST(Level2Fast, GemvMatchesReference) {
-    ref::on_both_paths([&] {
+    orven_test::on_every_isa([&] {
     unsigned seed = 1;
     for (bool specials : {false, true})
         for (char t : {'N', 't', 'c'})
@@ -172,7 +168,7 @@ TEST(Level2Fast, GemvMatchesReference) {
 }
 
 TEST(Level2Fast, SymvMatchesReference) {
-    ref::on_both_paths([&] {
+    orven_test::on_every_isa([&] {
     unsigned seed = 100;
     for (bool specials : {false, true})
         for (char uplo : {'U', 'l'})
@@ -196,14 +192,12 @@ TEST(Level2Fast, SymvMatchesReference) {
     });
 }
 
-// The symmetric product has an AVX-512 path besides the AVX2 one: both,
-// on orders with several full blocks of 16 columns, a last partial block,
-// row remainders and (above 300) the prefetching variant.
+// The symmetric product has an AVX-512 path besides the AVX2 one: every
+// path on orders with several full blocks of 16 columns, a last partial
+// block, row remainders and (above 300) the prefetching variant.
 TEST(Level2Fast, SymvWidePathsMatchReference) {
     unsigned seed = 150;
-    for (bool no512 : {false, true}) {
-        orven::kern::force_no_avx512(no512);
-        SCOPED_TRACE(no512 ? "AVX-512 path off" : "AVX-512 path on");
+    orven_test::on_every_isa([&] {
         for (bool specials : {false, true})
             for (char uplo : {'u', 'L'})
                 for (int n : {16, 17, 40, 100, 333})
@@ -221,12 +215,11 @@ TEST(Level2Fast, SymvWidePathsMatchReference) {
                             ASSERT_TRUE(ref::same_bits(y, want)) << uplo << " n=" << n << " incx=" << incx
                                                                  << " incy=" << incy << " specials=" << specials;
                         }
-    }
-    orven::kern::force_no_avx512(false);
+    });
 }
 
 TEST(Level2Fast, TrsvMatchesReference) {
-    ref::on_both_paths([&] {
+    orven_test::on_every_isa([&] {
     unsigned seed = 200;
     for (bool specials : {false, true})
         for (char uplo : {'U', 'L'})
@@ -255,7 +248,7 @@ TEST(Level2Fast, TrsvMatchesReference) {
 }
 
 TEST(Level2Fast, RankUpdatesMatchReference) {
-    ref::on_both_paths([&] {
+    orven_test::on_every_isa([&] {
     unsigned seed = 300;
     for (bool specials : {false, true})
         for (int m : kSizes)

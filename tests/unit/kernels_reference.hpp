@@ -14,23 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace orven::kern {
-void force_baseline(bool on);  // internal switch of the library: plain loops only
-}
+#include "test_support.hpp"
 
 namespace ref {
-
-// Runs f on the AVX2 path (where the processor has it) and on the baseline
-// loops: both must agree with the plain loops here.
-template <class F>
-void on_both_paths(F f) {
-    for (bool baseline : {false, true}) {
-        orven::kern::force_baseline(baseline);
-        SCOPED_TRACE(baseline ? "baseline loops" : "AVX2 path");
-        f();
-    }
-    orven::kern::force_baseline(false);
-}
 
 // Position of element i (1-based) of an n-vector with increment inc in an
 // array: the vector starts at the far end for a negative increment.

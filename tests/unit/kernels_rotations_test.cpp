@@ -12,6 +12,7 @@
 
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
+#include "test_support.hpp"
 
 using namespace orven;
 using cplx = std::complex<double>;
@@ -293,15 +294,13 @@ TEST(F06QXF, EdgeCases) {
     // An identity rotation from the right leaves NaNs and -0 alone.
     std::vector<double> z = {nan, -0.0, inf, -0.0};
     const double ci[1] = {1}, si[1] = {-0.0};
-    for (int lvl = 0; lvl <= detail::rotation_isa_max(); ++lvl) {
-        detail::rotation_isa(lvl);
+    orven_test::on_every_isa([&] {
         std::vector<double> w = z;
         F06QXF('R', 'V', 'F', 2, 2, 1, 2, ci, si, w.data(), 2);
         EXPECT_EQ(first_diff(w, z), -1);
         F06QXF('L', 'T', 'B', 2, 2, 1, 2, ci, si, w.data(), 2);
         EXPECT_EQ(first_diff(w, z), -1);
-    }
-    detail::rotation_isa(detail::rotation_isa_max());
+    });
 }
 
 // Planes and directions, on a case small enough to follow by hand: three
@@ -350,8 +349,7 @@ TEST(F06QXF, MatchesPlainLoopBitForBit) {
                             {64, 130, 3, 121, 67}, {133, 60, 1, 60, 133}, {19, 3, 1, 3, 19}};
     int cases = 0;
     long finite = 0, total = 0;
-    for (int lvl = 0; lvl <= detail::rotation_isa_max(); ++lvl) {
-        ASSERT_EQ(detail::rotation_isa(lvl), lvl);
+    orven_test::on_every_isa([&] {
         for (const Shape& sh : shapes)
             for (bool specials : {false, true})
                 for (char side : sides)
@@ -368,16 +366,15 @@ TEST(F06QXF, MatchesPlainLoopBitForBit) {
                             ref_qxf(side, piv, dir, m, n, sh.k1, sh.k2, c.data(), s.data(), want.data(), lda);
                             F06QXF(side, piv, dir, m, n, sh.k1, sh.k2, c.data(), s.data(), a.data(), lda);
                             const long d = first_diff(a, want);
-                            EXPECT_EQ(d, -1) << "isa " << lvl << " " << side << piv << dir << " m=" << m
+                            EXPECT_EQ(d, -1) << side << piv << dir << " m=" << m
                                              << " n=" << n << " specials " << specials << " at " << d;
                             for (double v : want) finite += std::isfinite(v) ? 1 : 0;
                             total += static_cast<long>(want.size());
                             ++cases;
                         }
-    }
+    });
     // The comparison means something only if most results stay finite.
     EXPECT_GT(static_cast<double>(finite) / static_cast<double>(total), 0.8);
-    detail::rotation_isa(detail::rotation_isa_max());
     EXPECT_GT(cases, 0);
 }
 
@@ -385,8 +382,7 @@ TEST(F06QXF, MatchesPlainLoopBitForBit) {
 // F06QXF rotates two real matrices.
 TEST(F06VXF, MatchesRealPartsBitForBit) {
     Gen g;
-    for (int lvl = 0; lvl <= detail::rotation_isa_max(); ++lvl) {
-        detail::rotation_isa(lvl);
+    orven_test::on_every_isa([&] {
         for (char side : {'L', 'R'})
             for (char piv : {'V', 'T', 'B'})
                 for (char dir : {'F', 'B'}) {
@@ -401,10 +397,9 @@ TEST(F06VXF, MatchesRealPartsBitForBit) {
                     F06VXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), a.data(), lda);
                     std::vector<double> want(a.size());
                     for (int i = 0; i < lda * n; ++i) want[2 * i] = re[i], want[2 * i + 1] = im[i];
-                    EXPECT_EQ(first_diff(a, want), -1) << lvl << side << piv << dir;
+                    EXPECT_EQ(first_diff(a, want), -1) << side << piv << dir;
                 }
-    }
-    detail::rotation_isa(detail::rotation_isa_max());
+    });
 }
 
 // F06TXF: left rotations act as G*A, right ones as A*G^H, with

@@ -15,11 +15,7 @@
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
 #include "symeig_support.hpp"
-
-namespace orven::kern {
-void force_baseline(bool on);
-void force_no_avx512(bool on);
-}  // namespace orven::kern
+#include "test_support.hpp"
 
 using namespace orven;
 
@@ -145,17 +141,12 @@ TEST(F01AGFFused, SameBitsAsTheUnfusedReduction) {
                           Kind::Diagonal, Kind::Tiny, Kind::Special};
     const char* names[] = {"random", "block diagonal", "zero row", "tridiagonal", "diagonal", "tiny row",
                            "infinity"};
-    for (int p = 0; p < 3; ++p) {
-        kern::force_baseline(p == 2);
-        kern::force_no_avx512(p != 0);
-        SCOPED_TRACE(p == 0 ? "AVX-512" : p == 1 ? "AVX2" : "baseline");
+    orven_test::on_every_isa([&] {
         for (int n : {1, 2, 3, 5, 16, 17, 33, 50, 129})
             for (int k = 0; k < 7; ++k)
                 expect_same(n, matrix(n, kinds[k], 31u * n + k), k % 2 == 1,
                             std::string(names[k]) + " n=" + std::to_string(n));
-    }
-    kern::force_baseline(false);
-    kern::force_no_avx512(false);
+    });
 }
 
 // Orders above the prefetching threshold of the product (300).

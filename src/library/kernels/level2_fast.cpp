@@ -5,7 +5,7 @@
 
 #include "avx2_blocks.hpp"
 #include "orven/matrix.hpp"
-#include "simd.hpp"
+#include "isa.hpp"
 
 namespace orven::kern {
 
@@ -402,16 +402,6 @@ ORVEN_AVX2 void syr2_symv_avx2(int N, double ALPHA2, const double* u, const doub
 // x(i) to the 8 columns' mirrored dot products (one row after another).
 // Lanes hold different elements of y or different columns' t2, never two
 // terms of one sum, so every sum keeps the order of the plain loop.
-
-bool g_no_avx512 = false;
-
-bool use_avx512() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") != 0;
-    }();
-    return has && !g_no_avx512;
-}
 
 constexpr int kWide = 16;  // columns per block of the AVX-512 product
 // Above this order the panels prefetch their columns: the matrix no longer
@@ -857,10 +847,6 @@ ORVEN_AVX2 void trsv_avx2(bool upper, bool notrans, bool nounit, int N, const do
 
 }  // namespace
 
-// Keeps the symmetric product off its AVX-512 path (true), so that the
-// tests can compare the AVX2 and AVX-512 paths on one machine.
-void force_no_avx512(bool on) { g_no_avx512 = on; }
-
 // ---------------------------------------------------------------- dispatch
 
 // x and y point at element 1; a vector with a negative increment is handed
@@ -868,7 +854,7 @@ void force_no_avx512(bool on) { g_no_avx512 = on; }
 
 void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
             double* y, int incy) {
-    if (incy == 1 && use_avx2())
+    if (incy == 1 && isa() >= Isa::Avx2)
         gemv_n_avx2(M, N, ALPHA, A, LDA, x, incx, y);
     else
         plain_gemv_n(M, N, ALPHA, A, LDA, x, incx, y, incy);
@@ -876,7 +862,7 @@ void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* 
 
 void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
             double* y, int incy) {
-    if (use_avx2())
+    if (isa() >= Isa::Avx2)
         gemv_t_avx2(M, N, ALPHA, A, LDA, x, incx, y, incy);
     else
         plain_gemv_t(M, N, ALPHA, A, LDA, x, incx, y, incy);
@@ -884,9 +870,9 @@ void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* 
 
 void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
           double* y, int incy) {
-    if (incy == 1 && use_avx2() && use_avx512())
+    if (incy == 1 && isa() == Isa::Avx512)
         symv_avx512(upper, N, ALPHA, A, LDA, x, incx, y);
-    else if (incy == 1 && use_avx2())
+    else if (incy == 1 && isa() >= Isa::Avx2)
         symv_avx2(upper, N, ALPHA, A, LDA, x, incx, y);
     else
         plain_symv(upper, N, ALPHA, A, LDA, x, incx, y, incy);
@@ -894,7 +880,7 @@ void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const doubl
 
 void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA, double* x,
           int incx) {
-    if (incx == 1 && use_avx2())
+    if (incx == 1 && isa() >= Isa::Avx2)
         trsv_avx2(upper, notrans, nounit, N, A, LDA, x);
     else
         plain_trsv(upper, notrans, nounit, N, A, LDA, x, incx);
@@ -902,7 +888,7 @@ void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA
 
 void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
          double* A, int LDA) {
-    if (incx == 1 && use_avx2())
+    if (incx == 1 && isa() >= Isa::Avx2)
         ger_avx2(M, N, ALPHA, x, y, incy, A, LDA);
     else
         plain_ger(M, N, ALPHA, x, incx, y, incy, A, LDA);
@@ -910,7 +896,7 @@ void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y,
 
 void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
           double* A, int LDA) {
-    if (incx == 1 && incy == 1 && use_avx2())
+    if (incx == 1 && incy == 1 && isa() >= Isa::Avx2)
         syr2_avx2(upper, N, ALPHA, x, y, A, LDA);
     else
         plain_syr2(upper, N, ALPHA, x, incx, y, incy, A, LDA);
@@ -919,9 +905,9 @@ void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const doub
 void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA,
                double ALPHA, const double* x, double* y) {
     for (int i = 0; i < N; ++i) y[i] = 0.0;
-    if (use_avx2() && use_avx512())
+    if (isa() == Isa::Avx512)
         syr2_symv_avx512(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);
-    else if (use_avx2())
+    else if (isa() >= Isa::Avx2)
         syr2_symv_avx2(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);
     else
         plain_syr2_symv(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);

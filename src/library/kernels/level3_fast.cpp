@@ -24,7 +24,7 @@
 #include "avx2_blocks.hpp"
 #include "level3_generic.hpp"
 #include "level2_fast.hpp"
-#include "simd.hpp"
+#include "isa.hpp"
 
 namespace orven::kern {
 
@@ -220,7 +220,7 @@ ORVEN_AVX2 void gemm_avx2(bool ta, bool tb, int M, int N, int K, double ALPHA, c
 void gemm(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A, int LDA,
           const double* B, int LDB, double BETA, double* C, int LDC) {
     // Tiny products are not worth the packing.
-    if (use_avx2() && long(M) * N * K >= 4096L)
+    if (isa() >= Isa::Avx2 && long(M) * N * K >= 4096L)
         gemm_avx2(ta, tb, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
     else
         gemm_generic<RealField>(ta ? 'T' : 'N', tb ? 'T' : 'N', M, N, K, ALPHA, A, LDA, B, LDB,
@@ -300,7 +300,7 @@ ORVEN_AVX2 void trsm_right(bool upper, bool trans, bool nounit, int M, int N, do
 void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA, const double* A,
           int LDA, double* B, int LDB) {
     const bool trans = t != 'N';
-    if (!use_avx2() || (!left && trans && ALPHA != 1.0)) {
+    if (isa() == Isa::Baseline || (!left && trans && ALPHA != 1.0)) {
         trsm_generic<RealField>(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB);
         return;
     }
@@ -361,7 +361,7 @@ void syrk_plain(bool upper, bool notrans, int N, int K, double ALPHA, const doub
 void syrk(bool upper, bool notrans, int N, int K, double ALPHA, const double* A, int LDA,
           double BETA, double* C, int LDC) {
     constexpr int NB = 64;
-    if (!use_avx2() || K == 0) {
+    if (isa() == Isa::Baseline || K == 0) {
         syrk_plain(upper, notrans, N, K, ALPHA, A, LDA, BETA, C, LDC, 0, N);
         return;
     }

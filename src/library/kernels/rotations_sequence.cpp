@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "isa.hpp"
 #include "orven/rotations.hpp"
 
 namespace orven {
@@ -198,26 +199,11 @@ __attribute__((target("avx512f"))) void right_avx512(double* a, long lda, long m
 
 using RightFn = void (*)(double*, long, long, long, const RotEntry*, int);
 
-int isa_max() {
-    static const int level = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return 2;
-        if (__builtin_cpu_supports("avx2")) return 1;
-        return 0;
-    }();
-    return level;
-}
-
-int& isa_level() {
-    static int level = isa_max();
-    return level;
-}
-
 template <bool CARRYP, bool SWAP>
 RightFn right_fn() {
-    switch (isa_level()) {
-        case 2: return right_avx512<CARRYP, SWAP>;
-        case 1: return right_avx2<CARRYP, SWAP>;
+    switch (isa()) {
+        case Isa::Avx512: return right_avx512<CARRYP, SWAP>;
+        case Isa::Avx2: return right_avx2<CARRYP, SWAP>;
         default: return right_sse2<CARRYP, SWAP>;
     }
 }
@@ -410,14 +396,6 @@ void plane(Pattern pat, long k, int K1, int K2, long& p, long& q) {
 }
 
 }  // namespace
-
-namespace detail {
-int rotation_isa(int level) {
-    isa_level() = std::clamp(level, 0, isa_max());
-    return isa_level();
-}
-int rotation_isa_max() { return isa_max(); }
-}  // namespace detail
 
 // F06QXF: applies the rotations (C(k), S(k)), k = K1..K2-1, to the m by n
 // real matrix A.  SIDE "L": rotation k acts on the rows of its plane in every

@@ -18,14 +18,15 @@
 //    batch instead of once per sweep.
 // Each element still receives the same rounded operations in the same
 // order: only independent work is reordered.  The vector paths use AVX
-// (four doubles, no fused multiply-add) when the processor has it, chosen
-// at run time; SSE2 and scalar loops otherwise.
+// (four doubles, no fused multiply-add) from the AVX2 level of isa() up;
+// SSE2 and scalar loops on the baseline.
 #include "f02apz.hpp"
 
 #include <immintrin.h>
 
 #include <cmath>
 
+#include "isa.hpp"
 #include "orven/matrix.hpp"
 
 namespace orven {
@@ -39,8 +40,6 @@ constexpr int kCatchUp = 8;    // columns brought up to date at a time inside a 
 constexpr long kStrip = 32;    // rows per strip of the non-rolling column operations
 constexpr long kAhead = 64;    // rows ahead prefetched by the column operations
 constexpr int kGroups = 4;     // 4-wide vectors in flight
-
-const bool g_avx = __builtin_cpu_supports("avx");
 
 // ------------------------------------------------------------ row operations
 
@@ -139,7 +138,7 @@ __attribute__((target("avx"))) void row_ops_avx(double* const* c, const Op* R, i
 void row_ops(Mat a, long j0, long j1, const Op* R, int nr) {
     if (nr == 0) return;
     long j = j0;
-    if (g_avx) {
+    if (isa() >= Isa::Avx2) {
         for (; j + 4 * kGroups - 1 <= j1; j += 4 * kGroups) {
             double* c[4 * kGroups];
             for (int t = 0; t < 4 * kGroups; ++t) c[t] = a.col(j + t);
@@ -301,7 +300,7 @@ __attribute__((target("avx"))) void col_ops_roll_avx(Mat a, long i0, const Op* R
 template <bool kLimitByK>
 void col_ops(Mat a, long r0, long r1, const Op* R, int nr) {
     if (nr == 0 || r0 > r1) return;
-    if (g_avx) {
+    if (isa() >= Isa::Avx2) {
         // Rows that every operation of the batch covers, in blocks of 16.
         const long full = (kLimitByK && R[0].k < r1) ? R[0].k : r1;
         for (; r0 + 4 * kGroups - 1 <= full; r0 += 4 * kGroups) col_ops_roll_avx<kGroups>(a, r0, R, nr);

@@ -1,0 +1,25 @@
+// The instruction set the library's fast paths use, chosen once at run time.
+//
+// Every optimised kernel asks isa() which of its paths to take: the
+// baseline x86-64 loops (SSE2), AVX2, or AVX-512.  All paths round every
+// operation alike (no fused multiply-adds), so they give the same bits; the
+// wider ones only spread independent work over more lanes.  Tests and
+// benchmarks force a lower level to compare or time the narrower paths on
+// one machine.  Internal to the library: nothing here is part of its API.
+#pragma once
+
+namespace orven {
+
+enum class Isa : int { Baseline = 0, Avx2 = 1, Avx512 = 2 };
+
+// The highest level the processor and the operating system support.
+Isa isa_supported();
+
+// The level in use: isa_supported() unless a lower one has been forced.
+Isa isa();
+
+// Uses LEVEL from now on, lowered to what the processor supports; returns
+// the level now in use.
+Isa force_isa(Isa level);
+
+}  // namespace orven

@@ -1,0 +1,35 @@
+// Run-time choice of the instruction set of the fast paths.
+#include "isa.hpp"
+
+namespace orven {
+
+namespace {
+
+Isa detect() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return Isa::Avx512;
+    if (__builtin_cpu_supports("avx2")) return Isa::Avx2;
+    return Isa::Baseline;
+}
+
+Isa& level_in_use() {
+    static Isa level = isa_supported();
+    return level;
+}
+
+}  // namespace
+
+Isa isa_supported() {
+    static const Isa level = detect();
+    return level;
+}
+
+Isa isa() { return level_in_use(); }
+
+Isa force_isa(Isa level) {
+    const Isa top = isa_supported();
+    level_in_use() = static_cast<int>(level) < static_cast<int>(top) ? level : top;
+    return level_in_use();
+}
+
+}  // namespace orven
