@@ -75,32 +75,30 @@ struct FrameData {
     std::int64_t cols[kMaxNames] = {};
 };
 
-// What a workspace formula may read: the scalars read before any check and
-// the supplied shapes.
-class Sizes {
+// The supplied shapes, which every formula may read.
+class Shapes {
 public:
-    explicit Sizes(const FrameData& f) : f_(f) {}
-    std::int64_t s(int k) const { return f_.scalar[k]; }
+    explicit Shapes(const FrameData& f) : f_(f) {}
     std::int64_t rows(int k) const { return f_.rows[k]; }
     std::int64_t cols(int k) const { return f_.cols[k]; }
     std::int64_t numel(int k) const { return f_.rows[k] * f_.cols[k]; }
 
-private:
+protected:
     const FrameData& f_;
 };
 
-// What a result shape or a need may read: converted integers and the
-// supplied shapes.
-class Values {
+// What a workspace formula may read: the scalars read before any check.
+class Sizes : public Shapes {
 public:
-    explicit Values(const FrameData& f) : f_(f) {}
-    std::int64_t v(int k) const { return f_.value[k]; }
-    std::int64_t rows(int k) const { return f_.rows[k]; }
-    std::int64_t cols(int k) const { return f_.cols[k]; }
-    std::int64_t numel(int k) const { return f_.rows[k] * f_.cols[k]; }
+    using Shapes::Shapes;
+    std::int64_t s(int k) const { return f_.scalar[k]; }
+};
 
-private:
-    const FrameData& f_;
+// What a result shape or a need may read: the converted integers.
+class Values : public Shapes {
+public:
+    using Shapes::Shapes;
+    std::int64_t v(int k) const { return f_.value[k]; }
 };
 
 // ------------------------------------------------------------ formulas
