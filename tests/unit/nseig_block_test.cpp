@@ -81,6 +81,7 @@ std::vector<Case> cases() {
     two("real 1 +- 1e155", 1, d, d, 1);
     two("complex, unequal off-diagonals", 3, 2e160, -5e150, -1);
     two("real, b*c overflows and p large", 0.5e155, 3e155, 2e155, -0.5e155);
+    two("real, p*p overflows, b*c does not", 1e155, 1e140, 1e140, -1e155);
     // p + sqrt(q) itself overflows; the eigenvalues +-1.34e308 do not.
     two("real, near the overflow threshold", 0.6e308, 1.2e308, 1.2e308, -0.6e308);
     // p*p = Inf and b*c = -Inf: q is not a number, the exact q is positive.

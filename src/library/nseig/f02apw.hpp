@@ -19,8 +19,9 @@ namespace orven {
 //    splits the pair.
 //  - Complex pair (returns false): EVALR = X + p at both, EVALI(NA) =
 //    sqrt(|q|), EVALI(NA+1) = -sqrt(|q|); CP and CQ are not set.
-// Whenever a value of the formula is itself in range it comes out as the
-// formula would round it: the scaling by s is exact.
+// A value of the formula that is itself in range comes out as the formula
+// rounds it, the scaling by s being exact while the scaled values stay
+// above the underflow threshold.
 bool F02APW(double X, double P, double B, double C, double W, bool REALZERO, double* EVALR,
             double* EVALI, int NA, double& CP, double& CQ);
 
