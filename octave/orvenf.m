@@ -29,9 +29,9 @@ function varargout = orvenf (varargin)
 % Linear systems
 %   f07aef  solve A*X = B or A'*X = B with the LU factors of f07adf
 %   f07fef  solve A*X = B with the Cholesky factor of f07fdf
-%   f04arf  real system A*x = b, Crout LU with scaled pivoting   (to come)
-%   f04atf  real system A*x = b with iterative refinement        (to come)
-%   f04asf  positive-definite system, iterative refinement       (to come)
+%   f04arf  real system A*x = b, Crout LU with scaled pivoting
+%   f04atf  real system A*x = b with iterative refinement
+%   f04asf  positive-definite system, iterative refinement
 %   f04adf  complex system A*X = B                               (to come)
 %   f04faf  positive-definite tridiagonal system                 (to come)
 %   f04mcf  solve with the variable-bandwidth factors of f01mcf  (to come)

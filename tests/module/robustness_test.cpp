@@ -96,7 +96,7 @@ TEST(Robustness, NoCallReachesOutsideItsArrays) {
         EXPECT_GT(completed, 0) << e.name;  // the plausible calls do run
         std::printf("%s: %d of 3000 calls completed\n", e.name, completed);
     }
-    EXPECT_EQ(routines, 8);
+    EXPECT_EQ(routines, 11);
 }
 
 }  // namespace
