@@ -93,4 +93,15 @@ void X04ABF(int MODE, int& NADV);  // advisory-message unit
 void X02ZAZ();
 extern double MCONST[12];
 
+// ---------------------------------------------------------------- random numbers
+
+// The next pseudo-random number, uniform in (0, 1 - X02AJF]; X is ignored.
+// One sequence for the life of the library: x(i) = x0 * 13**(13 i) mod
+// 2**60, divided by 2**60.
+double G05CAF(double X);
+// Sets up the generator on its own first call; clears FLAG.
+void G05CAZ(bool& FLAG);
+// Refills the generator's batch of 63 numbers (REINIT: from the seed).
+void G05CAY(bool REINIT);
+
 }  // namespace orven
