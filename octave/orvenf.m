@@ -33,9 +33,10 @@ function varargout = orvenf (varargin)
 %   f04atf  real system A*x = b with iterative refinement
 %   f04asf  positive-definite system, iterative refinement
 %   f04adf  complex system A*X = B                               (to come)
-%   f04faf  positive-definite tridiagonal system                 (to come)
-%   f04mcf  solve with the variable-bandwidth factors of f01mcf  (to come)
-%   f04axf  sparse system with a supplied LU factorization       (to come)
+%   f04faf  positive-definite tridiagonal system
+%   f04mcf  solve with the variable-bandwidth factors of f01mcf
+%   f04axf  sparse system with a supplied LU factorization
+%           (orvenf_sparse_lu packs Octave's sparse LU for it)
 %
 % Least squares
 %   f04jgf  least squares with rank determination, M >= N        (to come)
@@ -43,7 +44,7 @@ function varargout = orvenf (varargin)
 % Factorizations
 %   f07adf  LU factorization with partial pivoting
 %   f07fdf  Cholesky factorization of a positive-definite matrix
-%   f01mcf  L*D*L' of a variable-bandwidth positive-definite     (to come)
+%   f01mcf  L*D*L' of a variable-bandwidth positive-definite
 %   f01qcf  QR factorization of a real matrix, M >= N            (to come)
 %   f01qdf  multiply by Q or Q' from f01qcf                      (to come)
 %   f01qef  first columns of Q from f01qcf                       (to come)

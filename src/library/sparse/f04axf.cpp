@@ -48,9 +48,10 @@ void F04AXZ(int N, const int* ICN, const double* A, int /*LICN*/, const int* LEN
     VecView<const int> icn(ICN), lenr(LENR), lenrl(LENRL), lenoff(LENOFF), ip(IP), iq(IQ),
         idisp(IDISP);
     Vec x(X), w(W);
+    RESID = 0.0;
+    if (N < 1) return;
     const bool noblocks = lenoff(1) < 0;
     auto ends_block = [&](int i) { return i == N || ip(i) < 0; };
-    RESID = 0.0;
 
     if (MTYPE == 1) {
         for (int i = 1; i <= N; ++i) w(i) = x(std::abs(ip(i)));

@@ -8,6 +8,10 @@ ORVENF_DECLARE(f02aaf)
 ORVENF_DECLARE(f02abf)
 ORVENF_DECLARE(f02aff)
 ORVENF_DECLARE(f02agf)
+ORVENF_DECLARE(f01mcf)
+ORVENF_DECLARE(f04axf)
+ORVENF_DECLARE(f04faf)
+ORVENF_DECLARE(f04mcf)
 ORVENF_DECLARE(f04arf)
 ORVENF_DECLARE(f04asf)
 ORVENF_DECLARE(f04atf)
@@ -23,11 +27,11 @@ namespace orvenf {
 #define NONE(routine) {#routine, nullptr}
 
 static const RoutineEntry kRoutines[] = {
-    NONE(f01mcf), NONE(f01qcf), NONE(f01qdf), NONE(f01qef), NONE(f01rcf), NONE(f01rdf), NONE(f01ref),
+    G(f01mcf),    NONE(f01qcf), NONE(f01qdf), NONE(f01qef), NONE(f01rcf), NONE(f01rdf), NONE(f01ref),
     G(f02aaf),    G(f02abf),    NONE(f02adf), NONE(f02aef), G(f02aff),    G(f02agf),    NONE(f02ajf),
     NONE(f02akf), NONE(f02awf), NONE(f02axf), NONE(f02bbf), NONE(f02bjf), NONE(f02fjf), NONE(f02wef),
-    NONE(f02xef), NONE(f04adf), G(f04arf),    G(f04asf),    G(f04atf),    NONE(f04axf), NONE(f04faf),
-    NONE(f04jgf), NONE(f04mcf), G(f07adf),    G(f07aef),    G(f07fdf),    G(f07fef),
+    NONE(f02xef), NONE(f04adf), G(f04arf),    G(f04asf),    G(f04atf),    G(f04axf),    G(f04faf),
+    NONE(f04jgf), G(f04mcf),    G(f07adf),    G(f07aef),    G(f07fdf),    G(f07fef),
 };
 
 #undef G
