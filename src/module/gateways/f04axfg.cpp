@@ -93,12 +93,13 @@ struct Factorization {
         check_permutation(2, seen);
         check_permutation(3, seen);
         if (lu != last - first + 1)
-            refuse(rname, idisp, "Element 2 is " + str(last) + "; the rows hold " + str(lu) +
-                                     " LU entries from idisp(1) = " + str(first) + ", so it must be " +
-                                     str(first + lu - 1));
+            refuse(rname, idisp, "Element 2 is " + str(last) + ", but the row lengths LENR in ikeep add up to " +
+                                     str(lu) + " LU entries from idisp(1) = " + str(first) +
+                                     ", so they end at " + str(first + lu - 1));
         if (blocks && off != first - 1)
-            refuse(rname, idisp, "Element 1 is " + str(first) + "; the rows hold " + str(off) +
-                                     " off-diagonal entries before the factors, so it must be " + str(off + 1));
+            refuse(rname, idisp, "Element 1 is " + str(first) + ", but the counts LENOFF in ikeep add up to " +
+                                     str(off) + " off-diagonal entries, so the factors start at " +
+                                     str(off + 1));
 
         // Column indices of every entry in use.
         auto check_columns = [&](long long from, long long to) {
@@ -138,7 +139,7 @@ void check_factorization(const Values& v, const Workspace& w, std::string_view r
 constexpr Argument kArguments[] = {
     {a, Real, shape(by(licn), exactly(1))},
     {icn, Int, shape(by(licn), exactly(1))},
-    {ikeep, Int, vector, Lit<5> * Sz<n>},
+    {ikeep, Int, vector},
     {rhs, Real, shape(by(n), exactly(1))},
     {idisp, Int, shape(exactly(2), exactly(1))},
     {mtype, Int},
