@@ -57,14 +57,14 @@ function varargout = orvenf (varargin)
 %   f02abf  eigenvalues and eigenvectors of a real symmetric matrix
 %   f02aff  eigenvalues of a real general matrix
 %   f02agf  eigenvalues and eigenvectors of a real general matrix
-%   f02bbf  symmetric: eigenpairs in an interval, by bisection   (to come)
-%   f02adf  A*x = lambda*B*x, A symmetric, B pos. definite       (to come)
-%   f02aef  the same with eigenvectors                           (to come)
+%   f02bbf  symmetric: eigenpairs in an interval, by bisection
+%   f02adf  A*x = lambda*B*x, A symmetric, B pos. definite
+%   f02aef  the same with eigenvectors
 %   f02ajf  eigenvalues of a complex general matrix              (to come)
 %   f02akf  the same with eigenvectors                           (to come)
 %   f02awf  eigenvalues of a complex Hermitian matrix            (to come)
 %   f02axf  the same with eigenvectors                           (to come)
-%   f02bjf  A*x = lambda*B*x, real general, by the QZ algorithm  (to come)
+%   f02bjf  A*x = lambda*B*x, real general, by the QZ algorithm
 %   f02fjf  a few eigenpairs of a large symmetric operator       (to come)
 %
 % Singular value decomposition
