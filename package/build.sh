@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Makes the Octave package orvenf-<version>.tar.gz from this checkout:
 #   DESCRIPTION, COPYING   from package/
-#   INDEX                  from the index of 'help orvenf' (octave/orvenf.m):
-#                          its task headings and the routines that have a page
+#   INDEX                  orvenf and the other .m files of octave/ that are
+#                          not a routine's page, then the task headings of
+#                          the index of 'help orvenf' (octave/orvenf.m) with
+#                          the routines that have a page
 #   inst/                  the .m files of octave/
-#   src/                   package/Makefile, the headers, the library families
-#                          named in cmake/families.cmake and the module
-#                          without its test host
+#   src/                   package/Makefile, and in src/orvenf/ the project's
+#                          CMake build: CMakeLists.txt, cmake/, include/, src/
 # Usage: package/build.sh [OUTDIR]   (default build/package); prints the
 # tarball's path.
 set -euo pipefail
@@ -17,7 +18,7 @@ name=orvenf-$version
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 dest=$stage/$name
-mkdir -p "$dest/inst" "$dest/src/library" "$dest/src/module"
+mkdir -p "$dest/inst" "$dest/src/orvenf"
 
 cp "$root/package/DESCRIPTION" "$root/package/COPYING" "$dest/"
 cp "$root"/octave/*.m "$dest/inst/"
@@ -27,7 +28,11 @@ cp "$root"/octave/*.m "$dest/inst/"
 {
   echo "orvenf >> The orven numerical linear-algebra library"
   echo "Calling the library"
-  echo " orvenf orvenf_demo"
+  # orvenf, its demo and every other .m file that is not a routine's page
+  for f in "$root"/octave/*.m; do
+    f=$(basename "$f" .m)
+    [[ $f =~ ^f[0-9][0-9][a-z][a-z]f$ ]] || echo " $f"
+  done
   awk -v dir="$root/octave" '
     /^% Routines by task/ { on = 1; next }
     /^% See also/ { on = 0 }
@@ -43,16 +48,8 @@ cp "$root"/octave/*.m "$dest/inst/"
     }' "$root/octave/orvenf.m"
 } > "$dest/INDEX"
 
-# Sources: the services family, every family named in cmake/families.cmake,
-# and the module (its test host stays behind).
-families="services $(sed -n 's/^orven_family(\([a-z0-9_]*\).*/\1/p' "$root/cmake/families.cmake")"
 cp "$root/package/Makefile" "$dest/src/Makefile"
-cp -r "$root/include" "$dest/src/include"
-for f in $families; do
-  cp -r "$root/src/library/$f" "$dest/src/library/$f"
-done
-cp -r "$root/src/module/." "$dest/src/module/"
-rm -f "$dest"/src/module/host/test_host.*
+cp -r "$root/CMakeLists.txt" "$root/cmake" "$root/include" "$root/src" "$dest/src/orvenf/"
 
 tar -C "$stage" -czf "$out/$name.tar.gz" "$name"
 echo "$out/$name.tar.gz"
