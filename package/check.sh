@@ -8,6 +8,7 @@
 # build copies it instead of compiling: the whole check then takes seconds.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+tests=$(cd "$here/../tests/octave" && pwd)   # page_tests.m
 tarball=$(readlink -f "$1")
 if [ $# -ge 2 ]; then
   ORVENF_MEX=$(readlink -f "$2")
@@ -16,6 +17,6 @@ fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 cd "$home"
-HOME=$home octave-cli --no-gui --norc --no-history --quiet --path "$here" \
+HOME=$home octave-cli --no-gui --norc --no-history --quiet --path "$here" --path "$tests" \
   --eval "check_package ('$tarball')" \
   2> >(grep -v 'ignoring const execution_exception' >&2)

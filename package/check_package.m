@@ -45,12 +45,7 @@ function check (tarball)
     assert (! isempty (strfind (page, sprintf ("= %s (", name))), "help %s shows no call form", name);
     shown = evalc (sprintf ("demo %s", name));
     assert (isempty (regexp (shown, 'example \d+: failed', "once")), "demo %s fails:\n%s", name, shown);
-    log = [tempname() ".log"];
-    fid = fopen (log, "w");
-    [n, nmax] = test (name, "quiet", fid);
-    fclose (fid);
-    out = fileread (log);
-    delete (log);
+    [n, nmax, out] = page_tests (name);
     assert (nmax >= 2 && n == nmax, "test %s: %d of %d pass\n%s", name, n, nmax, out);
     printf ("  %s: help, demo, test %d of %d\n", name, n, nmax);
   endfor

@@ -130,12 +130,7 @@ function check_page (name)
   endfor
 
   ## At least two test blocks (the main path and a failure), all passing.
-  log = [tempname() ".log"];
-  fid = fopen (log, "w");
-  [n, nmax] = test (name, "quiet", fid);
-  fclose (fid);
-  out = fileread (log);
-  delete (log);
+  [n, nmax, out] = page_tests (name);
   assert (nmax >= 2, "%s: the page has %d test blocks, fewer than two", name, nmax);
   assert (n == nmax, "%s: %d of %d test blocks fail:\n%s", name, nmax - n, nmax, out);
 endfunction
