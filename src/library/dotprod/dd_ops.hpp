@@ -23,7 +23,10 @@
 
 static_assert(FLT_EVAL_METHOD == 0, "double operations must round to double");
 
+// Helpers and lambdas of the vector paths are always inlined: only inside a
+// function compiled for the wider instruction set do their vectors use it.
 #define ORVEN_DD_INLINE __attribute__((always_inline)) inline
+#define ORVEN_DD_LAMBDA __attribute__((always_inline))
 
 namespace orven::dd {
 

@@ -65,7 +65,7 @@ ORVEN_DD_INLINE VD<W> splat(double x) {
 template <int W>
 ORVEN_DD_INLINE void transpose(VD<W> (&v)[W]) {
     using I = typename Lanes<W>::I;
-    auto stage = [&](int b, const I& lo, const I& hi) {
+    auto stage = [&](int b, const I& lo, const I& hi) ORVEN_DD_LAMBDA {
         for (int i = 0; i < W; ++i) {
             if ((i / b) % 2 != 0) continue;
             const VD<W> a = v[i], c = v[i + b];
@@ -151,28 +151,47 @@ ORVEN_DD_INLINE void rows_group(int N, const double* A, long LDA, const double* 
     st.end(R);
 }
 
+// Lane index r in lane r.
+template <int W>
+ORVEN_DD_INLINE typename Lanes<W>::I lane_index() {
+    typename Lanes<W>::I v;
+    for (int i = 0; i < W; ++i) v[i] = i;
+    return v;
+}
+
+// a in the lanes where mask is set (all ones), b elsewhere.
+template <int W>
+ORVEN_DD_INLINE VD<W> choose(const typename Lanes<W>::I& mask, const VD<W>& a, const VD<W>& b) {
+    using I = typename Lanes<W>::I;
+    return (VD<W>)((mask & (I)a) | (~mask & (I)b));
+}
+
 // Rows j0..j0+G*W-1 of residual_sym_upper.  Lane r of vector g is row
 // i = j0 + g*W + r, whose terms are A(k, i) for k < i (column i above the
-// diagonal) and A(i, k) for k >= i (row i).  Columns k < j0 reach every
-// lane above its diagonal: blocks of W such elements are loaded down the
-// columns i and transposed.  Columns k > j0 + G*W - 1 are past every lane's
-// diagonal: their elements lie in one column.  In the W by W diagonal
-// blocks each lane switches from its column to its row at k = i, with the
-// renormalisation between the two X03AAF calls: they are done lane by lane.
+// diagonal) and A(i, k) for k >= i (row i), with the renormalisation
+// between the two X03AAF calls at k = i.  Columns k < j0 reach every lane
+// above its diagonal: blocks of W such elements are loaded down the columns
+// i and transposed.  Columns k > j0 + G*W - 1 are past every lane's
+// diagonal: their elements lie in one column.  In the W by W diagonal block
+// of a vector, lane r takes its element from the transposed block while
+// k < i and from the column once k >= i, and renormalises just before its
+// first element from the column.
 template <int W, int G>
 ORVEN_DD_INLINE void sym_group(int N, const double* A, long LDA, const double* X, int j0,
                                const double* B, double* R) {
+    using I = typename Lanes<W>::I;
     Group<W, G> st;
     st.begin(B + j0);
     // W by W block of the columns of vector g's rows, rows k0..k0+W-1,
     // transposed: t[m] holds A(k0+m, i) across the lanes.
-    auto column_block = [&](int g, long k0, VD<W> (&t)[W]) {
+    auto column_block = [&](int g, long k0, VD<W> (&t)[W]) ORVEN_DD_LAMBDA {
 #pragma GCC unroll 8
         for (int r = 0; r < W; ++r) t[r] = load<W>(A + k0 + (j0 + g * W + r) * LDA);
         transpose<W>(t);
     };
     VD<W> tb[G][W];
-    for (long k0 = 0; k0 < j0; k0 += W) {
+    long k0 = 0;
+    for (; k0 + W <= j0; k0 += W) {
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) column_block(g, k0, tb[g]);
         for (int m = 0; m < W; ++m) {
@@ -182,34 +201,39 @@ ORVEN_DD_INLINE void sym_group(int N, const double* A, long LDA, const double* X
             st.add(x, X[k0 + m]);
         }
     }
+    for (long k = k0; k < j0; ++k) {  // fewer than W columns left (j0 not a multiple of W)
+        VD<W> x[G];
+        for (int g = 0; g < G; ++g)
+            for (int r = 0; r < W; ++r) x[g][r] = A[k + (j0 + g * W + r) * LDA];
+        st.add(x, X[k]);
+    }
+    const I lane = lane_index<W>();
     for (int b = 0; b < G; ++b) {
-        const long k0 = j0 + b * W;
-        // The diagonal block of vector b, lane by lane.
-        double S[W], s[W];
-        store<W>(S, st.S[b]);
-        store<W>(s, st.s[b]);
-        for (int r = 0; r < W; ++r) {
-            const long i = k0 + r;
-            double hi, lo;
-            accumulate(S[r], s[r], A + k0 + i * LDA, 1, X + k0, 1, r);
-            finish(S[r], s[r], hi, lo);
-            start(hi, lo, S[r], s[r]);
-            accumulate(S[r], s[r], A + i + i * LDA, LDA, X + i, 1, W - r);
-        }
-        st.S[b] = load<W>(S);
-        st.s[b] = load<W>(s);
-        // The other vectors: their lanes are still in their columns (g > b)
-        // or already in their rows (g < b).
+        k0 = j0 + b * W;
+        // Vectors g > b are still in their columns, g < b already in their
+        // rows; vector b crosses its diagonal here.
         for (int g = b + 1; g < G; ++g) column_block(g, k0, tb[g]);
+        column_block(b, k0, tb[b]);  // the part above the diagonal is used
         for (int m = 0; m < W; ++m) {
             const double y = X[k0 + m];
             double hy, ty;
             split(y, hy, ty);
             const VD<W> vy = splat<W>(y), vhy = splat<W>(hy), vty = splat<W>(ty);
+            {
+                VD<W> hi, lo, S, s;
+                finish(st.S[b], st.s[b], hi, lo);
+                start(hi, lo, S, s);
+                const I here = lane == m;
+                st.S[b] = choose<W>(here, S, st.S[b]);
+                st.s[b] = choose<W>(here, s, st.s[b]);
+            }
 #pragma GCC unroll 8
             for (int g = 0; g < G; ++g) {
-                if (g == b) continue;
-                const VD<W> x = g < b ? load<W>(A + j0 + g * W + (k0 + m) * LDA) : tb[g][m];
+                VD<W> x = tb[g][m];
+                if (g <= b) {
+                    const VD<W> down = load<W>(A + j0 + g * W + (k0 + m) * LDA);
+                    x = g < b ? down : choose<W>(lane > m, x, down);
+                }
                 VD<W> hx, tx;
                 split(x, hx, tx);
                 add_product(st.S[g], st.s[g], x, hx, tx, vy, vhy, vty);
@@ -236,36 +260,45 @@ void redo_nonfinite(int j0, int count, double* R, RowFn row) {
         if (!std::isfinite(R[i])) row(i);
 }
 
-template <int W, int G>
-ORVEN_DD_INLINE void rows_lanes(int M, int N, const double* A, long LDA, const double* X,
-                                const double* B, double* R) {
-    auto plain = [&](int i) { row_plain(N, A + i, LDA, X, B[i], R[i]); };
+// The rows in groups of G vectors, then of one vector; the last rows, fewer
+// than W, with one vector ending at the last row (the rows it shares with
+// the group before come out the same again).  Fewer than W rows in all are
+// done one by one.
+template <int W, int G, class GroupFn, class OneFn, class RowFn>
+ORVEN_DD_INLINE void by_groups(int M, GroupFn group, OneFn one, RowFn plain, double* R) {
     int i = 0;
     for (; i + G * W <= M; i += G * W) {
-        rows_group<W, G>(N, A + i, LDA, X, B + i, R + i);
+        group(i);
         redo_nonfinite(i, G * W, R, plain);
     }
     for (; i + W <= M; i += W) {
-        rows_group<W, 1>(N, A + i, LDA, X, B + i, R + i);
+        one(i);
         redo_nonfinite(i, W, R, plain);
     }
-    for (; i < M; ++i) plain(i);
+    if (i < M && M >= W) {
+        one(M - W);
+        redo_nonfinite(M - W, W, R, plain);
+    } else {
+        for (; i < M; ++i) plain(i);
+    }
+}
+
+template <int W, int G>
+ORVEN_DD_INLINE void rows_lanes(int M, int N, const double* A, long LDA, const double* X,
+                                const double* B, double* R) {
+    by_groups<W, G>(
+        M, [&](int i) ORVEN_DD_LAMBDA { rows_group<W, G>(N, A + i, LDA, X, B + i, R + i); },
+        [&](int i) ORVEN_DD_LAMBDA { rows_group<W, 1>(N, A + i, LDA, X, B + i, R + i); },
+        [&](int i) { row_plain(N, A + i, LDA, X, B[i], R[i]); }, R);
 }
 
 template <int W, int G>
 ORVEN_DD_INLINE void sym_lanes(int N, const double* A, long LDA, const double* X, const double* B,
                                double* R) {
-    auto plain = [&](int i) { sym_row_plain(N, A, LDA, X, i, B[i], R[i]); };
-    int i = 0;
-    for (; i + G * W <= N; i += G * W) {
-        sym_group<W, G>(N, A, LDA, X, i, B, R);
-        redo_nonfinite(i, G * W, R, plain);
-    }
-    for (; i + W <= N; i += W) {
-        sym_group<W, 1>(N, A, LDA, X, i, B, R);
-        redo_nonfinite(i, W, R, plain);
-    }
-    for (; i < N; ++i) plain(i);
+    by_groups<W, G>(
+        N, [&](int i) ORVEN_DD_LAMBDA { sym_group<W, G>(N, A, LDA, X, i, B, R); },
+        [&](int i) ORVEN_DD_LAMBDA { sym_group<W, 1>(N, A, LDA, X, i, B, R); },
+        [&](int i) { sym_row_plain(N, A, LDA, X, i, B[i], R[i]); }, R);
 }
 
 // ---------------------------------------------------------------- paths
