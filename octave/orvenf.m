@@ -65,7 +65,7 @@ function varargout = orvenf (varargin)
 %   f02awf  eigenvalues of a complex Hermitian matrix            (to come)
 %   f02axf  the same with eigenvectors                           (to come)
 %   f02bjf  A*x = lambda*B*x, real general, by the QZ algorithm
-%   f02fjf  a few eigenpairs of a large symmetric operator       (to come)
+%   f02fjf  a few eigenpairs of a large symmetric operator
 %
 % Singular value decomposition
 %   f02wef  SVD of a real matrix                                 (to come)

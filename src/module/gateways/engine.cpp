@@ -27,6 +27,13 @@ void* Workspace::at(int k, Kind kind) const {
     return ptr_[k];
 }
 
+Callee Workspace::function(int k) const {
+    const char* text = static_cast<const char*>(at(k, Kind::Function));
+    if (handle_[k]) return Callee{{}, handle_[k], {}};
+    const std::string_view all(text, static_cast<std::size_t>(size_[k]));
+    return Callee{all.substr(0, ZLEN(all)), nullptr, {}};
+}
+
 class Engine {
 public:
     static void run(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs);
@@ -52,7 +59,8 @@ std::int64_t truncated_size(double x) {
 std::int64_t units_of(Kind kind, std::int64_t elements) {
     switch (kind) {
         case Kind::Complex: return 2 * elements;
-        case Kind::String: return (elements + 7) / 8;
+        case Kind::String:
+        case Kind::Function: return (elements + 7) / 8;
         default: return elements;
     }
 }
@@ -70,7 +78,7 @@ std::int64_t argument_size(const Argument& a, const FrameData& f) {
     const int k = a.name;
     if (a.size.fn) return a.size.fn(gw::Sizes(f));
     const std::int64_t numel = f.rows[k] * f.cols[k];
-    if (a.kind == Kind::String) return numel;
+    if (a.kind == Kind::String || a.kind == Kind::Function) return numel;
     const gw::Shape s = a.shape;
     // A vector of free length is taken as a row or a column.
     if (s.rows.arg < 0 && s.rows.value == 0 && s.cols.arg < 0 && s.cols.value == 1) return numel;
@@ -261,6 +269,14 @@ void Engine::run(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Ar
                 ZTOSTR(rname, kArguments, k, static_cast<char*>(dest), static_cast<int>(ws.size_[a.name]), table,
                        prhs);
                 break;
+            case Kind::Function:
+                // A name is read as a string; a function handle is kept.
+                if (table[k].pr != kStringMarker && host().is_function_handle(prhs[k - 1]) == 1)
+                    ws.handle_[a.name] = prhs[k - 1];
+                else
+                    ZTOSTR(rname, kArguments, k, static_cast<char*>(dest), static_cast<int>(ws.size_[a.name]),
+                           table, prhs);
+                break;
         }
     }
 
@@ -291,7 +307,8 @@ void Engine::run(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Ar
             case Kind::Real: ZFRREA(ws.r(k), i, results); break;
             case Kind::Complex: ZFRCPX(ws.c(k), i, results, buffer); break;
             case Kind::Logical: ZFRLOG(ws.l(k), i, results, buffer); break;
-            case Kind::String: break;
+            case Kind::String:
+            case Kind::Function: break;
         }
     }
 }
@@ -324,7 +341,8 @@ void take_results(std::string_view fname, const Array* res, std::span<const Expe
                 ZTOCPX(fname, kResults, k, static_cast<double*>(e.dest), e.capacity, table, buffer);
                 break;
             case Kind::Logical: ZTOLOG(fname, kResults, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
-            case Kind::String: break;
+            case Kind::String:
+            case Kind::Function: break;
         }
     }
 }

@@ -48,10 +48,12 @@
 #include <string_view>
 
 #include "host/host.hpp"
+#include "marshal/callee.hpp"
 
 namespace orvenf {
 
-enum class Kind : unsigned char { Integer, Real, Complex, Logical, String };
+// Function: a MATLAB function, named by a string or given as a handle.
+enum class Kind : unsigned char { Integer, Real, Complex, Logical, String, Function };
 
 class Engine;
 
@@ -62,6 +64,7 @@ inline constexpr Kind Real = Kind::Real;
 inline constexpr Kind Cplx = Kind::Complex;
 inline constexpr Kind Logical = Kind::Logical;
 inline constexpr Kind Text = Kind::String;
+inline constexpr Kind Fn = Kind::Function;
 
 // Arguments and workspace arrays of one gateway, together.
 inline constexpr int kMaxNames = 32;
@@ -185,10 +188,14 @@ using ValueFn = std::int64_t (*)(const Values&);
 // A formula of the workspace phase, type-erased.
 struct SizeFormula {
     SizeFn fn = nullptr;
+    // Whether a formula was given: the static checks ask this, not fn, since
+    // a function's address is no constant to compare once the sanitizers
+    // keep null-pointer checks.
+    bool given = false;
     constexpr SizeFormula() = default;
     template <Formula X>
         requires(X::phase != Phase::Values)
-    constexpr SizeFormula(X) : fn([](const Sizes& z) { return X::eval(z); }) {}
+    constexpr SizeFormula(X) : fn([](const Sizes& z) { return X::eval(z); }), given(true) {}
 };
 
 // A formula of the values phase, type-erased, with the integer arguments
@@ -301,6 +308,8 @@ public:
     int* l(int k) const { return static_cast<int*>(at(k, Kind::Logical)); }
     int& lv(int k) const { return *static_cast<int*>(at(k, Kind::Logical)); }
     char* text(int k) const { return static_cast<char*>(at(k, Kind::String)); }
+    // The function an argument of kind Function names.
+    Callee function(int k) const;
     int text_length(int k) const { return static_cast<int>(size_[k]); }
     std::int64_t size(int k) const { return size_[k]; }
 
@@ -310,6 +319,7 @@ private:
     void* ptr_[kMaxNames] = {};
     std::int64_t size_[kMaxNames] = {};
     Kind kind_[kMaxNames] = {};
+    Array handle_[kMaxNames] = {};  // a function handle given for a Function
 };
 
 // ------------------------------------------------------------ the gateway
@@ -373,7 +383,7 @@ constexpr bool every_name_declared_once(std::span<const Argument> args, std::spa
         if (seen != 1) return false;
     }
     for (const WorkArray& w : work)
-        if (w.name < static_cast<int>(args.size()) || w.name >= count || !w.size.fn) return false;
+        if (w.name < static_cast<int>(args.size()) || w.name >= count || !w.size.given) return false;
     return true;
 }
 

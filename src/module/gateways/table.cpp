@@ -12,6 +12,7 @@ ORVENF_DECLARE(f02aff)
 ORVENF_DECLARE(f02agf)
 ORVENF_DECLARE(f02bbf)
 ORVENF_DECLARE(f02bjf)
+ORVENF_DECLARE(f02fjf)
 ORVENF_DECLARE(f01mcf)
 ORVENF_DECLARE(f04axf)
 ORVENF_DECLARE(f04faf)
@@ -33,7 +34,7 @@ namespace orvenf {
 static const RoutineEntry kRoutines[] = {
     G(f01mcf),    NONE(f01qcf), NONE(f01qdf), NONE(f01qef), NONE(f01rcf), NONE(f01rdf), NONE(f01ref),
     G(f02aaf),    G(f02abf),    G(f02adf),    G(f02aef),    G(f02aff),    G(f02agf),    NONE(f02ajf),
-    NONE(f02akf), NONE(f02awf), NONE(f02axf), G(f02bbf),    G(f02bjf),    NONE(f02fjf), NONE(f02wef),
+    NONE(f02akf), NONE(f02awf), NONE(f02axf), G(f02bbf),    G(f02bjf),    G(f02fjf), NONE(f02wef),
     NONE(f02xef), NONE(f04adf), G(f04arf),    G(f04asf),    G(f04atf),    G(f04axf),    G(f04faf),
     NONE(f04jgf), G(f04mcf),    G(f07adf),    G(f07aef),    G(f07fdf),    G(f07fef),
 };

@@ -46,7 +46,18 @@ public:
     // Called once, by the entry point, after every C++ object is gone.
     virtual void err_msg_txt(std::string_view text) = 0;
     virtual int eval_string(std::string_view command) = 0;
+    // Calls the named function (or "feval" with a function handle first).
+    // 0 on success; nonzero when the function failed, whose error text
+    // call_error() then gives.  An interruption by the user is not a
+    // failure: it ends the call of the module as the host decides.
     virtual int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) = 0;
+    virtual std::string_view call_error() = 0;
+    // 1 exactly when the array is a function handle.
+    virtual int is_function_handle(Array a) = 0;
+    // Frees an array the module created or received from a call and will
+    // not return (callbacks made many times in one call would otherwise
+    // hold on to all of them until the call ends).
+    virtual void destroy_array(Array a) = 0;
     // Handle of the global variable of that name, or nullptr.
     virtual Array get_matrix_ptr(std::string_view name) = 0;
     virtual void copy_character_to_ptr(Data d, const char* text, std::int64_t count) = 0;

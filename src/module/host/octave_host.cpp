@@ -16,6 +16,7 @@
 #include "entry.hpp"
 #include "host/host.hpp"
 #include "mex.h"
+#include "octave/quit.h"
 
 namespace orvenf {
 namespace {
@@ -130,8 +131,27 @@ public:
 
     int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) override {
         std::string fn(name);
-        return mexCallMATLAB(nlhs, reinterpret_cast<mxArray**>(plhs), nrhs,
-                             reinterpret_cast<mxArray**>(prhs), fn.c_str());
+        // An error in the function comes back as the interpreter's
+        // exception: taken here, it becomes a failed call whose text the
+        // module reports; an interruption goes on up.
+        try {
+            return mexCallMATLAB(nlhs, reinterpret_cast<mxArray**>(plhs), nrhs, reinterpret_cast<mxArray**>(prhs),
+                                 fn.c_str());
+        } catch (const octave::execution_exception& e) {
+            call_error_ = e.message();
+            return 1;
+        }
+    }
+
+    std::string_view call_error() override { return call_error_; }
+
+    int is_function_handle(Array a) override { return mxIsClass(arr(a), "function_handle") ? 1 : 0; }
+
+    // The data handles of the array go with it; freed in the reverse order
+    // of their making (as the callbacks do), they leave no trace.
+    void destroy_array(Array a) override {
+        while (!data_.empty() && data_.back().first == arr(a)) data_.pop_back();
+        mxDestroyArray(arr(a));
     }
 
     Array get_matrix_ptr(std::string_view name) override {
@@ -195,6 +215,7 @@ private:
     }
 
     std::vector<std::pair<mxArray*, bool>> data_;
+    std::string call_error_;
     std::int64_t allocated_ = 0;
 };
 

@@ -8,6 +8,7 @@
 namespace orvenf {
 
 Array TestHost::keep(TestArray a) {
+    ++created;
     arrays_.push_back(std::make_unique<TestArray>(std::move(a)));
     return arrays_.back().get();
 }
@@ -35,6 +36,15 @@ Array TestHost::complex(std::int64_t m, std::int64_t n, std::vector<double> re, 
     im.resize(m * n, 0.0);
     a.re = std::move(re);
     a.im = std::move(im);
+    return keep(std::move(a));
+}
+
+Array TestHost::handle(const std::string& function) {
+    TestArray a;
+    a.m = a.n = 1;
+    a.numeric = false;
+    a.is_handle = true;
+    a.text = function;
     return keep(std::move(a));
 }
 
@@ -166,9 +176,23 @@ int TestHost::eval_string(std::string_view command) {
 }
 
 int TestHost::call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) {
-    auto it = functions_.find(std::string(name));
-    if (it == functions_.end()) return 1;
-    it->second(nlhs, plhs, nrhs, prhs);
+    std::string fname(name);
+    if (fname == "feval" && nrhs >= 1 && of(prhs[0]).is_handle) {
+        fname = of(prhs[0]).text;
+        ++prhs;
+        --nrhs;
+    }
+    auto it = functions_.find(fname);
+    if (it == functions_.end()) {
+        call_error_ = "'" + fname + "' undefined";
+        return 1;
+    }
+    try {
+        it->second(nlhs, plhs, nrhs, prhs);
+    } catch (const std::exception& e) {
+        call_error_ = e.what();
+        return 1;
+    }
     return 0;
 }
 

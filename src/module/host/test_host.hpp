@@ -26,6 +26,7 @@ struct TestArray {
     std::vector<double> im;  // empty for a real array
     std::string text;        // the characters of a string, column-major
     bool numeric = true;     // false: an array with no numeric data (a cell, say)
+    bool is_handle = false;  // a function handle: text names the function
 };
 
 class TestHost : public Host {
@@ -41,9 +42,13 @@ public:
     Array string(const std::string& s, std::int64_t rows = 1);
     Array empty();
     Array non_numeric(std::int64_t m, std::int64_t n);
+    // A function handle to the "MATLAB function" of that name.
+    Array handle(const std::string& function);
     static TestArray& of(Array a) { return *static_cast<TestArray*>(a); }
 
     void set_global(const std::string& name, Array a) { globals_[name] = a; }
+    // A "MATLAB function": a C++ callable; one that throws std::exception
+    // fails the way a MATLAB function raising an error does.
     void define(const std::string& name, Function f) { functions_[name] = std::move(f); }
     // Workspace requests above this many bytes are refused.
     void set_memory_limit(std::int64_t bytes) { memory_limit_ = bytes; }
@@ -59,6 +64,8 @@ public:
     std::vector<std::string> stdout_lines;
     std::optional<std::string> error;     // the error that ended the call
     std::int64_t bytes_allocated = 0;
+    int created = 0;                      // arrays made, by the module or the test
+    int destroyed = 0;                    // arrays the module gave back
 
     // Host operations.
     int is_string(Array a) override;
@@ -76,6 +83,9 @@ public:
     void err_msg_txt(std::string_view text) override;
     int eval_string(std::string_view command) override;
     int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) override;
+    std::string_view call_error() override { return call_error_; }
+    int is_function_handle(Array a) override { return of(a).is_handle ? 1 : 0; }
+    void destroy_array(Array) override { ++destroyed; }
     Array get_matrix_ptr(std::string_view name) override;
     void copy_character_to_ptr(Data d, const char* text, std::int64_t count) override;
     void print_stdout(std::string_view line) override;
@@ -90,6 +100,7 @@ private:
     std::map<std::string, Array> globals_;
     std::map<std::string, Function> functions_;
     std::int64_t memory_limit_ = std::int64_t{1} << 32;
+    std::string call_error_;
 };
 
 }  // namespace orvenf

@@ -1,7 +1,9 @@
 // Workspace, sizes and scalars, line output, calls into MATLAB.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "marshal/callee.hpp"
 #include "marshal/marshal.hpp"
 #include "orven/services.hpp"
 
@@ -66,6 +68,21 @@ void ZDISP(int unit, std::string_view text) {
 
 int ZCALL(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) {
     return host().call_matlab(nlhs, plhs, nrhs, prhs, name);
+}
+
+void call_function(const Callee& f, int nlhs, Array* plhs, int nrhs, Array* prhs) {
+    int status;
+    if (f.handle) {
+        Array args[16];
+        if (nrhs + 1 > 16) throw std::logic_error("too many arguments for a callback");
+        args[0] = f.handle;
+        for (int i = 0; i < nrhs; ++i) args[i + 1] = prhs[i];
+        status = ZCALL(nlhs, plhs, nrhs + 1, args, "feval");
+    } else {
+        status = ZCALL(nlhs, plhs, nrhs, prhs, f.name);
+    }
+    if (status != 0)
+        ZERROR("Error in the user function " + std::string(f.label()) + ": " + std::string(host().call_error()));
 }
 
 int ZGLOBL(std::string_view rname, std::string_view variable) {

@@ -1,0 +1,4 @@
+## Inner product for the simultaneous-iteration tests, called by name.
+function [v, flag] = simiter_dot (flag, n, z, w)
+  v = z' * w;
+endfunction

@@ -1,0 +1,5 @@
+## Records every progress report of the simultaneous iteration.
+function simiter_monit (state, its, nstab, nacc, k, f, d)
+  global SIMITER_LOG
+  SIMITER_LOG(end + 1, :) = [state, its, nstab, nacc, k];
+endfunction
