@@ -14,6 +14,11 @@ ORVENF_DECLARE(f02bbf)
 ORVENF_DECLARE(f02bjf)
 ORVENF_DECLARE(f02fjf)
 ORVENF_DECLARE(f01mcf)
+ORVENF_DECLARE(f01qcf)
+ORVENF_DECLARE(f01qdf)
+ORVENF_DECLARE(f01qef)
+ORVENF_DECLARE(f02wef)
+ORVENF_DECLARE(f04jgf)
 ORVENF_DECLARE(f04axf)
 ORVENF_DECLARE(f04faf)
 ORVENF_DECLARE(f04mcf)
@@ -32,11 +37,11 @@ namespace orvenf {
 #define NONE(routine) {#routine, nullptr}
 
 static const RoutineEntry kRoutines[] = {
-    G(f01mcf),    NONE(f01qcf), NONE(f01qdf), NONE(f01qef), NONE(f01rcf), NONE(f01rdf), NONE(f01ref),
+    G(f01mcf),    G(f01qcf),    G(f01qdf),    G(f01qef),    NONE(f01rcf), NONE(f01rdf), NONE(f01ref),
     G(f02aaf),    G(f02abf),    G(f02adf),    G(f02aef),    G(f02aff),    G(f02agf),    NONE(f02ajf),
-    NONE(f02akf), NONE(f02awf), NONE(f02axf), G(f02bbf),    G(f02bjf),    G(f02fjf), NONE(f02wef),
+    NONE(f02akf), NONE(f02awf), NONE(f02axf), G(f02bbf),    G(f02bjf),    G(f02fjf), G(f02wef),
     NONE(f02xef), NONE(f04adf), G(f04arf),    G(f04asf),    G(f04atf),    G(f04axf),    G(f04faf),
-    NONE(f04jgf), G(f04mcf),    G(f07adf),    G(f07aef),    G(f07fdf),    G(f07fef),
+    G(f04jgf),    G(f04mcf),    G(f07adf),    G(f07aef),    G(f07fdf),    G(f07fef),
 };
 
 #undef G

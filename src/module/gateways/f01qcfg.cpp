@@ -1,0 +1,36 @@
+// [A, ZETA, IFAIL] = orvenf('f01qcf', a, lda, m, n, ifail): QR
+// factorization of a real M by N matrix, M >= N.
+#include "gateways/gateway.hpp"
+#include "marshal/marshal.hpp"
+#include "orven/orthogonal.hpp"
+
+namespace orvenf::gateways::f01qcf {
+using namespace gw;
+
+ORVENF_ARGUMENTS(a, lda, m, n, ifail);
+ORVENF_WORK(ZETA);
+
+namespace {
+
+// When the routine accepts its sizes it works on N columns of a.
+void check_a(const Values& v, const Workspace&, std::string_view rname) {
+    const std::int64_t M = v.v(m), N = v.v(n), LDA = v.v(lda);
+    if (M >= N && N >= 0 && LDA >= M && v.cols(a) < N)
+        dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), LDA, N);
+}
+
+}  // namespace
+
+constexpr Argument kArguments[] = {
+    {a, Real, rows_by(lda)}, {lda, Int, early}, {m, Int}, {n, Int, early}, {ifail, Int},
+};
+constexpr WorkArray kWork[] = {{ZETA, Real, max1(Sz<n>)}};
+constexpr Result kResults[] = {{a, Val<lda>, cols<a>}, {ZETA, max1(Val<n>), one}, {ifail}};
+constexpr Need kNeeds[] = {content(a, check_a)};
+
+void call(const Workspace& w) {
+    orven::F01QCF(w.iv(m), w.iv(n), w.r(a), w.iv(lda), w.r(ZETA), w.iv(ifail));
+}
+
+ORVENF_GATEWAY(f01qcf);
+}  // namespace orvenf::gateways::f01qcf
