@@ -43,10 +43,54 @@ constexpr Result kResults[] = {{m}, {x, Val<nrx>, Val<k>}, {EVAL, Val<k>, one}, 
 
 // ------------------------------------------------------------ the bridges
 
+// The arrays of one callback, or of all the callbacks of one call, freed
+// (last made first) when they end, whichever way they end.
+class Arrays {
+public:
+    Arrays() = default;
+    Arrays(const Arrays&) = delete;
+    Arrays& operator=(const Arrays&) = delete;
+    ~Arrays() {
+        for (int i = count_ - 1; i >= 0; --i)
+            if (arrays_[i]) host().destroy_array(arrays_[i]);
+    }
+    Array keep(Array a) {
+        arrays_[count_++] = a;
+        return a;
+    }
+
+private:
+    Array arrays_[16] = {};
+    int count_ = 0;
+};
+
+// A real column argument made once per call and refilled for each callback:
+// large vectors are then not allocated and paged in again every time.
+class Column {
+public:
+    void set(Arrays& owner, std::int64_t rows, const double* values) {
+        if (!array_ || rows != rows_) {
+            array_ = owner.keep(host().create_full(rows, 1, 0));
+            data_ = host().get_pr(array_);
+            rows_ = rows;
+        }
+        host().copy_real8_to_ptr(values, data_, rows);
+    }
+    void set(Arrays& owner, double value) { set(owner, 1, &value); }
+    Array array() const { return array_; }
+
+private:
+    Array array_ = nullptr;
+    Data data_ = 0;
+    std::int64_t rows_ = -1;
+};
+
 // The functions of the f02fjf call now running (the innermost one when a
-// function has called f02fjf again).
+// function has called f02fjf again), with their argument arrays.
 struct Functions {
     Callee dot, image, monit;
+    Arrays arrays;
+    Column dot_args[4], image_args[3], monit_args[7];
 };
 Functions* g_current = nullptr;
 
@@ -61,73 +105,63 @@ private:
     Functions* previous_;
 };
 
-// The arrays of one callback, freed (last made first) when it ends,
-// whichever way it ends.
-class CallbackArrays {
-public:
-    ~CallbackArrays() {
-        for (int i = count_ - 1; i >= 0; --i)
-            if (arrays_[i]) host().destroy_array(arrays_[i]);
-    }
-    Array real(std::int64_t rows, const double* values) {
-        Array a = host().create_full(rows, 1, 0);
-        host().copy_real8_to_ptr(values, host().get_pr(a), rows);
-        return keep(a);
-    }
-    Array scalar(double v) { return real(1, &v); }
-    Array keep(Array a) {
-        arrays_[count_++] = a;
-        return a;
-    }
-
-private:
-    Array arrays_[12] = {};
-    int count_ = 0;
-};
-
 double dot_bridge(int& flag, int N, const double* z, const double* w, double*, int, int*, int) {
-    const Callee& f = g_current->dot;
-    CallbackArrays arrays;
-    Array args[4] = {arrays.scalar(flag), arrays.scalar(N), arrays.real(N, z), arrays.real(N, w)};
+    Functions& f = *g_current;
+    Column* c = f.dot_args;
+    c[0].set(f.arrays, flag);
+    c[1].set(f.arrays, N);
+    c[2].set(f.arrays, N, z);
+    // The square of a vector's length needs one copy of it, not two.
+    if (w != z) c[3].set(f.arrays, N, w);
+    Array args[4] = {c[0].array(), c[1].array(), c[2].array(), w != z ? c[3].array() : c[2].array()};
     Array res[2] = {nullptr, nullptr};
-    call_function(f, 2, res, 4, args);
-    arrays.keep(res[0]);
-    arrays.keep(res[1]);
+    Arrays results;
+    call_function(f.dot, 2, res, 4, args);
+    results.keep(res[0]);
+    results.keep(res[1]);
     double value = 0.0;
     int new_flag = 0;
     const Expected expected[] = {{Kind::Real, 1, 1, &value, 1}, {Kind::Integer, 1, 1, &new_flag, 1}};
-    take_results(f.label(), res, expected);
+    take_results(f.dot.label(), res, expected);
     flag = new_flag;
     return value;
 }
 
 void image_bridge(int& flag, int N, const double* z, double* w, double*, int, int*, int) {
-    const Callee& f = g_current->image;
-    CallbackArrays arrays;
-    Array args[3] = {arrays.scalar(flag), arrays.scalar(N), arrays.real(N, z)};
+    Functions& f = *g_current;
+    Column* c = f.image_args;
+    c[0].set(f.arrays, flag);
+    c[1].set(f.arrays, N);
+    c[2].set(f.arrays, N, z);
+    Array args[3] = {c[0].array(), c[1].array(), c[2].array()};
     Array res[2] = {nullptr, nullptr};
-    call_function(f, 2, res, 3, args);
-    arrays.keep(res[0]);
-    arrays.keep(res[1]);
+    Arrays results;
+    call_function(f.image, 2, res, 3, args);
+    results.keep(res[0]);
+    results.keep(res[1]);
     int new_flag = 0;
     const Expected expected[] = {{Kind::Integer, 1, 1, &new_flag, 1}, {Kind::Real, N, 1, w, N}};
-    take_results(f.label(), res, expected);
+    take_results(f.image.label(), res, expected);
     flag = new_flag;
 }
 
 void monit_bridge(int state, int iterations, int stabilised, int accepted, int K, const double* errors,
                   const double* values) {
-    CallbackArrays arrays;
-    Array args[7] = {arrays.scalar(state),    arrays.scalar(iterations), arrays.scalar(stabilised),
-                     arrays.scalar(accepted), arrays.scalar(K),          arrays.real(K, errors),
-                     arrays.real(K, values)};
-    call_function(g_current->monit, 0, nullptr, 7, args);
+    Functions& f = *g_current;
+    Column* c = f.monit_args;
+    const int ints[5] = {state, iterations, stabilised, accepted, K};
+    for (int i = 0; i < 5; ++i) c[i].set(f.arrays, ints[i]);
+    c[5].set(f.arrays, K, errors);
+    c[6].set(f.arrays, K, values);
+    Array args[7];
+    for (int i = 0; i < 7; ++i) args[i] = c[i].array();
+    call_function(f.monit, 0, nullptr, 7, args);
 }
 
 // ------------------------------------------------------------ the call
 
 void call(const Workspace& w) {
-    Functions functions{w.function(dot), w.function(image), w.function(monit)};
+    Functions functions{w.function(dot), w.function(image), w.function(monit), {}, {}, {}, {}};
     functions.dot.role = "dot";
     functions.image.role = "image";
     functions.monit.role = "monit";

@@ -1,0 +1,6 @@
+## Inner product of the f02fjf benchmark (counts its calls).
+function [v, flag] = bench_si_dot (flag, n, z, w)
+  global BENCH_SI_COUNT
+  BENCH_SI_COUNT(2) += 1;
+  v = z' * w;
+endfunction
