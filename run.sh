@@ -37,9 +37,13 @@ install_missing() {
   fi
 }
 
+# Warnings are errors in CI (CI=true), so nothing lands with a warning.
+werror=OFF
+[ -n "${CI:-}" ] && werror=ON
+
 build() {  # build DIR [cmake options]
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DORVEN_WERROR=$werror "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
 }
 
