@@ -3,11 +3,11 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <random>
 #include <vector>
+
+#include "test_support.hpp"
 
 namespace orth_test {
 
@@ -67,10 +67,11 @@ inline double orthogonality(const double* q, int ldq, int m, int n) {
     return d;
 }
 
-// Bitwise equality of two arrays, reporting the first difference.
+// Bitwise equality of two arrays (any two NaNs equal), reporting the first
+// difference.
 inline ::testing::AssertionResult same_bits(const double* a, const double* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i)
-        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i]))
+        if (!orven_test::same(a[i], b[i]))
             return ::testing::AssertionFailure() << "element " << i << ": " << a[i] << " vs " << b[i];
     return ::testing::AssertionSuccess();
 }

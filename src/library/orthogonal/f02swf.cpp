@@ -1,3 +1,4 @@
+#include "bidiagonal.hpp"
 #include "common.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
@@ -32,18 +33,20 @@ void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* 
     }
     Mat a(A, LDA), q(Q, LDQ);
     Vec d(D), e(E);
-    for (int k = 1; k <= N - 2; ++k) {
-        // Row k: rotations of the column pairs (j-1, j), j = N down to k+2,
-        // reduce A(k, k+1..N) to A(k, k+1); cosines in E(k+1..), sines in
-        // D(k+1..).  Applied to the trailing triangle, whose form is
-        // restored by left rotations returned in the same places.
-        const int nr = N - k - 1;
-        F06FQF('V', 'B', nr, a(k, k + 1), a.at(k, k + 2), LDA, e.at(k + 1), d.at(k + 1));
-        F06QTF('R', N - k, 1, N - k, e.at(k + 1), d.at(k + 1), a.at(k + 1, k + 1), LDA);
-        if (NCOLY > 0) F06QXF('L', 'V', 'B', N - k, NCOLY, 1, N - k, e.at(k + 1), d.at(k + 1), Y + k, LDY);
-        if (WANTQ) {
-            F06EFF(nr, e.at(k + 1), 1, q.at(k, k + 2), LDQ);
-            F06EFF(nr, d.at(k + 1), 1, q.at(k + 2, k), 1);
+    if (!orth::swf_fused(N, A, LDA, D, E, NCOLY, Y, LDY, WANTQ, Q, LDQ)) {
+        for (int k = 1; k <= N - 2; ++k) {
+            // Row k: rotations of the column pairs (j-1, j), j = N down to k+2,
+            // reduce A(k, k+1..N) to A(k, k+1); cosines in E(k+1..), sines in
+            // D(k+1..).  Applied to the trailing triangle, whose form is
+            // restored by left rotations returned in the same places.
+            const int nr = N - k - 1;
+            F06FQF('V', 'B', nr, a(k, k + 1), a.at(k, k + 2), LDA, e.at(k + 1), d.at(k + 1));
+            F06QTF('R', N - k, 1, N - k, e.at(k + 1), d.at(k + 1), a.at(k + 1, k + 1), LDA);
+            if (NCOLY > 0) F06QXF('L', 'V', 'B', N - k, NCOLY, 1, N - k, e.at(k + 1), d.at(k + 1), Y + k, LDY);
+            if (WANTQ) {
+                F06EFF(nr, e.at(k + 1), 1, q.at(k, k + 2), LDQ);
+                F06EFF(nr, d.at(k + 1), 1, q.at(k + 2, k), 1);
+            }
         }
     }
     if (WANTQ) {
