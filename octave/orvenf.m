@@ -39,15 +39,15 @@ function varargout = orvenf (varargin)
 %           (orvenf_sparse_lu packs Octave's sparse LU for it)
 %
 % Least squares
-%   f04jgf  least squares with rank determination, M >= N        (to come)
+%   f04jgf  least squares with rank determination, M >= N
 %
 % Factorizations
 %   f07adf  LU factorization with partial pivoting
 %   f07fdf  Cholesky factorization of a positive-definite matrix
 %   f01mcf  L*D*L' of a variable-bandwidth positive-definite
-%   f01qcf  QR factorization of a real matrix, M >= N            (to come)
-%   f01qdf  multiply by Q or Q' from f01qcf                      (to come)
-%   f01qef  first columns of Q from f01qcf                       (to come)
+%   f01qcf  QR factorization of a real matrix, M >= N
+%   f01qdf  multiply by Q or Q' from f01qcf
+%   f01qef  first columns of Q from f01qcf
 %   f01rcf  QR factorization of a complex matrix, M >= N         (to come)
 %   f01rdf  multiply by Q or Q' from f01rcf                      (to come)
 %   f01ref  first columns of Q from f01rcf                       (to come)
@@ -68,7 +68,7 @@ function varargout = orvenf (varargin)
 %   f02fjf  a few eigenpairs of a large symmetric operator
 %
 % Singular value decomposition
-%   f02wef  SVD of a real matrix                                 (to come)
+%   f02wef  SVD of a real matrix
 %   f02xef  SVD of a complex matrix                              (to come)
 %
 % See also orvenf_demo.

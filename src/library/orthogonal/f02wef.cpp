@@ -13,9 +13,10 @@ namespace orven {
 namespace {
 
 // Where F02WEF keeps its pieces in WORK (1-based offsets): the reflector
-// scalars, the scratch of F01QDF, the work area of F02WUF, the row or column
-// buffer (also the scratch of F01QEF or F01QKF), and the leading dimension
-// of U (M >= N) or of the copy of R (M < N) at WORK(1).
+// scalars, the scratch of F01QDF (also that of F01QEF when both factors are
+// wanted), the work area of F02WUF, and the row or column buffer (also the
+// scratch of F01QEF or F01QKF otherwise); U (M >= N) or the copy of R
+// (M < N) is at WORK(1).
 struct Layout {
     long refl, qb, wuf, buf;
 };
@@ -52,7 +53,8 @@ long f02wef_work_length(int M, int N, int NCOLB, bool WANTQ, bool WANTP) {
     const long k = std::min(M, N);
     const Layout w = layout(M, N, NCOLB, WANTQ, WANTP);
     long need = std::max({k, w.refl - 1 + k, w.wuf - 1 + wuf_length(k, NCOLB, WANTQ, WANTP)});
-    if (M >= N) need = std::max({need, w.qb - 1 + std::max(NCOLB, 0), w.qb - 1 + k - 1});
+    if (M >= N) need = std::max(need, w.qb - 1 + std::max(NCOLB, 0));  // F01QDF
+    if (M >= N && WANTQ && WANTP) need = std::max(need, w.qb - 1 + k - 1);  // F01QEF
     if (w.buf > 0) need = std::max(need, w.buf - 1 + k);
     return need;
 }
