@@ -11,6 +11,11 @@
 #   ./run.sh package make the Octave package build/package/orvenf-<version>.tar.gz,
 #                    then install it (compiling its module), load, test and
 #                    uninstall it in a throw-away Octave prefix
+#   ./run.sh fuzz [seconds]  fuzz every gateway: a million in-process calls
+#                    under AddressSanitizer and UBSan, then libFuzzer for
+#                    [seconds] (default 600); see tests/fuzz/fuzz.sh
+#   ./run.sh memcheck  hostile calls of every routine in octave-cli under
+#                    valgrind; see tests/fuzz/memcheck.sh
 set -euo pipefail
 cd "$(dirname "$0")"
 what=${1:-test}
@@ -27,6 +32,13 @@ install_missing() {
   [ -e /usr/lib/x86_64-linux-gnu/blas/libblas.so.3 ] || need+=(libblas3)
   if [ "$what" = bench ]; then
     [ -e /usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3 ] || need+=(libopenblas0-serial)
+  fi
+  if [ "$what" = fuzz ]; then
+    command -v clang++ >/dev/null || need+=(clang)
+    compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || need+=(libclang-rt-dev)
+  fi
+  if [ "$what" = memcheck ]; then
+    command -v valgrind >/dev/null || need+=(valgrind)
   fi
   if [ ${#need[@]} -gt 0 ]; then
     local sudo=""
@@ -78,8 +90,14 @@ case "$what" in
     package/check.sh "$tarball"
     echo "package: $tarball"
     ;;
+  fuzz)
+    tests/fuzz/fuzz.sh "${2:-600}"
+    ;;
+  memcheck)
+    tests/fuzz/memcheck.sh
+    ;;
   *)
-    echo "usage: $0 demo|test|bench|package" >&2
+    echo "usage: $0 demo|test|bench|package|fuzz [seconds]|memcheck" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,214 @@
+// In-process fuzzing of every gateway of the name table on the test host.
+//
+//   fuzz_gateways [--calls N | --per-routine N] [--seed S] [--routine NAME]
+//                 [--timeout SECONDS]
+//       N calls in all (split evenly over the routines) or per routine, each
+//       built from its own seed; prints, per routine, the calls made, how
+//       many returned their results and how many of the valid ones did.
+//       Exits 1 after any finding: a call that ends neither with its results
+//       nor with an error message, an internal error, a changed argument, a
+//       valid call refused.  A crash or a sanitizer report prints the
+//       reproducing command first; a call that runs longer than the timeout
+//       (10 s) counts as a hang and ends the run the same way.
+//   fuzz_gateways --routine NAME --call I [--seed S]
+//       replays one call: the call as Octave code, what it was and how it
+//       ended, with the lines the library wrote.
+//   fuzz_gateways --octave N [--seed S]
+//       writes an Octave script of N calls per routine, each inside
+//       try/catch (for running the real module under valgrind).
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "call_builder.hpp"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#define ORVENF_FUZZ_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVENF_FUZZ_SANITIZED 1
+#endif
+#ifdef ORVENF_FUZZ_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+using namespace orvenf;
+using namespace orvenf::fuzz;
+
+namespace {
+
+// The command that reproduces the call now running, for the handlers.
+char g_current[512];
+
+void say_current(const char* what) {
+    const char* lead = "\n*** ";
+    (void)!write(2, lead, std::strlen(lead));
+    (void)!write(2, what, std::strlen(what));
+    const char* mid = " during the call reproduced by:\n    ";
+    (void)!write(2, mid, std::strlen(mid));
+    (void)!write(2, g_current, std::strlen(g_current));
+    (void)!write(2, "\n", 1);
+}
+
+extern "C" void on_alarm(int) {
+    say_current("HANG: time limit exceeded");
+    _exit(3);
+}
+
+extern "C" void on_crash(int sig) {
+    say_current("CRASH");
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+#ifdef ORVENF_FUZZ_SANITIZED
+extern "C" void on_sanitizer_death() { say_current("SANITIZER REPORT"); }
+#endif
+
+void install_handlers() {
+    std::signal(SIGALRM, on_alarm);
+#ifdef ORVENF_FUZZ_SANITIZED
+    __sanitizer_set_death_callback(on_sanitizer_death);
+#else
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, on_crash);
+#endif
+}
+
+struct Options {
+    std::uint64_t seed = 1;
+    long long calls = 0, per_routine = 1000, call = -1, octave = 0;
+    unsigned timeout = 10;
+    std::string routine;
+};
+
+Call make_call(const Routine& r, std::uint64_t seed, std::uint64_t index, Fill* data = nullptr) {
+    SeededChoices ch(call_seed(seed, r.name, index));
+    Builder b(r, ch);
+    Call c = b.build();
+    if (data) *data = b.data();
+    return c;
+}
+
+int replay(const Routine& r, const Options& o) {
+    Fill data;
+    const Call c = make_call(r, o.seed, static_cast<std::uint64_t>(o.call), &data);
+    std::printf("%s\n%% perturbation: %s; data: %s; %s\n", octave_call(c).c_str(), c.perturbation, data_name(data),
+                c.valid ? "valid" : "not asserted valid");
+    TestHost h;
+    alarm(o.timeout);
+    const Outcome out = run_call(h, c);
+    alarm(0);
+    for (const std::string& l : h.stdout_lines) std::printf("stdout: %s\n", l.c_str());
+    for (const std::string& l : h.window) std::printf("window: %s\n", l.c_str());
+    std::printf("%s: %s\n", out.finding ? "FINDING" : out.completed ? "completed" : "error", out.what.c_str());
+    return out.finding ? 1 : 0;
+}
+
+int write_octave(const std::vector<const Routine*>& list, const Options& o) {
+    std::printf("%% %lld calls per routine of orvenf, seed %llu, each in try/catch.\n", o.octave,
+                static_cast<unsigned long long>(o.seed));
+    std::printf("n_results = 0; n_errors = 0;\n%s", octave_callbacks());
+    // The entry point itself: no name, a name that is not a string, an unknown name.
+    for (const char* s : {"orvenf()", "orvenf(1)", "orvenf('nosuch', 1)", "orvenf({1}, 2)", "x = orvenf(zeros(0,0))",
+                          "orvenf('f02aa')", "orvenf(['f0';'2a'])", "orvenf(reshape('f02aaf', 1, 3, 2))"})
+        std::printf("try, %s; n_results = n_results + 1; catch, n_errors = n_errors + 1; end\n", s);
+    for (const Routine* r : list)
+        for (long long i = 0; i < o.octave; ++i) {
+            const Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
+            std::printf("try, %s n_results = n_results + 1; catch, n_errors = n_errors + 1; end\n",
+                        octave_call(c).c_str());
+        }
+    std::printf("printf('hostile calls: %%d ended with results, %%d with an error\\n', n_results, n_errors);\n");
+    return 0;
+}
+
+struct Tally {
+    long long calls = 0, completed = 0, valid = 0, valid_completed = 0, findings = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto number = [&]() {
+            if (!v) {
+                std::fprintf(stderr, "%s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            ++i;
+            return std::strtoull(v, nullptr, 10);
+        };
+        if (a == "--seed") o.seed = number();
+        else if (a == "--calls") o.calls = static_cast<long long>(number());
+        else if (a == "--per-routine") o.per_routine = static_cast<long long>(number());
+        else if (a == "--call") o.call = static_cast<long long>(number());
+        else if (a == "--octave") o.octave = static_cast<long long>(number());
+        else if (a == "--timeout") o.timeout = static_cast<unsigned>(number());
+        else if (a == "--routine" && v) o.routine = argv[++i];
+        else {
+            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+            return 2;
+        }
+    }
+    std::vector<const Routine*> list;
+    for (const Routine& r : routines())
+        if (o.routine.empty() || r.name == o.routine) list.push_back(&r);
+    if (list.empty()) {
+        std::fprintf(stderr, "no routine with a gateway matches '%s'\n", o.routine.c_str());
+        return 2;
+    }
+    if (o.octave > 0) return write_octave(list, o);
+    install_handlers();
+    if (o.call >= 0) return replay(*list.front(), o);
+
+    const long long per = o.calls > 0 ? (o.calls + static_cast<long long>(list.size()) - 1) / static_cast<long long>(list.size())
+                                      : o.per_routine;
+    std::printf("%-8s %10s %10s %10s %10s %8s\n", "routine", "calls", "results", "valid", "valid ok", "seconds");
+    Tally total;
+    for (const Routine* r : list) {
+        Tally t;
+        const std::clock_t start = std::clock();
+        std::unique_ptr<TestHost> h;
+        for (long long i = 0; i < per; ++i) {
+            if (i % 256 == 0) h = std::make_unique<TestHost>();  // the host keeps every array it made
+            const Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
+            std::snprintf(g_current, sizeof g_current, "%s --seed %llu --routine %s --call %lld", argv[0],
+                          static_cast<unsigned long long>(o.seed), r->name.c_str(), i);
+            alarm(o.timeout);
+            const Outcome out = run_call(*h, c);
+            alarm(0);
+            ++t.calls;
+            t.completed += out.completed;
+            t.valid += c.valid;
+            t.valid_completed += c.valid && out.completed;
+            if (out.finding) {
+                if (++t.findings <= 5)
+                    std::printf("FINDING %s call %lld (%s): %s\n    reproduce: %s\n    octave: %s\n", r->name.c_str(), i,
+                                c.perturbation, out.what.c_str(), g_current, octave_call(c).c_str());
+            }
+        }
+        const double secs = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+        std::printf("%-8s %10lld %10lld %10lld %10lld %8.1f%s\n", r->name.c_str(), t.calls, t.completed, t.valid,
+                    t.valid_completed, secs, t.findings ? "  FINDINGS" : "");
+        std::fflush(stdout);
+        total.calls += t.calls;
+        total.completed += t.completed;
+        total.valid += t.valid;
+        total.valid_completed += t.valid_completed;
+        total.findings += t.findings;
+    }
+    std::printf("%-8s %10lld %10lld %10lld %10lld   seed %llu, %zu routines, %lld findings\n", "total", total.calls,
+                total.completed, total.valid, total.valid_completed, static_cast<unsigned long long>(o.seed),
+                list.size(), total.findings);
+    return total.findings ? 1 : 0;
+}
