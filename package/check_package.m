@@ -42,7 +42,7 @@ function check (tarball)
     assert (! isempty (regexp (index, ['\n\s*' name '\s'], "once")), ...
             "%s is not in the index of help orvenf", name);
     page = evalc (sprintf ("help %s", name));
-    assert (! isempty (strfind (page, sprintf ("= %s (", name))), "help %s shows no call form", name);
+    assert (! isempty (regexp (page, ['=[\s.]*' name '\s*\('], "once")), "help %s shows no call form", name);
     shown = evalc (sprintf ("demo %s", name));
     assert (isempty (regexp (shown, 'example \d+: failed', "once")), "demo %s fails:\n%s", name, shown);
     [n, nmax, out] = page_tests (name);
