@@ -10,16 +10,18 @@
 //    dimension;
 //  - a vector is (N, X, INCX); a negative increment walks the vector
 //    backwards (element 1 is X[(N-1)*|INCX|]), a zero one repeats X[0];
-//  - complex arrays are pairs of doubles, real part first; complex scalars
-//    travel as std::complex<double> (storage only: products are written out);
+//  - complex vectors and matrices are arrays of Complex (pairs of doubles,
+//    real part first); a leading dimension or increment counts complex
+//    elements; complex scalars travel as Complex;
 //  - option letters are compared without regard to case;
 //  - the Level-2 and Level-3 kernels check their arguments in a fixed order
 //    and report the first illegal one through F06AAZ, which ends the call as
 //    a hard failure (orven::HardFailure) before any array is touched.
 #pragma once
 
-#include <complex>
 #include <string_view>
+
+#include "orven/complex.hpp"
 
 namespace orven {
 
@@ -52,21 +54,21 @@ void F06FJF(int N, const double* X, int INCX, double& SCL, double& SSQ);
 // Index of the first element of largest absolute value (INCX >= 1).
 int F06JLF(int N, const double* X, int INCX);
 // Complex y := x.
-void F06GFF(int N, const double* X, int INCX, double* Y, int INCY);
+void F06GFF(int N, const Complex* X, int INCX, Complex* Y, int INCY);
 // Complex x <-> y.
-void F06GGF(int N, double* X, int INCX, double* Y, int INCY);
+void F06GGF(int N, Complex* X, int INCX, Complex* Y, int INCY);
 // Complex x := ALPHA*x (INCX >= 1).
-void F06GDF(int N, std::complex<double> ALPHA, double* X, int INCX);
+void F06GDF(int N, Complex ALPHA, Complex* X, int INCX);
 // Complex x := ALPHA*x with real ALPHA (INCX >= 1).
-void F06JDF(int N, double ALPHA, double* X, int INCX);
+void F06JDF(int N, double ALPHA, Complex* X, int INCX);
 // Complex x(i) := VAL (INCX >= 1).
-void F06HBF(int N, std::complex<double> VAL, double* X, int INCX);
+void F06HBF(int N, Complex VAL, Complex* X, int INCX);
 // Complex x := -x (INCX >= 1).
-void F06HGF(int N, double* X, int INCX);
+void F06HGF(int N, Complex* X, int INCX);
 // Complex y(i) := (x(i), 0) from a real x.
-void F06KFF(int N, const double* X, int INCX, double* Y, int INCY);
+void F06KFF(int N, const double* X, int INCX, Complex* Y, int INCY);
 // Scaled sum of squares over the 2N parts of a complex x (INCX >= 1).
-void F06KJF(int N, const double* X, int INCX, double& SCL, double& SSQ);
+void F06KJF(int N, const Complex* X, int INCX, double& SCL, double& SSQ);
 
 inline constexpr auto& DDOT = F06EAF;
 inline constexpr auto& DAXPY = F06ECF;
@@ -97,17 +99,17 @@ void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double*
 void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
             double* A, int LDA);
 // Complex y := ALPHA*op(A)*x + BETA*y, op(A) = A, A' ("T") or A^H ("C").
-void F06SAF(char TRANS, int M, int N, std::complex<double> ALPHA, const double* A, int LDA,
-            const double* X, int INCX, std::complex<double> BETA, double* Y, int INCY);
+void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* X,
+            int INCX, Complex BETA, Complex* Y, int INCY);
 // Complex x := op(A)^-1 * x, A triangular.
-void F06SJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X,
+void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, Complex* X,
             int INCX);
 // Complex A := ALPHA*x*y^H + A.
-void F06SNF(int M, int N, std::complex<double> ALPHA, const double* X, int INCX, const double* Y,
-            int INCY, double* A, int LDA);
+void F06SNF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
+            Complex* A, int LDA);
 // Complex A := ALPHA*x*y' + A.
-void F06SMF(int M, int N, std::complex<double> ALPHA, const double* X, int INCX, const double* Y,
-            int INCY, double* A, int LDA);
+void F06SMF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
+            Complex* A, int LDA);
 
 inline constexpr auto& DGEMV = F06PAF;
 inline constexpr auto& DSYMV = F06PCF;
@@ -125,15 +127,14 @@ inline constexpr auto& ZGERU = F06SMF;
 void F06YAF(char TRANSA, char TRANSB, int M, int N, int K, double ALPHA, const double* A, int LDA,
             const double* B, int LDB, double BETA, double* C, int LDC);
 // Complex C := ALPHA*op(A)*op(B) + BETA*C, op also A^H ("C").
-void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, std::complex<double> ALPHA,
-            const double* A, int LDA, const double* B, int LDB, std::complex<double> BETA,
-            double* C, int LDC);
+void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const Complex* A,
+            int LDA, const Complex* B, int LDB, Complex BETA, Complex* C, int LDC);
 // B := ALPHA*op(A)^-1*B (SIDE = "L") or ALPHA*B*op(A)^-1 (SIDE = "R"), A triangular.
 void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double ALPHA,
             const double* A, int LDA, double* B, int LDB);
 // Complex triangular solve with several right-hand sides.
-void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, std::complex<double> ALPHA,
-            const double* A, int LDA, double* B, int LDB);
+void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex ALPHA,
+            const Complex* A, int LDA, Complex* B, int LDB);
 // C := ALPHA*A*A' + BETA*C ("N") or ALPHA*A'*A + BETA*C ("T", "C"), UPLO triangle of C.
 void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA,
             double BETA, double* C, int LDC);

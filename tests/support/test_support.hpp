@@ -10,15 +10,97 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "isa.hpp"
+#include "orven/complex.hpp"
+
+namespace orven {
+// How gtest shows a complex number in a failure message.
+inline void PrintTo(const Complex& z, std::ostream* os) { *os << "(" << z.re << ", " << z.im << ")"; }
+}  // namespace orven
 
 namespace orven_test {
 
 inline const double kInf = std::numeric_limits<double>::infinity();
 inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// ---------------------------------------------------------------- data
+
+// xorshift64*: a small seeded generator, the same sequence on every machine.
+struct Rng {
+    std::uint64_t s;
+    explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 88172645463325252ull) {}
+    std::uint64_t bits() {
+        s ^= s >> 12;
+        s ^= s << 25;
+        s ^= s >> 27;
+        return s * 0x2545F4914F6CDD1Dull;
+    }
+    // Uniform in [-1, 1).
+    double next() { return double(bits() >> 11) * 0x1.0p-52 - 1.0; }
+    // Uniform in [lo, hi).
+    double uniform(double lo, double hi) { return lo + (hi - lo) * (next() + 1.0) / 2.0; }
+    // Uniform in 0..n-1.
+    unsigned below(unsigned n) { return unsigned((bits() >> 33) % n); }
+};
+
+// Values uniform in [-1, 1) with about 6% exact zeros (a third of them
+// -0.0) and, with specials, about 0.3% each of +infinity, -infinity and NaN.
+inline double random_value(Rng& g, bool specials) {
+    const unsigned r = g.below(1000);
+    const double v = g.next();
+    if (r < 40) return 0.0;
+    if (r < 60) return -0.0;
+    if (specials && r < 63) return kInf;
+    if (specials && r < 66) return -kInf;
+    if (specials && r < 69) return kNaN;
+    return v;
+}
+
+// n such values (for Complex, each part drawn as one value).
+template <class T = double>
+std::vector<T> random_vector(std::size_t n, std::uint64_t seed, bool specials = false) {
+    Rng g(seed);
+    std::vector<T> v(n);
+    double* d = reinterpret_cast<double*>(v.data());
+    for (std::size_t i = 0; i < n * sizeof(T) / sizeof(double); ++i) d[i] = random_value(g, specials);
+    return v;
+}
+
+// A column-major m by n matrix inside an array with leading dimension
+// ld >= m, 1-based; the rows beyond m hold a sentinel, so that a write
+// outside the matrix shows.
+struct Matrix {
+    int m, n, ld;
+    std::vector<double> v;
+    static constexpr double kPad = -777.25;
+    Matrix(int rows, int cols, int lead)
+        : m(rows), n(cols), ld(lead), v(std::size_t(lead) * std::max(cols, 1), kPad) {
+        for (int j = 1; j <= n; ++j)
+            for (int i = 1; i <= m; ++i) (*this)(i, j) = 0.0;
+    }
+    double& operator()(int i, int j) { return v[std::size_t(i - 1) + std::size_t(j - 1) * ld]; }
+    double operator()(int i, int j) const { return v[std::size_t(i - 1) + std::size_t(j - 1) * ld]; }
+    double* data() { return v.data(); }
+    bool padding_intact() const {
+        for (int j = 1; j <= n; ++j)
+            for (int i = m + 1; i <= ld; ++i)
+                if ((*this)(i, j) != kPad) return false;
+        return true;
+    }
+};
+
+// A matrix of uniform values in [-1, 1) (no zeros or specials added).
+inline Matrix random_matrix(int m, int n, int ld, std::uint64_t seed) {
+    Matrix a(m, n, ld);
+    Rng g(seed);
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= m; ++i) a(i, j) = g.next();
+    return a;
+}
 
 // ---------------------------------------------------------------- paths
 
@@ -66,6 +148,9 @@ template <class T>
         if (!same(g[i], w[i]))
             return ::testing::AssertionFailure() << "double " << i << ": " << g[i] << " vs " << w[i];
     return ::testing::AssertionSuccess();
+}
+inline ::testing::AssertionResult same_bits(const Matrix& got, const Matrix& want) {
+    return same_bits(got.v, want.v);
 }
 
 }  // namespace orven_test

@@ -7,11 +7,7 @@
 #include <vector>
 
 #include "kernels_reference.hpp"
-
-namespace orven::kern {
-void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA,
-               double ALPHA, const double* x, double* y);
-}  // namespace orven::kern
+#include "level2_fast.hpp"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
 #include <vector>
 
 #include "capture.hpp"
@@ -150,7 +149,7 @@ TEST(F06FJF, ScaledSumOfSquares) {
     EXPECT_EQ(scl, 1e300);
     EXPECT_EQ(ssq, 2.0);
     // Stride, and the complex version over 2N parts (re then im).
-    const double z[] = {3, 0, 99, 99, 0, 4};
+    const Complex z[] = {{3, 0}, {99, 99}, {0, 4}};
     scl = 0;
     ssq = 1;
     F06KJF(2, z, 2, scl, ssq);  // (3, 0) and (0, 4)
@@ -160,14 +159,15 @@ TEST(F06FJF, ScaledSumOfSquares) {
     ssq = 1;
     F06KJF(2, z, 1, scl, ssq);
     EXPECT_EQ(scl, 99.0);
+    const double zr[] = {3, 0, 99, 99, 0, 4};
     scl = 0;
     ssq = 1;
-    F06FJF(2, z, 5, scl, ssq);  // elements 3 and 4
+    F06FJF(2, zr, 5, scl, ssq);  // elements 3 and 4
     EXPECT_EQ(scl, 4.0);
     EXPECT_EQ(ssq, 1.5625);
     scl = 2;
     ssq = 3;
-    F06FJF(0, z, 1, scl, ssq);
+    F06FJF(0, zr, 1, scl, ssq);
     EXPECT_EQ(scl, 2.0);
     EXPECT_EQ(ssq, 3.0);
 }
@@ -188,45 +188,46 @@ TEST(F06JLF, FirstOfEqualMaxima) {
 }
 
 TEST(Level1, ComplexRoutines) {
+    using Z = std::vector<Complex>;
     // ZSCAL: (2+3i)*(4+5i) = -7 + 22i; zero ALPHA stores exact zeros.
-    std::vector<double> x = {4, 5, NAN, INFINITY};
+    Z x = {{4, 5}, {NAN, INFINITY}};
     F06GDF(1, {2.0, 3.0}, x.data(), 1);
-    EXPECT_EQ(x[0], -7.0);
-    EXPECT_EQ(x[1], 22.0);
+    EXPECT_EQ(x[0].re, -7.0);
+    EXPECT_EQ(x[0].im, 22.0);
     F06GDF(2, {0.0, 0.0}, x.data(), 1);
-    for (double v : x) EXPECT_TRUE(ref::same(v, 0.0));
+    EXPECT_TRUE(orven_test::same_bits(x, Z(2, {0.0, 0.0})));
     // No shortcut for ALPHA = 1: a NaN part spreads into the other part.
-    x = {NAN, 1};
+    x = {{NAN, 1}};
     ZSCAL(1, {1.0, 0.0}, x.data(), 1);
-    EXPECT_TRUE(std::isnan(x[1]));
+    EXPECT_TRUE(std::isnan(x[0].im));
     // ZDSCAL.
-    x = {1, -2, 3, 4};
+    x = {{1, -2}, {3, 4}};
     F06JDF(2, -1.0, x.data(), 1);
-    EXPECT_EQ(x, (std::vector<double>{-1, 2, -3, -4}));
+    EXPECT_TRUE(orven_test::same_bits(x, Z{{-1, 2}, {-3, -4}}));
     F06JDF(1, 0.5, x.data(), 2);  // element 1 only (stride 2 over N = 1)
-    EXPECT_EQ(x, (std::vector<double>{-0.5, 1, -3, -4}));
-    x = {INFINITY, NAN};
+    EXPECT_TRUE(orven_test::same_bits(x, Z{{-0.5, 1}, {-3, -4}}));
+    x = {{INFINITY, NAN}};
     F06JDF(1, 0.0, x.data(), 1);
-    EXPECT_TRUE(ref::same(x[0], 0.0) && ref::same(x[1], 0.0));
+    EXPECT_TRUE(orven_test::same_bits(x, Z{{0.0, 0.0}}));
     // Fill, negate, copy, swap, real-to-complex.
-    std::vector<double> y(6, 9.0);
+    Z y(3, {9.0, 9.0});
     F06HBF(3, {-0.0, -0.0}, y.data(), 1);
-    for (double v : y) EXPECT_TRUE(ref::same(v, 0.0));
+    EXPECT_TRUE(orven_test::same_bits(y, Z(3, {0.0, 0.0})));
     F06HBF(2, {1.0, -2.0}, y.data(), 2);
-    EXPECT_EQ(y, (std::vector<double>{1, -2, 0, 0, 1, -2}));
+    EXPECT_TRUE(orven_test::same_bits(y, Z{{1, -2}, {0, 0}, {1, -2}}));
     F06HGF(1, y.data(), 1);
-    EXPECT_EQ(y[0], -1.0);
-    EXPECT_EQ(y[1], 2.0);
-    std::vector<double> a = {1, 2, 3, 4, 5, 6}, b(6, 0.0);
+    EXPECT_EQ(y[0].re, -1.0);
+    EXPECT_EQ(y[0].im, 2.0);
+    Z a = {{1, 2}, {3, 4}, {5, 6}}, b(3, {0.0, 0.0});
     F06GFF(3, a.data(), 1, b.data(), -1);
-    EXPECT_EQ(b, (std::vector<double>{5, 6, 3, 4, 1, 2}));
+    EXPECT_TRUE(orven_test::same_bits(b, Z{{5, 6}, {3, 4}, {1, 2}}));
     F06GGF(2, a.data(), 2, b.data(), 1);
-    EXPECT_EQ(a, (std::vector<double>{5, 6, 3, 4, 3, 4}));
-    EXPECT_EQ(b, (std::vector<double>{1, 2, 5, 6, 1, 2}));
+    EXPECT_TRUE(orven_test::same_bits(a, Z{{5, 6}, {3, 4}, {3, 4}}));
+    EXPECT_TRUE(orven_test::same_bits(b, Z{{1, 2}, {5, 6}, {1, 2}}));
     const double r[] = {7, 8, 9};
-    std::vector<double> c(6, 1.0);
+    Z c(3, {1.0, 1.0});
     F06KFF(3, r, -1, c.data(), 1);
-    EXPECT_EQ(c, (std::vector<double>{9, 0, 8, 0, 7, 0}));
+    EXPECT_TRUE(orven_test::same_bits(c, Z{{9, 0}, {8, 0}, {7, 0}}));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <complex>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +39,8 @@ std::string record(const char* text, int n) {
 
 TEST(Level2, ArgumentChecksInOrder) {
     double a[16] = {}, x[4] = {}, y[4] = {};
-    std::complex<double> one(1, 0);
+    Complex za[8] = {}, zx[2] = {}, zy[2] = {};
+    const Complex one{1, 0};
     struct Case {
         const char* text;
         int arg;
@@ -75,13 +76,13 @@ TEST(Level2, ArgumentChecksInOrder) {
         {"F06PRF/DSYR2 ", 5, [&] { F06PRF('U', 2, 1, x, 0, y, 0, a, 1); }},
         {"F06PRF/DSYR2 ", 7, [&] { F06PRF('U', 2, 1, x, 1, y, 0, a, 1); }},
         {"F06PRF/DSYR2 ", 9, [&] { F06PRF('U', 2, 1, x, 1, y, 1, a, 1); }},
-        {"F06SAF/ZGEMV ", 1, [&] { F06SAF('z', 1, 1, one, a, 1, x, 1, one, y, 1); }},
-        {"F06SAF/ZGEMV ", 6, [&] { F06SAF('c', 2, 1, one, a, 1, x, 1, one, y, 1); }},
-        {"F06SAF/ZGEMV ", 11, [&] { F06SAF('c', 2, 1, one, a, 2, x, 1, one, y, 0); }},
-        {"F06SJF/ZTRSV ", 3, [&] { F06SJF('U', 'C', 'z', 1, a, 1, x, 1); }},
-        {"F06SJF/ZTRSV ", 8, [&] { F06SJF('U', 'C', 'u', 1, a, 1, x, 0); }},
-        {"F06SNF/ZGERC ", 9, [&] { F06SNF(2, 1, one, x, 1, y, 1, a, 1); }},
-        {"F06SMF/ZGERU ", 5, [&] { F06SMF(2, 1, one, x, 0, y, 1, a, 1); }},
+        {"F06SAF/ZGEMV ", 1, [&] { F06SAF('z', 1, 1, one, za, 1, zx, 1, one, zy, 1); }},
+        {"F06SAF/ZGEMV ", 6, [&] { F06SAF('c', 2, 1, one, za, 1, zx, 1, one, zy, 1); }},
+        {"F06SAF/ZGEMV ", 11, [&] { F06SAF('c', 2, 1, one, za, 2, zx, 1, one, zy, 0); }},
+        {"F06SJF/ZTRSV ", 3, [&] { F06SJF('U', 'C', 'z', 1, za, 1, zx, 1); }},
+        {"F06SJF/ZTRSV ", 8, [&] { F06SJF('U', 'C', 'u', 1, za, 1, zx, 0); }},
+        {"F06SNF/ZGERC ", 9, [&] { F06SNF(2, 1, one, zx, 1, zy, 1, za, 1); }},
+        {"F06SMF/ZGERU ", 5, [&] { F06SMF(2, 1, one, zx, 0, zy, 1, za, 1); }},
     };
     for (const Case& c : cases) EXPECT_EQ(failure_record(c.call), record(c.text, c.arg)) << c.text << c.arg;
 }
@@ -95,14 +96,15 @@ TEST(Level2, QuickReturnsReadNothing) {
     F06PMF(2, 2, 0.0, nullptr, 1, nullptr, 1, nullptr, 2);
     F06PRF('L', 2, 0.0, nullptr, 1, nullptr, 1, nullptr, 2);
     F06PJF('U', 'N', 'N', 0, nullptr, 1, nullptr, 1);
-    F06SAF('N', 2, 2, {0, 0}, nullptr, 2, nullptr, 1, {1, 0}, y, 1);
-    EXPECT_TRUE(std::isnan(y[0]));
+    Complex zy[2] = {{NAN, 5}, {1, 2}};
+    F06SAF('N', 2, 2, {0, 0}, nullptr, 2, nullptr, 1, {1, 0}, zy, 1);
+    EXPECT_TRUE(std::isnan(y[0]) && std::isnan(zy[0].re));
     // ALPHA = 0, BETA = 0: exact zeros without reading A, x or the old y.
     F06PAF('T', 3, 2, 0.0, nullptr, 3, nullptr, 1, 0.0, y, 1);
     EXPECT_TRUE(ref::same(y[0], 0.0) && ref::same(y[1], 0.0));
-    double z[4] = {NAN, INFINITY, NAN, -1};
-    F06SAF('C', 3, 2, {0, 0}, nullptr, 3, nullptr, 1, {0, 0}, z, 1);
-    for (double v : z) EXPECT_TRUE(ref::same(v, 0.0));
+    std::vector<Complex> z = {{NAN, INFINITY}, {NAN, -1}};
+    F06SAF('C', 3, 2, {0, 0}, nullptr, 3, nullptr, 1, {0, 0}, z.data(), 1);
+    EXPECT_TRUE(ref::same_bits(z, std::vector<Complex>(2, {0.0, 0.0})));
 }
 
 TEST(Level2, BetaZeroDropsNaNsInY) {
@@ -122,43 +124,78 @@ TEST(Level2, BetaZeroDropsNaNsInY) {
 
 // ---------------------------------------------------------------- fast paths
 
+// The real kernels on every instruction-set path and their complex twins,
+// through the same tables, against the plain loops of kernels_reference.hpp.
+// The kernel of each element type:
+void gemv(char t, int m, int n, double alpha, const double* a, int lda, const double* x, int incx,
+          double beta, double* y, int incy) {
+    F06PAF(t, m, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+void gemv(char t, int m, int n, Complex alpha, const Complex* a, int lda, const Complex* x, int incx,
+          Complex beta, Complex* y, int incy) {
+    F06SAF(t, m, n, alpha, a, lda, x, incx, beta, y, incy);
+}
+void trsv(char uplo, char t, char diag, int n, const double* a, int lda, double* x, int incx) {
+    F06PJF(uplo, t, diag, n, a, lda, x, incx);
+}
+void trsv(char uplo, char t, char diag, int n, const Complex* a, int lda, Complex* x, int incx) {
+    F06SJF(uplo, t, diag, n, a, lda, x, incx);
+}
+// ger: t = 'T' for x*y' (F06PMF, F06SMF), 'C' for x*y^H (F06SNF).
+void ger(char t, int m, int n, double alpha, const double* x, int incx, const double* y, int incy,
+         double* a, int lda) {
+    F06PMF(m, n, alpha, x, incx, y, incy, a, lda);
+    (void)t;
+}
+void ger(char t, int m, int n, Complex alpha, const Complex* x, int incx, const Complex* y, int incy,
+         Complex* a, int lda) {
+    if (t == 'C')
+        F06SNF(m, n, alpha, x, incx, y, incy, a, lda);
+    else
+        F06SMF(m, n, alpha, x, incx, y, incy, a, lda);
+}
+
+template <class T>
+class Level2RealAndComplex : public ::testing::Test {};
+using ElementTypes = ::testing::Types<double, Complex>;
+TYPED_TEST_SUITE(Level2RealAndComplex, ElementTypes);
+
 const int kSizes[] = {0, 1, 2, 3, 5, 8, 13, 31, 64, 67};
 const int kIncs[] = {1, 2, -1, -3};
 const double kScalars[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.5, 0.5}, {0.0, 2.0}};
 
-std::vector<double> vec_for(int n, int inc, unsigned seed, bool specials) {
-    return ref::data(std::size_t(1 + (n > 0 ? (n - 1) * std::abs(inc) : 0)), seed, specials);
+template <class T>
+std::vector<T> vec_for(int n, int inc, unsigned seed, bool specials) {
+    return ref::data<T>(std::size_t(1 + (n > 0 ? (n - 1) * std::abs(inc) : 0)), seed, specials);
 }
 
-TEST(Level2Fast, GemvMatchesReference) {
+TYPED_TEST(Level2RealAndComplex, GemvMatchesReference) {
+    using T = TypeParam;
     orven_test::on_every_isa([&] {
     unsigned seed = 1;
     for (bool specials : {false, true})
         for (char t : {'N', 't', 'c'})
             for (int m : kSizes)
                 for (int n : {0, 1, 4, 7, 9, 33, 70}) {
-                    const bool tr = t != 'N';
-                    const int lenx = tr ? m : n, leny = tr ? n : m;
+                    const char tu = char(std::toupper(t));
+                    const int lenx = tu != 'N' ? m : n, leny = tu != 'N' ? n : m;
                     const int lda = m + 3;
-                    auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
+                    auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
                     for (int incx : kIncs)
                         for (int incy : {1, -2})
                             for (auto& s : kScalars) {
-                                auto x = vec_for(lenx, incx, ++seed, specials);
-                                auto y = vec_for(leny, incy, ++seed, specials);
+                                const T alpha = ref::scalar<T>(s[0]), beta = ref::scalar<T>(s[1]);
+                                auto x = vec_for<T>(lenx, incx, ++seed, specials);
+                                auto y = vec_for<T>(leny, incy, ++seed, specials);
                                 auto want = y;
-                                if (m > 0 && n > 0 && !(s[0] == 0.0 && s[1] == 1.0) ) {
-                                    if (s[0] == 0.0) {
-                                        for (int i = 1; i <= leny; ++i) {
-                                            double& e = want[ref::pos(leny, incy, i)];
-                                            e = s[1] == 0.0 ? 0.0 : (s[1] == 1.0 ? e : s[1] * e);
-                                        }
-                                    } else {
-                                        ref::gemv(tr, m, n, s[0], {a.data(), lda}, {x.data(), lenx, incx}, s[1],
-                                                  {want.data(), leny, incy});
-                                    }
+                                if (m > 0 && n > 0 && !(s[0] == 0.0 && s[1] == 1.0)) {
+                                    if (s[0] == 0.0)
+                                        ref::scale(leny, beta, ref::V<T>{want.data(), leny, incy});
+                                    else
+                                        ref::gemv<T>(tu, m, n, alpha, {a.data(), lda}, {x.data(), lenx, incx}, beta,
+                                                     {want.data(), leny, incy});
                                 }
-                                F06PAF(t, m, n, s[0], a.data(), lda, x.data(), incx, s[1], y.data(), incy);
+                                gemv(t, m, n, alpha, a.data(), lda, x.data(), incx, beta, y.data(), incy);
                                 ASSERT_TRUE(ref::same_bits(y, want))
                                     << t << " m=" << m << " n=" << n << " incx=" << incx << " incy=" << incy
                                     << " alpha=" << s[0] << " beta=" << s[1] << " specials=" << specials;
@@ -179,8 +216,8 @@ TEST(Level2Fast, SymvMatchesReference) {
                             if (s[0] == 0.0) continue;
                             const int lda = n + 2;
                             auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
-                            auto x = vec_for(n, incx, ++seed, specials);
-                            auto y = vec_for(n, incy, ++seed, specials);
+                            auto x = vec_for<double>(n, incx, ++seed, specials);
+                            auto y = vec_for<double>(n, incy, ++seed, specials);
                             auto want = y;
                             if (n > 0)
                                 ref::symv(uplo == 'U', n, s[0], {a.data(), lda}, {x.data(), n, incx}, s[1],
@@ -206,8 +243,8 @@ TEST(Level2Fast, SymvWidePathsMatchReference) {
                             const double alpha = -0.75, beta = specials ? 0.5 : 1.0;
                             const int lda = n + (n % 2);
                             auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
-                            auto x = vec_for(n, incx, ++seed, specials);
-                            auto y = vec_for(n, incy, ++seed, specials);
+                            auto x = vec_for<double>(n, incx, ++seed, specials);
+                            auto y = vec_for<double>(n, incy, ++seed, specials);
                             auto want = y;
                             ref::symv(uplo == 'u', n, alpha, {a.data(), lda}, {x.data(), n, incx}, beta,
                                       {want.data(), n, incy});
@@ -218,9 +255,11 @@ TEST(Level2Fast, SymvWidePathsMatchReference) {
     });
 }
 
-TEST(Level2Fast, TrsvMatchesReference) {
+TYPED_TEST(Level2RealAndComplex, TrsvMatchesReference) {
+    using T = TypeParam;
     orven_test::on_every_isa([&] {
     unsigned seed = 200;
+    const T nan = ref::nan_value<T>();
     for (bool specials : {false, true})
         for (char uplo : {'U', 'L'})
             for (char t : {'N', 'T', 'c'})
@@ -228,44 +267,54 @@ TEST(Level2Fast, TrsvMatchesReference) {
                     for (int n : kSizes)
                         for (int incx : kIncs) {
                             const int lda = n + 1;
-                            auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
-                            for (int j = 0; j < n; ++j) a[j + std::size_t(j) * lda] += 4.0;  // well conditioned
-                            auto x = vec_for(n, incx, ++seed, specials);
+                            auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
+                            for (int j = 0; j < n; ++j) a[j + std::size_t(j) * lda] += orven::from_real<T>(4.0);  // well conditioned
+                            auto x = vec_for<T>(n, incx, ++seed, specials);
                             auto want = x;
                             if (n > 0)
-                                ref::trsv(uplo == 'U', t != 'N', diag == 'N', n, {a.data(), lda},
-                                          {want.data(), n, incx});
+                                ref::trsv<T>(uplo == 'U', char(std::toupper(t)), diag == 'N', n, {a.data(), lda},
+                                             {want.data(), n, incx});
                             // The unused triangle (and a unit diagonal) is never read.
                             for (int j = 0; j < n; ++j)
                                 for (int i = 0; i < n; ++i)
                                     if ((uplo == 'U' ? i > j : i < j) || (i == j && diag == 'u'))
-                                        a[i + std::size_t(j) * lda] = NAN;
-                            F06PJF(uplo, t, diag, n, a.data(), lda, x.data(), incx);
+                                        a[i + std::size_t(j) * lda] = nan;
+                            trsv(uplo, t, diag, n, a.data(), lda, x.data(), incx);
                             ASSERT_TRUE(ref::same_bits(x, want)) << uplo << t << diag << " n=" << n
                                                                  << " incx=" << incx << " specials=" << specials;
                         }
     });
 }
 
-TEST(Level2Fast, RankUpdatesMatchReference) {
+TYPED_TEST(Level2RealAndComplex, RankOneUpdateMatchesReference) {
+    using T = TypeParam;
     orven_test::on_every_isa([&] {
     unsigned seed = 300;
-    for (bool specials : {false, true})
-        for (int m : kSizes)
-            for (int n : {0, 1, 3, 8, 33})
-                for (int incx : kIncs)
-                    for (int incy : {1, -2})
-                        for (double alpha : {1.0, -0.5, 0.0}) {
-                            const int lda = m + 1;
-                            auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
-                            auto x = vec_for(m, incx, ++seed, specials);
-                            auto y = vec_for(n, incy, ++seed, specials);
-                            auto want = a;
-                            if (alpha != 0.0)
-                                ref::ger(m, n, alpha, {x.data(), m, incx}, {y.data(), n, incy}, {want.data(), lda});
-                            F06PMF(m, n, alpha, x.data(), incx, y.data(), incy, a.data(), lda);
-                            ASSERT_TRUE(ref::same_bits(a, want)) << "ger m=" << m << " n=" << n;
-                        }
+    for (char t : {'T', 'C'})
+        for (bool specials : {false, true})
+            for (int m : kSizes)
+                for (int n : {0, 1, 3, 8, 33})
+                    for (int incx : kIncs)
+                        for (int incy : {1, -2})
+                            for (double al : {1.0, -0.5, 0.0}) {
+                                const T alpha = ref::scalar<T>(al);
+                                const int lda = m + 1;
+                                auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
+                                auto x = vec_for<T>(m, incx, ++seed, specials);
+                                auto y = vec_for<T>(n, incy, ++seed, specials);
+                                auto want = a;
+                                if (al != 0.0)
+                                    ref::ger<T>(t, m, n, alpha, {x.data(), m, incx}, {y.data(), n, incy},
+                                                {want.data(), lda});
+                                ger(t, m, n, alpha, x.data(), incx, y.data(), incy, a.data(), lda);
+                                ASSERT_TRUE(ref::same_bits(a, want)) << t << " m=" << m << " n=" << n;
+                            }
+    });
+}
+
+TEST(Level2Fast, RankTwoUpdateMatchesReference) {
+    orven_test::on_every_isa([&] {
+    unsigned seed = 400;
     for (bool specials : {false, true})
         for (char uplo : {'u', 'L'})
             for (int n : kSizes)
@@ -273,8 +322,8 @@ TEST(Level2Fast, RankUpdatesMatchReference) {
                     for (int incy : {1, -2}) {
                         const int lda = n + 2;
                         auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
-                        auto x = vec_for(n, incx, ++seed, specials);
-                        auto y = vec_for(n, incy, ++seed, specials);
+                        auto x = vec_for<double>(n, incx, ++seed, specials);
+                        auto y = vec_for<double>(n, incy, ++seed, specials);
                         auto want = a;
                         ref::syr2(uplo == 'u', n, 0.75, {x.data(), n, incx}, {y.data(), n, incy}, {want.data(), lda});
                         F06PRF(uplo, n, 0.75, x.data(), incx, y.data(), incy, a.data(), lda);
@@ -285,47 +334,46 @@ TEST(Level2Fast, RankUpdatesMatchReference) {
 
 // ---------------------------------------------------------------- complex
 
-using C = std::complex<double>;
-
 TEST(Level2Complex, GemvTransposeAndConjugate) {
     // A = [1+2i 3; -1i 2-1i] (2 by 2), x = (1, 1i).
-    const double a[] = {1, 2, 0, -1, 3, 0, 2, -1};
-    const double x[] = {1, 0, 0, 1};
-    double y[4] = {NAN, NAN, NAN, NAN};
-    F06SAF('N', 2, 2, {1, 0}, a, 2, x, 1, {0, 0}, y, 1);  // A x = (1+2i + 3i, -1i + 1+2i)
-    EXPECT_EQ(std::vector<double>(y, y + 4), (std::vector<double>{1, 5, 1, 1}));
-    F06SAF('T', 2, 2, {1, 0}, a, 2, x, 1, {0, 0}, y, 1);  // A' x = (1+2i + 1, 3 + 1+2i)
-    EXPECT_EQ(std::vector<double>(y, y + 4), (std::vector<double>{2, 2, 4, 2}));
-    F06SAF('c', 2, 2, {0, 1}, a, 2, x, 1, {2, 0}, y, 1);  // 1i*A^H x + 2y
+    const Complex a[] = {{1, 2}, {0, -1}, {3, 0}, {2, -1}};
+    const Complex x[] = {{1, 0}, {0, 1}};
+    std::vector<Complex> y(2, {NAN, NAN});
+    F06SAF('N', 2, 2, {1, 0}, a, 2, x, 1, {0, 0}, y.data(), 1);  // A x = (1+2i + 3i, -1i + 1+2i)
+    EXPECT_EQ(y, (std::vector<Complex>{{1, 5}, {1, 1}}));
+    F06SAF('T', 2, 2, {1, 0}, a, 2, x, 1, {0, 0}, y.data(), 1);  // A' x = (1+2i + 1, 3 + 1+2i)
+    EXPECT_EQ(y, (std::vector<Complex>{{2, 2}, {4, 2}}));
+    F06SAF('c', 2, 2, {0, 1}, a, 2, x, 1, {2, 0}, y.data(), 1);  // 1i*A^H x + 2y
     // A^H x = (1-2i + (1i)(1i), 3 + (2+1i)(1i)) = (-2i, 2+2i); times 1i: (2, -2+2i).
-    EXPECT_EQ(std::vector<double>(y, y + 4), (std::vector<double>{6, 4, 6, 6}));
+    EXPECT_EQ(y, (std::vector<Complex>{{6, 4}, {6, 6}}));
 }
+
+// |a - b| for a residual check.
+double distance(Complex a, Complex b) { return A02ABF(a.re - b.re, a.im - b.im); }
 
 TEST(Level2Complex, TrsvSolvesAndRankOneConjugates) {
     // Upper triangular A = [2 1+1i; . 1i]; solve A x = b, A' x = b, A^H x = b and check residuals.
-    const double a[] = {2, 0, 99, 99, 1, 1, 0, 1};
+    const Complex a[] = {{2, 0}, {99, 99}, {1, 1}, {0, 1}};
     for (char t : {'N', 'T', 'C'})
         for (char d : {'N', 'U'}) {
-            const C b0(1, 2), b1(-3, 0.5);
-            double x[] = {b0.real(), b0.imag(), b1.real(), b1.imag()};
+            const Complex b0{1, 2}, b1{-3, 0.5};
+            Complex x[] = {b0, b1};
             F06SJF('U', t, d, 2, a, 2, x, 1);
-            C A11 = d == 'N' ? C(2, 0) : C(1, 0), A12(1, 1), A22 = d == 'N' ? C(0, 1) : C(1, 0);
-            if (t == 'C') A11 = std::conj(A11), A12 = std::conj(A12), A22 = std::conj(A22);
-            const C x0(x[0], x[1]), x1(x[2], x[3]);
-            C r0, r1;
-            if (t == 'N') r0 = A11 * x0 + A12 * x1, r1 = A22 * x1;
-            else r0 = A11 * x0, r1 = A12 * x0 + A22 * x1;
-            EXPECT_NEAR(std::abs(r0 - b0), 0.0, 1e-14) << t << d;
-            EXPECT_NEAR(std::abs(r1 - b1), 0.0, 1e-14) << t << d;
+            Complex A11 = d == 'N' ? Complex{2, 0} : Complex{1, 0}, A12{1, 1};
+            Complex A22 = d == 'N' ? Complex{0, 1} : Complex{1, 0};
+            if (t == 'C') A11 = conj(A11), A12 = conj(A12), A22 = conj(A22);
+            Complex r0, r1;
+            if (t == 'N') r0 = A11 * x[0] + A12 * x[1], r1 = A22 * x[1];
+            else r0 = A11 * x[0], r1 = A12 * x[0] + A22 * x[1];
+            EXPECT_NEAR(distance(r0, b0), 0.0, 1e-14) << t << d;
+            EXPECT_NEAR(distance(r1, b1), 0.0, 1e-14) << t << d;
         }
-    const double x[] = {1, 1}, y[] = {0, 2};
-    double ac[2] = {0, 0}, au[2] = {0, 0};
+    const Complex x[] = {{1, 1}}, y[] = {{0, 2}};
+    Complex ac[1] = {{0, 0}}, au[1] = {{0, 0}};
     F06SNF(1, 1, {1, 0}, x, 1, y, 1, ac, 1);  // (1+i)*conj(2i) = 2 - 2i
     F06SMF(1, 1, {1, 0}, x, 1, y, 1, au, 1);  // (1+i)*2i = -2 + 2i
-    EXPECT_EQ(ac[0], 2.0);
-    EXPECT_EQ(ac[1], -2.0);
-    EXPECT_EQ(au[0], -2.0);
-    EXPECT_EQ(au[1], 2.0);
+    EXPECT_EQ(ac[0], (Complex{2, -2}));
+    EXPECT_EQ(au[0], (Complex{-2, 2}));
 }
 
 }  // namespace

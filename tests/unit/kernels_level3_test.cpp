@@ -3,8 +3,8 @@
 // kernels_reference.hpp, bit for bit.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
-#include <complex>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,7 +35,8 @@ int failing_argument(const std::function<void()>& call, const char* text) {
 
 TEST(Level3, ArgumentChecksInOrder) {
     double a[64] = {}, b[64] = {}, c[64] = {};
-    const std::complex<double> one(1, 0);
+    Complex za[32] = {}, zb[32] = {}, zc[32] = {};
+    const Complex one{1, 0};
     struct Case {
         const char* text;
         int arg;
@@ -52,8 +53,8 @@ TEST(Level3, ArgumentChecksInOrder) {
         {"F06YAF/DGEMM ", 10, [&] { F06YAF('N', 'C', 3, 2, 5, 1, a, 3, b, 1, 0, c, 3); }},
         {"F06YAF/DGEMM ", 13, [&] { F06YAF('N', 'N', 3, 2, 5, 1, a, 3, b, 5, 0, c, 2); }},
         {"F06YAF/DGEMM ", 13, [&] { F06YAF('N', 'N', 0, 2, 0, 1, a, 1, b, 1, 0, c, 0); }},
-        {"F06ZAF/ZGEMM ", 8, [&] { F06ZAF('C', 'N', 3, 1, 5, one, a, 3, b, 5, one, c, 3); }},
-        {"F06ZAF/ZGEMM ", 13, [&] { F06ZAF('C', 'N', 3, 1, 5, one, a, 5, b, 5, one, c, 1); }},
+        {"F06ZAF/ZGEMM ", 8, [&] { F06ZAF('C', 'N', 3, 1, 5, one, za, 3, zb, 5, one, zc, 3); }},
+        {"F06ZAF/ZGEMM ", 13, [&] { F06ZAF('C', 'N', 3, 1, 5, one, za, 5, zb, 5, one, zc, 1); }},
         {"F06YJF/DTRSM ", 1, [&] { F06YJF('X', 'U', 'N', 'N', 1, 1, 1, a, 1, b, 1); }},
         {"F06YJF/DTRSM ", 2, [&] { F06YJF('l', 'X', 'N', 'N', 1, 1, 1, a, 1, b, 1); }},
         {"F06YJF/DTRSM ", 3, [&] { F06YJF('l', 'U', 'X', 'N', 1, 1, 1, a, 1, b, 1); }},
@@ -63,8 +64,8 @@ TEST(Level3, ArgumentChecksInOrder) {
         {"F06YJF/DTRSM ", 9, [&] { F06YJF('r', 'U', 'N', 'n', 4, 3, 1, a, 2, b, 4); }},
         {"F06YJF/DTRSM ", 9, [&] { F06YJF('L', 'U', 'N', 'n', 4, 3, 1, a, 3, b, 4); }},
         {"F06YJF/DTRSM ", 11, [&] { F06YJF('L', 'U', 'N', 'n', 0, 3, 1, a, 1, b, 0); }},
-        {"F06ZJF/ZTRSM ", 4, [&] { F06ZJF('L', 'U', 'C', 'c', 1, 1, one, a, 1, b, 1); }},
-        {"F06ZJF/ZTRSM ", 11, [&] { F06ZJF('R', 'U', 'C', 'U', 3, 1, one, a, 1, b, 2); }},
+        {"F06ZJF/ZTRSM ", 4, [&] { F06ZJF('L', 'U', 'C', 'c', 1, 1, one, za, 1, zb, 1); }},
+        {"F06ZJF/ZTRSM ", 11, [&] { F06ZJF('R', 'U', 'C', 'U', 3, 1, one, za, 1, zb, 2); }},
         {"F06YPF/DSYRK ", 1, [&] { F06YPF('x', 'N', 1, 1, 1, a, 1, 0, c, 1); }},
         {"F06YPF/DSYRK ", 2, [&] { F06YPF('u', 'x', 1, 1, 1, a, 1, 0, c, 1); }},
         {"F06YPF/DSYRK ", 3, [&] { F06YPF('u', 't', -1, 1, 1, a, 1, 0, c, 1); }},
@@ -99,96 +100,122 @@ TEST(Level3, QuickReturnsAndExactZeros) {
     F06YPF('U', 'N', 2, 5, 0.0, nullptr, 2, 0.0, s, 2);
     EXPECT_TRUE(ref::same(s[0], 0.0) && std::isnan(s[1]) && ref::same(s[2], 0.0) && ref::same(s[3], 0.0));
     // Complex GEMM with ALPHA = 0, BETA = (0,0).
-    double z[] = {NAN, NAN};
-    F06ZAF('C', 'C', 1, 1, 4, {0, 0}, nullptr, 4, nullptr, 1, {0, 0}, z, 1);
-    EXPECT_TRUE(ref::same(z[0], 0.0) && ref::same(z[1], 0.0));
+    std::vector<Complex> z = {{NAN, NAN}};
+    F06ZAF('C', 'C', 1, 1, 4, {0, 0}, nullptr, 4, nullptr, 1, {0, 0}, z.data(), 1);
+    EXPECT_TRUE(ref::same_bits(z, std::vector<Complex>{{0.0, 0.0}}));
 }
 
 TEST(Level3Complex, ConjugationAndSolve) {
-    const double a[] = {1, 2}, b[] = {3, 4};  // 1 by 1: (1+2i), (3+4i)
-    double c[2];
+    const Complex a[] = {{1, 2}}, b[] = {{3, 4}};  // 1 by 1
+    Complex c[1];
     F06ZAF('T', 'N', 1, 1, 1, {1, 0}, a, 1, b, 1, {0, 0}, c, 1);  // (1+2i)(3+4i) = -5 + 10i
-    EXPECT_EQ(c[0], -5.0);
-    EXPECT_EQ(c[1], 10.0);
+    EXPECT_EQ(c[0], (Complex{-5, 10}));
     F06ZAF('C', 'N', 1, 1, 1, {1, 0}, a, 1, b, 1, {0, 0}, c, 1);  // (1-2i)(3+4i) = 11 - 2i
-    EXPECT_EQ(c[0], 11.0);
-    EXPECT_EQ(c[1], -2.0);
+    EXPECT_EQ(c[0], (Complex{11, -2}));
     F06ZAF('N', 'C', 1, 1, 1, {1, 0}, a, 1, b, 1, {1, 0}, c, 1);  // + (1+2i)(3-4i) = 11 + 2i
-    EXPECT_EQ(c[0], 22.0);
-    EXPECT_EQ(c[1], 0.0);
+    EXPECT_EQ(c[0], (Complex{22, 0}));
     // TRSM residual checks on a 2 by 2 lower triangle, all sides and ops.
-    using C = std::complex<double>;
-    const double l[] = {2, 1, 1, -1, 99, 99, 0, 3};  // L = [2+i 0; 1-i 3i]
+    const Complex l[] = {{2, 1}, {1, -1}, {99, 99}, {0, 3}};  // L = [2+i 0; 1-i 3i]
     for (char side : {'L', 'R'})
         for (char t : {'N', 'T', 'C'}) {
-            double x[] = {1, 0, 0, 1, 2, 2, -1, 0};  // 2 by 2 right-hand side
-            const C alpha(0.5, 1);
+            Complex x[] = {{1, 0}, {0, 1}, {2, 2}, {-1, 0}};  // 2 by 2 right-hand side
+            const Complex alpha{0.5, 1};
             F06ZJF(side, 'L', t, 'N', 2, 2, alpha, l, 2, x, 2);
-            C L[2][2] = {{C(2, 1), 0}, {C(1, -1), C(0, 3)}};
-            C op[2][2];
+            const Complex L[2][2] = {{{2, 1}, {0, 0}}, {{1, -1}, {0, 3}}};
+            Complex op[2][2];
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j)
-                    op[i][j] = t == 'N' ? L[i][j] : (t == 'T' ? L[j][i] : std::conj(L[j][i]));
-            C X[2][2] = {{C(x[0], x[1]), C(x[4], x[5])}, {C(x[2], x[3]), C(x[6], x[7])}};
-            C B0[2][2] = {{C(1, 0), C(2, 2)}, {C(0, 1), C(-1, 0)}};
+                    op[i][j] = t == 'N' ? L[i][j] : (t == 'T' ? L[j][i] : conj(L[j][i]));
+            const Complex X[2][2] = {{x[0], x[2]}, {x[1], x[3]}};
+            const Complex B0[2][2] = {{{1, 0}, {2, 2}}, {{0, 1}, {-1, 0}}};
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 2; ++j) {
-                    C r = 0;
+                    Complex r{0, 0};
                     for (int k = 0; k < 2; ++k) r += side == 'L' ? op[i][k] * X[k][j] : X[i][k] * op[k][j];
-                    EXPECT_NEAR(std::abs(r - alpha * B0[i][j]), 0.0, 1e-14) << side << t << i << j;
+                    const Complex e = r - alpha * B0[i][j];
+                    EXPECT_NEAR(A02ABF(e.re, e.im), 0.0, 1e-14) << side << t << i << j;
                 }
         }
 }
 
 // ---------------------------------------------------------------- fast paths
 
-TEST(Level3Fast, GemmMatchesReference) {
-    ref::on_both_paths([&] {
+// The real kernels on every instruction-set path and their complex twins,
+// through the same tables.
+void gemm(char ta, char tb, int m, int n, int k, double alpha, const double* a, int lda, const double* b,
+          int ldb, double beta, double* c, int ldc) {
+    F06YAF(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+}
+void gemm(char ta, char tb, int m, int n, int k, Complex alpha, const Complex* a, int lda, const Complex* b,
+          int ldb, Complex beta, Complex* c, int ldc) {
+    F06ZAF(ta, tb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc);
+}
+void trsm(char side, char uplo, char t, char diag, int m, int n, double alpha, const double* a, int lda,
+          double* b, int ldb) {
+    F06YJF(side, uplo, t, diag, m, n, alpha, a, lda, b, ldb);
+}
+void trsm(char side, char uplo, char t, char diag, int m, int n, Complex alpha, const Complex* a, int lda,
+          Complex* b, int ldb) {
+    F06ZJF(side, uplo, t, diag, m, n, alpha, a, lda, b, ldb);
+}
+
+template <class T>
+class Level3RealAndComplex : public ::testing::Test {};
+using ElementTypes = ::testing::Types<double, Complex>;
+TYPED_TEST_SUITE(Level3RealAndComplex, ElementTypes);
+
+TYPED_TEST(Level3RealAndComplex, GemmMatchesReference) {
+    using T = TypeParam;
+    orven_test::on_every_isa([&] {
     unsigned seed = 1;
     const int dims[][3] = {{1, 1, 1}, {3, 2, 5}, {7, 9, 4}, {17, 5, 33}, {64, 64, 64}, {70, 67, 130}, {5, 130, 9}, {300, 20, 260}};
     for (bool specials : {false, true})
-        for (char ta : {'N', 'T'})
-            for (char tb : {'n', 'c'})
+        for (char ta : {'N', 'T', 'c'})
+            for (char tb : {'n', 't', 'C'})
                 for (auto& d : dims)
                     for (auto s : {std::pair{1.0, 0.0}, std::pair{-0.5, 1.0}, std::pair{2.0, 0.25}}) {
                         const int m = d[0], n = d[1], k = d[2];
-                        const int lda = (ta == 'N' ? m : k) + 1, ldb = (tb == 'n' ? k : n) + 2, ldc = m + 3;
-                        auto a = ref::data(std::size_t(lda) * (ta == 'N' ? k : m), ++seed, specials);
-                        auto b = ref::data(std::size_t(ldb) * (tb == 'n' ? n : k), ++seed, specials);
-                        auto c = ref::data(std::size_t(ldc) * n, ++seed, specials);
+                        const char tau = char(std::toupper(ta)), tbu = char(std::toupper(tb));
+                        const int lda = (tau == 'N' ? m : k) + 1, ldb = (tbu == 'N' ? k : n) + 2, ldc = m + 3;
+                        const T alpha = ref::scalar<T>(s.first), beta = ref::scalar<T>(s.second);
+                        auto a = ref::data<T>(std::size_t(lda) * (tau == 'N' ? k : m), ++seed, specials);
+                        auto b = ref::data<T>(std::size_t(ldb) * (tbu == 'N' ? n : k), ++seed, specials);
+                        auto c = ref::data<T>(std::size_t(ldc) * n, ++seed, specials);
                         auto want = c;
-                        ref::gemm(ta == 'T', tb == 'c', m, n, k, s.first, {a.data(), lda}, {b.data(), ldb}, s.second,
-                                  {want.data(), ldc});
-                        F06YAF(ta, tb, m, n, k, s.first, a.data(), lda, b.data(), ldb, s.second, c.data(), ldc);
+                        ref::gemm<T>(tau, tbu, m, n, k, alpha, {a.data(), lda}, {b.data(), ldb}, beta, {want.data(), ldc});
+                        gemm(ta, tb, m, n, k, alpha, a.data(), lda, b.data(), ldb, beta, c.data(), ldc);
                         ASSERT_TRUE(ref::same_bits(c, want)) << ta << tb << " " << m << "x" << n << "x" << k
                                                              << " specials=" << specials;
                     }
     });
 }
 
-TEST(Level3Fast, TrsmMatchesReference) {
-    ref::on_both_paths([&] {
+TYPED_TEST(Level3RealAndComplex, TrsmMatchesReference) {
+    using T = TypeParam;
+    orven_test::on_every_isa([&] {
     unsigned seed = 500;
+    const T nan = ref::nan_value<T>();
     for (bool specials : {false, true})
         for (char side : {'L', 'r'})
             for (char uplo : {'U', 'l'})
                 for (char t : {'N', 'T', 'C'})
                     for (char diag : {'N', 'U'})
                         for (auto d : {std::pair{1, 1}, std::pair{5, 3}, std::pair{33, 17}, std::pair{70, 65}})
-                            for (double alpha : {1.0, -1.5}) {
+                            for (double al : {1.0, -1.5}) {
+                                const T alpha = ref::scalar<T>(al);
                                 const int m = d.first, n = d.second, na = side == 'L' ? m : n;
                                 const int lda = na + 1, ldb = m + 2;
-                                auto a = ref::data(std::size_t(lda) * na, ++seed, specials);
-                                for (int j = 0; j < na; ++j) a[j + std::size_t(j) * lda] += 4.0;
-                                auto b = ref::data(std::size_t(ldb) * n, ++seed, specials);
+                                auto a = ref::data<T>(std::size_t(lda) * na, ++seed, specials);
+                                for (int j = 0; j < na; ++j) a[j + std::size_t(j) * lda] += orven::from_real<T>(4.0);
+                                auto b = ref::data<T>(std::size_t(ldb) * n, ++seed, specials);
                                 auto want = b;
-                                ref::trsm(side == 'L', uplo == 'U', t != 'N', diag == 'N', m, n, alpha, {a.data(), lda},
-                                          {want.data(), ldb});
+                                ref::trsm<T>(side == 'L', uplo == 'U', t, diag == 'N', m, n, alpha, {a.data(), lda},
+                                             {want.data(), ldb});
                                 for (int j = 0; j < na; ++j)
                                     for (int i = 0; i < na; ++i)
                                         if ((uplo == 'U' ? i > j : i < j) || (i == j && diag == 'U'))
-                                            a[i + std::size_t(j) * lda] = NAN;
-                                F06YJF(side, uplo, t, diag, m, n, alpha, a.data(), lda, b.data(), ldb);
+                                            a[i + std::size_t(j) * lda] = nan;
+                                trsm(side, uplo, t, diag, m, n, alpha, a.data(), lda, b.data(), ldb);
                                 ASSERT_TRUE(ref::same_bits(b, want)) << side << uplo << t << diag << " " << m << "x" << n
                                                                      << " specials=" << specials;
                             }
@@ -196,7 +223,7 @@ TEST(Level3Fast, TrsmMatchesReference) {
 }
 
 TEST(Level3Fast, SyrkMatchesReferenceAndKeepsOtherTriangle) {
-    ref::on_both_paths([&] {
+    orven_test::on_every_isa([&] {
     unsigned seed = 900;
     for (bool specials : {false, true})
         for (char uplo : {'U', 'l'})

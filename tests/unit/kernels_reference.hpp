@@ -1,58 +1,78 @@
-// Plain column-oriented loops of the real kernels, the yardstick the fast
-// kernels must match bit for bit, and the helpers of those comparisons.
-// Vector pointers point at element 1 with any nonzero increment; the
+// Plain column-oriented loops of the kernels, the yardstick the kernels
+// must match bit for bit: the real ones on every instruction-set path, the
+// complex twins through the same tables.  T is double or Complex; an
+// operation letter 'C' conjugates (and is 'T' for real data).  Vector views
+// take element 1 where the vector starts, with any nonzero increment; the
 // scalar special cases (BETA = 0, ALPHA = 0, ...) are the callers' business:
 // these loops cover the general path after the quick returns.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
-#include <cstdint>
-#include <random>
-#include <string>
+#include <cstdlib>
+#include <type_traits>
 #include <vector>
 
+#include "orven/complex.hpp"
+#include "scalar.hpp"
 #include "test_support.hpp"
 
 namespace ref {
+
+using orven::Complex;
+using orven::conj;
+using orven::is_zero;
+using orven_test::same;
+using orven_test::same_bits;
 
 // Position of element i (1-based) of an n-vector with increment inc in an
 // array: the vector starts at the far end for a negative increment.
 inline long pos(int n, int inc, int i) { return inc > 0 ? long(i - 1) * inc : long(n - i) * -inc; }
 
+template <class T>
 struct V {  // strided 1-based vector view
-    double* p;
+    T* p;
     int n, inc;
-    double& operator()(int i) const { return p[pos(n, inc, i)]; }
+    T& operator()(int i) const { return p[pos(n, inc, i)]; }
 };
+template <class T>
 struct M {  // column-major 1-based matrix view
-    double* p;
+    T* p;
     int ld;
-    double& operator()(int i, int j) const { return p[(i - 1) + long(j - 1) * ld]; }
+    T& operator()(int i, int j) const { return p[(i - 1) + long(j - 1) * ld]; }
 };
 
-inline void gemv(bool trans, int m, int n, double alpha, M a, V x, double beta, V y) {
-    const int leny = trans ? n : m;
-    for (int i = 1; i <= leny; ++i) y(i) = beta == 0.0 ? 0.0 : (beta == 1.0 ? y(i) : beta * y(i));
-    if (!trans) {
+template <class T>
+T op(char t, T v) {
+    return t == 'C' ? conj(v) : v;
+}
+
+template <class T>
+void scale(int n, T beta, V<T> y) {
+    for (int i = 1; i <= n; ++i) y(i) = is_zero(beta) ? T{} : (beta == orven::from_real<T>(1.0) ? y(i) : beta * y(i));
+}
+
+template <class T>
+void gemv(char t, int m, int n, T alpha, M<T> a, V<T> x, T beta, V<T> y) {
+    scale(t == 'N' ? m : n, beta, y);
+    if (t == 'N') {
         for (int j = 1; j <= n; ++j) {
-            if (x(j) == 0.0) continue;
-            double t = alpha * x(j);
-            for (int i = 1; i <= m; ++i) y(i) += t * a(i, j);
+            if (is_zero(x(j))) continue;
+            const T s = alpha * x(j);
+            for (int i = 1; i <= m; ++i) y(i) = y(i) + s * a(i, j);
         }
     } else {
         for (int j = 1; j <= n; ++j) {
-            double t = 0.0;
-            for (int i = 1; i <= m; ++i) t += a(i, j) * x(i);
-            y(j) += alpha * t;
+            T s{};
+            for (int i = 1; i <= m; ++i) s = s + op(t, a(i, j)) * x(i);
+            y(j) = y(j) + alpha * s;
         }
     }
 }
 
-inline void symv(bool upper, int n, double alpha, M a, V x, double beta, V y) {
-    for (int i = 1; i <= n; ++i) y(i) = beta == 0.0 ? 0.0 : (beta == 1.0 ? y(i) : beta * y(i));
+inline void symv(bool upper, int n, double alpha, M<double> a, V<double> x, double beta, V<double> y) {
+    scale(n, beta, y);
     for (int j = 1; j <= n; ++j) {
         double t1 = alpha * x(j), t2 = 0.0;
         if (upper) {
@@ -72,45 +92,48 @@ inline void symv(bool upper, int n, double alpha, M a, V x, double beta, V y) {
     }
 }
 
-inline void trsv(bool upper, bool trans, bool nounit, int n, M a, V x) {
-    if (!trans && upper) {
+template <class T>
+void trsv(bool upper, char t, bool nounit, int n, M<T> a, V<T> x) {
+    if (t == 'N' && upper) {
         for (int j = n; j >= 1; --j) {
-            if (x(j) == 0.0) continue;
-            if (nounit) x(j) /= a(j, j);
-            for (int i = j - 1; i >= 1; --i) x(i) -= x(j) * a(i, j);
+            if (is_zero(x(j))) continue;
+            if (nounit) x(j) = x(j) / a(j, j);
+            for (int i = j - 1; i >= 1; --i) x(i) = x(i) - x(j) * a(i, j);
         }
-    } else if (!trans) {
+    } else if (t == 'N') {
         for (int j = 1; j <= n; ++j) {
-            if (x(j) == 0.0) continue;
-            if (nounit) x(j) /= a(j, j);
-            for (int i = j + 1; i <= n; ++i) x(i) -= x(j) * a(i, j);
+            if (is_zero(x(j))) continue;
+            if (nounit) x(j) = x(j) / a(j, j);
+            for (int i = j + 1; i <= n; ++i) x(i) = x(i) - x(j) * a(i, j);
         }
     } else if (upper) {
         for (int j = 1; j <= n; ++j) {
-            double t = x(j);
-            for (int i = 1; i < j; ++i) t -= a(i, j) * x(i);
-            if (nounit) t /= a(j, j);
-            x(j) = t;
+            T s = x(j);
+            for (int i = 1; i < j; ++i) s = s - op(t, a(i, j)) * x(i);
+            if (nounit) s = s / op(t, a(j, j));
+            x(j) = s;
         }
     } else {
         for (int j = n; j >= 1; --j) {
-            double t = x(j);
-            for (int i = n; i > j; --i) t -= a(i, j) * x(i);
-            if (nounit) t /= a(j, j);
-            x(j) = t;
+            T s = x(j);
+            for (int i = n; i > j; --i) s = s - op(t, a(i, j)) * x(i);
+            if (nounit) s = s / op(t, a(j, j));
+            x(j) = s;
         }
     }
 }
 
-inline void ger(int m, int n, double alpha, V x, V y, M a) {
+// A := A + alpha*x*op(y)', op conjugating for t = 'C'.
+template <class T>
+void ger(char t, int m, int n, T alpha, V<T> x, V<T> y, M<T> a) {
     for (int j = 1; j <= n; ++j) {
-        if (y(j) == 0.0) continue;
-        double t = alpha * y(j);
-        for (int i = 1; i <= m; ++i) a(i, j) += x(i) * t;
+        if (is_zero(y(j))) continue;
+        const T s = alpha * op(t, y(j));
+        for (int i = 1; i <= m; ++i) a(i, j) = a(i, j) + x(i) * s;
     }
 }
 
-inline void syr2(bool upper, int n, double alpha, V x, V y, M a) {
+inline void syr2(bool upper, int n, double alpha, V<double> x, V<double> y, M<double> a) {
     for (int j = 1; j <= n; ++j) {
         if (x(j) == 0.0 && y(j) == 0.0) continue;
         double t1 = alpha * y(j), t2 = alpha * x(j);
@@ -119,77 +142,75 @@ inline void syr2(bool upper, int n, double alpha, V x, V y, M a) {
 }
 
 // op(A)*op(B) with the orders of the column-oriented reference loops.
-inline void gemm(bool ta, bool tb, int m, int n, int k, double alpha, M a, M b, double beta, M c) {
-    auto opb = [&](int l, int j) { return tb ? b(j, l) : b(l, j); };
+template <class T>
+void gemm(char ta, char tb, int m, int n, int k, T alpha, M<T> a, M<T> b, T beta, M<T> c) {
+    auto opb = [&](int l, int j) { return tb == 'N' ? b(l, j) : op(tb, b(j, l)); };
     for (int j = 1; j <= n; ++j) {
-        if (!ta) {
-            for (int i = 1; i <= m; ++i) c(i, j) = beta == 0.0 ? 0.0 : (beta == 1.0 ? c(i, j) : beta * c(i, j));
+        if (ta == 'N') {
+            scale(m, beta, V<T>{&c(1, j), m, 1});
             for (int l = 1; l <= k; ++l) {
-                if (opb(l, j) == 0.0) continue;
-                double t = alpha * opb(l, j);
-                for (int i = 1; i <= m; ++i) c(i, j) += t * a(i, l);
+                if (is_zero(opb(l, j))) continue;
+                const T s = alpha * opb(l, j);
+                for (int i = 1; i <= m; ++i) c(i, j) = c(i, j) + s * a(i, l);
             }
         } else {
             for (int i = 1; i <= m; ++i) {
-                double t = 0.0;
-                for (int l = 1; l <= k; ++l) t += a(l, i) * opb(l, j);
-                c(i, j) = beta == 0.0 ? alpha * t : alpha * t + beta * c(i, j);
+                T s{};
+                for (int l = 1; l <= k; ++l) s = s + op(ta, a(l, i)) * opb(l, j);
+                c(i, j) = is_zero(beta) ? alpha * s : alpha * s + beta * c(i, j);
             }
         }
     }
 }
 
-inline void trsm(bool left, bool upper, bool trans, bool nounit, int m, int n, double alpha, M a, M b) {
-    if (left && !trans) {
+template <class T>
+void trsm(bool left, bool upper, char t, bool nounit, int m, int n, T alpha, M<T> a, M<T> b) {
+    const T one = orven::from_real<T>(1.0);
+    auto opa = [&](int i, int j) { return op(t, a(i, j)); };
+    auto scale_col = [&](int j, T s) {
+        for (int i = 1; i <= m; ++i) b(i, j) = s * b(i, j);
+    };
+    if (left && t == 'N') {
         for (int j = 1; j <= n; ++j) {
-            if (alpha != 1.0)
-                for (int i = 1; i <= m; ++i) b(i, j) = alpha * b(i, j);
+            if (alpha != one) scale_col(j, alpha);
             for (int s = 1; s <= m; ++s) {
                 int k = upper ? m + 1 - s : s;
-                if (b(k, j) == 0.0) continue;
-                if (nounit) b(k, j) /= a(k, k);
-                for (int i = upper ? 1 : k + 1; i <= (upper ? k - 1 : m); ++i) b(i, j) -= b(k, j) * a(i, k);
+                if (is_zero(b(k, j))) continue;
+                if (nounit) b(k, j) = b(k, j) / a(k, k);
+                for (int i = upper ? 1 : k + 1; i <= (upper ? k - 1 : m); ++i) b(i, j) = b(i, j) - b(k, j) * a(i, k);
             }
         }
     } else if (left) {
         for (int j = 1; j <= n; ++j)
             for (int s = 1; s <= m; ++s) {
                 int i = upper ? s : m + 1 - s;
-                double t = alpha * b(i, j);
-                for (int k = upper ? 1 : i + 1; k <= (upper ? i - 1 : m); ++k) t -= a(k, i) * b(k, j);
-                if (nounit) t /= a(i, i);
-                b(i, j) = t;
+                T r = alpha * b(i, j);
+                for (int k = upper ? 1 : i + 1; k <= (upper ? i - 1 : m); ++k) r = r - opa(k, i) * b(k, j);
+                if (nounit) r = r / opa(i, i);
+                b(i, j) = r;
             }
-    } else if (!trans) {
+    } else if (t == 'N') {
         for (int s = 1; s <= n; ++s) {
             int j = upper ? s : n + 1 - s;
-            if (alpha != 1.0)
-                for (int i = 1; i <= m; ++i) b(i, j) = alpha * b(i, j);
+            if (alpha != one) scale_col(j, alpha);
             for (int k = upper ? 1 : j + 1; k <= (upper ? j - 1 : n); ++k)
-                if (a(k, j) != 0.0)
-                    for (int i = 1; i <= m; ++i) b(i, j) -= a(k, j) * b(i, k);
-            if (nounit) {
-                double t = 1.0 / a(j, j);
-                for (int i = 1; i <= m; ++i) b(i, j) = t * b(i, j);
-            }
+                if (!is_zero(a(k, j)))
+                    for (int i = 1; i <= m; ++i) b(i, j) = b(i, j) - a(k, j) * b(i, k);
+            if (nounit) scale_col(j, one / a(j, j));
         }
     } else {
         for (int s = 1; s <= n; ++s) {
             int k = upper ? n + 1 - s : s;
-            if (nounit) {
-                double t = 1.0 / a(k, k);
-                for (int i = 1; i <= m; ++i) b(i, k) = t * b(i, k);
-            }
+            if (nounit) scale_col(k, one / opa(k, k));
             for (int j = upper ? 1 : k + 1; j <= (upper ? k - 1 : n); ++j)
-                if (a(j, k) != 0.0)
-                    for (int i = 1; i <= m; ++i) b(i, j) -= a(j, k) * b(i, k);
-            if (alpha != 1.0)
-                for (int i = 1; i <= m; ++i) b(i, k) = alpha * b(i, k);
+                if (!is_zero(opa(j, k)))
+                    for (int i = 1; i <= m; ++i) b(i, j) = b(i, j) - opa(j, k) * b(i, k);
+            if (alpha != one) scale_col(k, alpha);
         }
     }
 }
 
-inline void syrk(bool upper, bool trans, int n, int k, double alpha, M a, double beta, M c) {
+inline void syrk(bool upper, bool trans, int n, int k, double alpha, M<double> a, double beta, M<double> c) {
     for (int j = 1; j <= n; ++j) {
         int lo = upper ? 1 : j, hi = upper ? j : n;
         if (!trans) {
@@ -212,34 +233,31 @@ inline void syrk(bool upper, bool trans, int n, int k, double alpha, M a, double
 // ---------------------------------------------------------------- data
 
 // Random values in [-1, 1) with a sprinkling of exact zeros and, when
-// asked, infinities and NaNs.
-inline std::vector<double> data(std::size_t n, unsigned seed, bool specials = true) {
-    std::mt19937_64 g(seed);
-    std::uniform_real_distribution<double> u(-1.0, 1.0);
-    std::vector<double> v(n);
-    for (auto& e : v) {
-        const unsigned r = unsigned(g() % 1000);
-        if (r < 60) e = 0.0;
-        else if (specials && r < 63) e = INFINITY;
-        else if (specials && r < 66) e = -INFINITY;
-        else if (specials && r < 69) e = NAN;
-        else e = u(g);
+// asked, infinities and NaNs (both parts of a complex value drawn alike).
+template <class T = double>
+std::vector<T> data(std::size_t n, unsigned seed, bool specials = true) {
+    return orven_test::random_vector<T>(n, seed, specials);
+}
+
+// NaN in every part.
+template <class T>
+T nan_value() {
+    const double nan = std::nan("");
+    if constexpr (std::is_same_v<T, double>)
+        return nan;
+    else
+        return T{nan, nan};
+}
+
+// A complex scalar for a table of real ones: 0 and 1 stay exactly 0 and 1
+// (they select the special cases), the others gain an imaginary part.
+template <class T>
+T scalar(double v) {
+    if constexpr (std::is_same_v<T, double>) {
+        return v;
+    } else {
+        return v == 0.0 || v == 1.0 ? T{v, 0.0} : T{v, 0.5 - v};
     }
-    return v;
-}
-
-// Bitwise equality, any NaN equal to any NaN.
-inline bool same(double a, double b) {
-    if (std::isnan(a) && std::isnan(b)) return true;
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-inline ::testing::AssertionResult same_bits(const std::vector<double>& got, const std::vector<double>& want) {
-    if (got.size() != want.size()) return ::testing::AssertionFailure() << "sizes differ";
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (!same(got[i], want[i]))
-            return ::testing::AssertionFailure() << "element " << i << ": " << got[i] << " vs " << want[i];
-    return ::testing::AssertionSuccess();
 }
 
 }  // namespace ref

@@ -7,6 +7,7 @@
 
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
+#include "test_support.hpp"
 
 using namespace orven;
 using cplx = std::complex<double>;
@@ -129,40 +130,44 @@ std::vector<cplx> apply_cplx(cplx theta, const std::vector<cplx>& z, std::vector
     return v;
 }
 
+// The library's complex numbers and the std::complex of the checks above.
+cplx of(Complex z) { return {z.re, z.im}; }
+Complex to(cplx z) { return {z.real(), z.imag()}; }
+
 TEST(F06HRF, Examples) {
     {  // alpha = (0, 1), x = (0): beta = -1, theta = (0, 1), theta*alpha = beta.
-        cplx alpha(0, 1), theta(9, 9);
-        double x[2] = {0, 0};
+        Complex alpha{0, 1}, theta{9, 9};
+        Complex x[1] = {{0, 0}};
         F06HRF(1, alpha, x, 1, 0.0, theta);
-        EXPECT_EQ(alpha, cplx(-1, 0));
-        EXPECT_EQ(theta, cplx(0, 1));
-        EXPECT_EQ(theta * cplx(0, 1), cplx(-1, 0));
+        EXPECT_EQ(alpha, (Complex{-1, 0}));
+        EXPECT_EQ(theta, (Complex{0, 1}));
+        EXPECT_EQ(of(theta) * cplx(0, 1), cplx(-1, 0));
     }
     {  // Negligible x with a real alpha: theta = 0, nothing changes.
-        cplx alpha(2, 0), theta(9, 9);
-        double x[4] = {1e-20, 0, 0, -1e-20};
+        Complex alpha{2, 0}, theta{9, 9};
+        Complex x[2] = {{1e-20, 0}, {0, -1e-20}};
         F06HRF(2, alpha, x, 1, 0.0, theta);
-        EXPECT_EQ(theta, cplx(0, 0));
-        EXPECT_EQ(alpha, cplx(2, 0));
-        EXPECT_EQ(x[0], 1e-20);
+        EXPECT_EQ(theta, (Complex{0, 0}));
+        EXPECT_EQ(alpha, (Complex{2, 0}));
+        EXPECT_EQ(x[0].re, 1e-20);
     }
     {  // Negligible x, alpha with Re < 0: beta = +|alpha|, x unchanged.
-        cplx alpha(-3, 4), theta;
-        double x[2] = {0, 0};
+        Complex alpha{-3, 4}, theta;
+        Complex x[1] = {{0, 0}};
         F06HRF(1, alpha, x, 1, 0.0, theta);
-        EXPECT_EQ(alpha, cplx(5, 0));
-        EXPECT_NEAR(std::abs(theta), 1.0, 1e-16);
-        EXPECT_LE(theta.real(), 0.0);
-        EXPECT_NEAR(std::abs(theta * cplx(-3, 4) - 5.0), 0, 1e-15);
+        EXPECT_EQ(alpha, (Complex{5, 0}));
+        EXPECT_NEAR(std::abs(of(theta)), 1.0, 1e-16);
+        EXPECT_LE(theta.re, 0.0);
+        EXPECT_NEAR(std::abs(of(theta) * cplx(-3, 4) - 5.0), 0, 1e-15);
     }
     {  // alpha = 0: theta = 1, beta = ||x||, z = -x/beta.
-        cplx alpha(0, 0), theta;
-        double x[4] = {3, 0, 0, -4};
+        Complex alpha{0, 0}, theta;
+        Complex x[2] = {{3, 0}, {0, -4}};
         F06HRF(2, alpha, x, 1, 0.0, theta);
-        EXPECT_EQ(theta, cplx(1, 0));
-        EXPECT_EQ(alpha, cplx(5, 0));
-        EXPECT_NEAR(x[0], -0.6, 2e-16);
-        EXPECT_NEAR(x[3], 0.8, 2e-16);
+        EXPECT_EQ(theta, (Complex{1, 0}));
+        EXPECT_EQ(alpha, (Complex{5, 0}));
+        EXPECT_NEAR(x[0].re, -0.6, 2e-16);
+        EXPECT_NEAR(x[1].im, 0.8, 2e-16);
     }
 }
 
@@ -175,20 +180,20 @@ TEST(F06HRF, ReflectsOntoFirstAxis) {
     for (const auto& v : cases) {
         SCOPED_TRACE(testing::Message() << v[0]);
         const int n = static_cast<int>(v.size()) - 1;
-        cplx alpha = v[0], theta;
-        std::vector<double> x(2 * n);
-        for (int i = 0; i < n; ++i) x[2 * i] = v[i + 1].real(), x[2 * i + 1] = v[i + 1].imag();
+        Complex alpha = to(v[0]), theta;
+        std::vector<Complex> x(n);
+        for (int i = 0; i < n; ++i) x[i] = to(v[i + 1]);
         F06HRF(n, alpha, x.data(), 1, 0.0, theta);
-        EXPECT_EQ(alpha.imag(), 0.0);
-        ASSERT_GT(theta.real(), 0.0);
-        EXPECT_GE(theta.real(), 1.0);
-        EXPECT_LE(theta.real(), std::sqrt(2.0) * (1 + 1e-15));
+        EXPECT_EQ(alpha.im, 0.0);
+        ASSERT_GT(theta.re, 0.0);
+        EXPECT_GE(theta.re, 1.0);
+        EXPECT_LE(theta.re, std::sqrt(2.0) * (1 + 1e-15));
         std::vector<cplx> z(n), sv(v.size());
-        for (int i = 0; i < n; ++i) z[i] = {x[2 * i], x[2 * i + 1]};
-        const double s = std::fabs(alpha.real());
+        for (int i = 0; i < n; ++i) z[i] = of(x[i]);
+        const double s = std::fabs(alpha.re);
         for (size_t i = 0; i < v.size(); ++i) sv[i] = v[i] / s;
-        const auto r = apply_cplx(theta, z, sv);
-        EXPECT_NEAR(std::abs(r[0] - alpha / s), 0.0, 1e-14);
+        const auto r = apply_cplx(of(theta), z, sv);
+        EXPECT_NEAR(std::abs(r[0] - of(alpha) / s), 0.0, 1e-14);
         for (int i = 1; i <= n; ++i) EXPECT_NEAR(std::abs(r[i]), 0.0, 1e-14);
     }
 }

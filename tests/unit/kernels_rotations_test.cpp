@@ -37,6 +37,10 @@ long first_diff(const std::vector<double>& a, const std::vector<double>& b) {
 
 char up(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
+// The library's complex numbers and the std::complex of the checks.
+cplx of(Complex z) { return {z.re, z.im}; }
+Complex to(cplx z) { return {z.real(), z.imag()}; }
+
 // ---------------------------------------------------------------- generators
 
 TEST(F06BLF, SafeQuotient) {
@@ -116,46 +120,46 @@ TEST(F06BAF, Examples) {
 TEST(F06CLF, SafeComplexQuotient) {
     const double big = 1.0 / X02AMF();
     int ovfl = -1;
-    cplx q = F06CLF({1, 0}, {0, 1}, ovfl);
-    EXPECT_EQ(q, cplx(0, -1));
+    Complex q = F06CLF({1, 0}, {0, 1}, ovfl);
+    EXPECT_EQ(q, (Complex{0, -1}));
     EXPECT_EQ(ovfl, 0);
     q = F06CLF({0, 0}, {0, 0}, ovfl);
-    EXPECT_EQ(q, cplx(0, 0));
+    EXPECT_EQ(q, (Complex{0, 0}));
     EXPECT_EQ(ovfl, 1);
     q = F06CLF({0, 0}, {1, 2}, ovfl);
     EXPECT_EQ(ovfl, 0);
     q = F06CLF({-2, 3}, {0, 0}, ovfl);
-    EXPECT_EQ(q, cplx(-big, big));
+    EXPECT_EQ(q, (Complex{-big, big}));
     EXPECT_EQ(ovfl, 1);
     q = F06CLF({1e300, -1e300}, {1e-300, 0}, ovfl);
-    EXPECT_EQ(q, cplx(big, -big));
+    EXPECT_EQ(q, (Complex{big, -big}));
     EXPECT_EQ(ovfl, 1);
     q = F06CLF({3, 4}, {1, 2}, ovfl);  // (3+4i)/(1+2i) = 2.2 - 0.4i
-    EXPECT_NEAR(q.real(), 2.2, 1e-15);
-    EXPECT_NEAR(q.imag(), -0.4, 1e-15);
+    EXPECT_NEAR(q.re, 2.2, 1e-15);
+    EXPECT_NEAR(q.im, -0.4, 1e-15);
     EXPECT_EQ(ovfl, 0);
     // Parts near the largest number are halved first: no overflow.
     q = F06CLF({DBL_MAX, 0}, {DBL_MAX, 0}, ovfl);
-    EXPECT_EQ(q, cplx(1, 0));
+    EXPECT_EQ(q, (Complex{1, 0}));
     EXPECT_EQ(ovfl, 0);
 }
 
 TEST(F06CCF, FromComplexTangent) {
     const double rteps = std::sqrt(X02AJF());
     double c;
-    cplx s;
+    Complex s;
     F06CCF({0.25 * rteps, 0}, c, s);
     EXPECT_EQ(c, 1.0);
-    EXPECT_EQ(s, cplx(0.25 * rteps, 0));
+    EXPECT_EQ(s, (Complex{0.25 * rteps, 0}));
     F06CCF({3 / rteps, 4 / rteps}, c, s);
     EXPECT_NEAR(c, rteps / 5, 1e-16 * rteps);
-    EXPECT_NEAR(s.real(), 0.6, 1e-15);
-    EXPECT_NEAR(s.imag(), 0.8, 1e-15);
+    EXPECT_NEAR(s.re, 0.6, 1e-15);
+    EXPECT_NEAR(s.im, 0.8, 1e-15);
     F06CCF({1e308, 1e308}, c, s);  // beyond 1/(2*small): c = 0
     EXPECT_EQ(c, 0.0);
     F06CCF({0.75, 1.0}, c, s);  // |t| = 1.25
     EXPECT_NEAR(c, 1 / std::sqrt(1 + 1.5625), 1e-16);
-    EXPECT_NEAR(c * c + std::norm(s), 1.0, 2e-16);
+    EXPECT_NEAR(c * c + std::norm(of(s)), 1.0, 2e-16);
 }
 
 TEST(F06CAF, AnnihilatesB) {
@@ -167,37 +171,37 @@ TEST(F06CAF, AnnihilatesB) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.a << " " << k.b);
-        cplx a = k.a, b = k.b, s;
+        Complex a = to(k.a), b = to(k.b), s;
         double c;
         F06CAF(a, b, c, s);
         if (k.b == cplx(0, 0)) {
             EXPECT_EQ(c, 1.0);
-            EXPECT_EQ(s, cplx(0, 0));
-            EXPECT_EQ(a, k.a);
+            EXPECT_EQ(s, (Complex{0, 0}));
+            EXPECT_EQ(of(a), k.a);
             continue;
         }
         EXPECT_GE(c, 0.0);
-        EXPECT_NEAR(c * c + std::norm(s), 1.0, 4e-16);
+        EXPECT_NEAR(c * c + std::norm(of(s)), 1.0, 4e-16);
         // r = c*a + conj(s)*b, and -s*a + c*b = 0.
-        const cplx r = c * k.a + std::conj(s) * k.b;
-        EXPECT_NEAR(std::abs(r - a), 0.0, 4e-15 * std::abs(r));
-        EXPECT_NEAR(std::abs(-s * k.a + c * k.b), 0.0, 4e-15 * std::abs(r));
+        const cplx r = c * k.a + std::conj(of(s)) * k.b;
+        EXPECT_NEAR(std::abs(r - of(a)), 0.0, 4e-15 * std::abs(r));
+        EXPECT_NEAR(std::abs(-of(s) * k.a + c * k.b), 0.0, 4e-15 * std::abs(r));
         if (k.a.imag() == 0) {
-            EXPECT_EQ(a.imag(), 0.0);  // a real a stays real
+            EXPECT_EQ(a.im, 0.0);  // a real a stays real
         }
         double c2;
-        cplx s2;
+        Complex s2;
         F06CCF(b, c2, s2);  // the tangent rebuilds the rotation
         EXPECT_EQ(c2, c);
         EXPECT_EQ(s2, s);
     }
     // a = 0, b real: the saturated tangent keeps the direction of b.
-    cplx a(0, 0), b(0, 2), s;
+    Complex a{0, 0}, b{0, 2}, s;
     double c;
     F06CAF(a, b, c, s);
-    EXPECT_EQ(b.real(), 0.0);
-    EXPECT_GT(b.imag(), 0.0);
-    EXPECT_NEAR(std::abs(a), 2.0, 1e-15);
+    EXPECT_EQ(b.re, 0.0);
+    EXPECT_GT(b.im, 0.0);
+    EXPECT_NEAR(std::abs(of(a)), 2.0, 1e-15);
 }
 
 // ---------------------------------------------------------------- sequences
@@ -394,7 +398,8 @@ TEST(F06VXF, MatchesRealPartsBitForBit) {
                     for (int i = 0; i < lda * n; ++i) re[i] = a[2 * i], im[i] = a[2 * i + 1];
                     ref_qxf(side, piv, dir, m, n, k1, k2, c.data(), s.data(), re.data(), lda);
                     ref_qxf(side, piv, dir, m, n, k1, k2, c.data(), s.data(), im.data(), lda);
-                    F06VXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), a.data(), lda);
+                    F06VXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), reinterpret_cast<Complex*>(a.data()),
+                           lda);
                     std::vector<double> want(a.size());
                     for (int i = 0; i < lda * n; ++i) want[2 * i] = re[i], want[2 * i + 1] = im[i];
                     EXPECT_EQ(first_diff(a, want), -1) << side << piv << dir;
@@ -410,22 +415,22 @@ TEST(F06TXF, ComplexRotations) {
         for (char piv : {'V', 'T', 'B'})
             for (char dir : {'F', 'B', 'f'}) {
                 const int m = 6, n = 7, lda = 8, k1 = 2, k2 = 6;
-                std::vector<double> a(2 * lda * n), c(k2), s(2 * k2);
-                for (double& v : a) v = g.value(false);
+                std::vector<Complex> a(lda * n), s(k2);
+                std::vector<double> c(k2);
+                for (Complex& v : a) v = {g.value(false), g.value(false)};
                 for (int k = 0; k < k2; ++k) {
                     const double th = 0.3 + k, ph = 1.1 * k;
                     c[k] = std::cos(th) >= 0 ? std::cos(th) : -std::cos(th);
-                    s[2 * k] = std::sin(th) * std::cos(ph);
-                    s[2 * k + 1] = std::sin(th) * std::sin(ph);
+                    s[k] = {std::sin(th) * std::cos(ph), std::sin(th) * std::sin(ph)};
                 }
-                c[2] = 1, s[4] = 0, s[5] = 0;  // an identity
+                c[2] = 1, s[2] = {0, 0};  // an identity
                 std::vector<cplx> w(lda * n);
-                for (int i = 0; i < lda * n; ++i) w[i] = {a[2 * i], a[2 * i + 1]};
+                for (int i = 0; i < lda * n; ++i) w[i] = of(a[i]);
                 for (int t = 0; t < k2 - k1; ++t) {
                     const int k = up(dir) == 'F' ? k1 + t : k2 - 1 - t;
                     const int p = piv == 'T' ? k1 : k, q = piv == 'B' ? k2 : k + 1;
                     const double ck = c[k - 1];
-                    const cplx sk(s[2 * k - 2], s[2 * k - 1]);
+                    const cplx sk = of(s[k - 1]);
                     if (side == 'L') {
                         for (int j = 1; j <= n; ++j) {
                             cplx& x = w[p - 1 + (j - 1) * lda];
@@ -446,15 +451,15 @@ TEST(F06TXF, ComplexRotations) {
                 }
                 F06TXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), a.data(), lda);
                 double err = 0;
-                for (int i = 0; i < lda * n; ++i)
-                    err = std::max(err, std::abs(w[i] - cplx(a[2 * i], a[2 * i + 1])));
+                for (int i = 0; i < lda * n; ++i) err = std::max(err, std::abs(w[i] - of(a[i])));
                 EXPECT_LT(err, 1e-14) << side << piv << dir;
             }
     // The identity does not touch NaNs.
-    std::vector<double> a = {nan, -0.0, 1, 2}, a0 = a;
-    const double c[1] = {1}, s[2] = {0, -0.0};
+    std::vector<Complex> a = {{nan, -0.0}, {1, 2}}, a0 = a;
+    const double c[1] = {1};
+    const Complex s[1] = {{0, -0.0}};
     F06TXF('R', 'V', 'F', 1, 2, 1, 2, c, s, a.data(), 1);
-    EXPECT_EQ(first_diff(a, a0), -1);
+    EXPECT_TRUE(orven_test::same_bits(a, a0));
 }
 
 // ---------------------------------------------------------------- F06FQF
@@ -520,32 +525,30 @@ TEST(F06HQF, ReducesTheComplexVector) {
     for (const FqCase& k : fq_cases) {
         SCOPED_TRACE(std::string(1, k.piv) + k.dir);
         const int n = static_cast<int>(x0.size());
-        cplx alpha = a0;
-        std::vector<double> x(2 * n), c(n), s(2 * n);
-        for (int i = 0; i < n; ++i) x[2 * i] = x0[i].real(), x[2 * i + 1] = x0[i].imag();
+        Complex alpha = to(a0);
+        std::vector<Complex> x(n), s(n);
+        std::vector<double> c(n);
+        for (int i = 0; i < n; ++i) x[i] = to(x0[i]);
         F06HQF(k.piv, k.dir, n, alpha, x.data(), 1, c.data(), s.data());
-        std::vector<double> v(2 * (n + 1));
+        std::vector<Complex> v(n + 1);
         const int apos = k.front ? 0 : n;
-        v[2 * apos] = a0.real(), v[2 * apos + 1] = a0.imag();
-        for (int i = 0; i < n; ++i) {
-            const int at = k.front ? i + 1 : i;
-            v[2 * at] = x0[i].real(), v[2 * at + 1] = x0[i].imag();
-        }
+        v[apos] = to(a0);
+        for (int i = 0; i < n; ++i) v[k.front ? i + 1 : i] = to(x0[i]);
         F06TXF('L', k.qpiv, k.dir, n + 1, 1, 1, n + 1, c.data(), s.data(), v.data(), n + 1);
         double norm2 = std::norm(a0);
         for (const cplx& z : x0) norm2 += std::norm(z);
-        EXPECT_NEAR(std::abs(alpha), std::sqrt(norm2), 1e-14);
-        EXPECT_NEAR(std::abs(cplx(v[2 * apos], v[2 * apos + 1]) - alpha), 0.0, 1e-14);
+        EXPECT_NEAR(std::abs(of(alpha)), std::sqrt(norm2), 1e-14);
+        EXPECT_NEAR(std::abs(of(v[apos]) - of(alpha)), 0.0, 1e-14);
         for (int i = 0; i <= n; ++i)
             if (i != apos) {
-                EXPECT_NEAR(std::abs(cplx(v[2 * i], v[2 * i + 1])), 0.0, 1e-14) << i;
+                EXPECT_NEAR(std::abs(of(v[i])), 0.0, 1e-14) << i;
             }
         for (int i = 0; i < n; ++i) {
             double c2;
-            cplx s2;
-            F06CCF({x[2 * i], x[2 * i + 1]}, c2, s2);
+            Complex s2;
+            F06CCF(x[i], c2, s2);
             EXPECT_EQ(c2, c[i]) << i;
-            EXPECT_EQ(s2, cplx(s[2 * i], s[2 * i + 1])) << i;
+            EXPECT_EQ(s2, s[i]) << i;
         }
     }
 }
@@ -613,33 +616,32 @@ TEST(F06TTF, RestoresTheComplexTriangle) {
     for (char side : {'L', 'R'}) {
         SCOPED_TRACE(side);
         const int k1 = 1, k2 = 6;
-        std::vector<double> a(2 * lda * n, 0.0), c(n), s(2 * n);
+        std::vector<Complex> a(lda * n, {0.0, 0.0}), s(n);
+        std::vector<double> c(n);
         for (int j = 1; j <= n; ++j)
-            for (int i = 1; i <= j; ++i) {
-                a[2 * (i - 1 + (j - 1) * lda)] = std::sin(3.0 * i + j) + (i == j ? 2 : 0);
-                a[2 * (i - 1 + (j - 1) * lda) + 1] = std::cos(1.7 * i - j);
-            }
+            for (int i = 1; i <= j; ++i)
+                a[i - 1 + (j - 1) * lda] = {std::sin(3.0 * i + j) + (i == j ? 2 : 0), std::cos(1.7 * i - j)};
         for (int k = 1; k < k2; ++k) {
             c[k - 1] = std::cos(0.4 * k + 0.2);
-            s[2 * k - 2] = std::sin(0.4 * k + 0.2) * std::cos(k);
-            s[2 * k - 1] = std::sin(0.4 * k + 0.2) * std::sin(k);
+            s[k - 1] = {std::sin(0.4 * k + 0.2) * std::cos(k), std::sin(0.4 * k + 0.2) * std::sin(k)};
         }
-        std::vector<double> full = a, t = a, cn = c, sn = s;
+        std::vector<Complex> full = a, t = a, sn = s;
+        std::vector<double> cn = c;
         for (int j = 1; j <= n; ++j)
-            for (int i = j + 1; i <= n; ++i) t[2 * (i - 1 + (j - 1) * lda)] = nan;
+            for (int i = j + 1; i <= n; ++i) t[i - 1 + (j - 1) * lda].re = nan;
         F06TTF(side, n, k1, k2, cn.data(), sn.data(), t.data(), lda);
         const bool left = side == 'L';
         F06TXF(left ? 'L' : 'R', 'V', left ? 'F' : 'B', n, n, k1, k2, c.data(), s.data(), full.data(), lda);
         F06TXF(left ? 'R' : 'L', 'V', left ? 'F' : 'B', n, n, k1, k2, cn.data(), sn.data(), full.data(), lda);
         for (int j = 1; j <= n; ++j)
             for (int i = 1; i <= n; ++i) {
-                const long e = 2 * (i - 1 + (j - 1) * lda);
-                const cplx want(full[e], full[e + 1]);
+                const long e = i - 1 + (j - 1) * lda;
+                const cplx want = of(full[e]);
                 if (i > j) {
-                    EXPECT_TRUE(std::isnan(t[e]));
+                    EXPECT_TRUE(std::isnan(t[e].re));
                     EXPECT_NEAR(std::abs(want), 0.0, 1e-14) << i << "," << j;
                 } else {
-                    EXPECT_NEAR(std::abs(cplx(t[e], t[e + 1]) - want), 0.0, 1e-14) << i << "," << j;
+                    EXPECT_NEAR(std::abs(of(t[e]) - want), 0.0, 1e-14) << i << "," << j;
                 }
             }
     }

@@ -1,27 +1,72 @@
-// Matrix utilities: trapezoidal copy and set, permutations by a pivot vector.
+// Matrix utilities: trapezoidal copy and set, permutations by a pivot
+// vector; each real routine and its complex twin through the same tables.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <complex>
+#include <algorithm>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 #include "orven/rotations.hpp"
+#include "test_support.hpp"
 
 using namespace orven;
 
 namespace {
 
-// A 3 by 3 matrix (lda 4) holding 10*i + j, and a blank target.
-std::vector<double> numbered(int m, int n, int lda, int parts = 1) {
-    std::vector<double> a(static_cast<size_t>(parts) * lda * n, -1.0);
+// The element a table entry w stands for: w itself, or the complex number
+// (w, -w), whose parts show whether both were moved alike.
+template <class T>
+T value(double w) {
+    if constexpr (std::is_same_v<T, double>)
+        return w;
+    else
+        return T{w, -w};
+}
+
+template <class T>
+std::vector<T> values(const std::vector<double>& w) {
+    std::vector<T> out;
+    for (double e : w) out.push_back(value<T>(e));
+    return out;
+}
+
+// An m by n matrix (leading dimension lda) holding 10*i + j, -1 elsewhere.
+template <class T>
+std::vector<T> numbered(int m, int n, int lda) {
+    std::vector<T> a(static_cast<size_t>(lda) * n, value<T>(-1.0));
     for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= m; ++i)
-            for (int p = 0; p < parts; ++p) a[parts * ((i - 1) + (j - 1) * lda) + p] = 10 * i + j + 0.5 * p;
+        for (int i = 1; i <= m; ++i) a[(i - 1) + (j - 1) * lda] = value<T>(10 * i + j);
     return a;
 }
 
-TEST(F06QFF, CopiesThePart) {
+// The routines of each element type.
+void copy_part(char part, int m, int n, const double* a, int lda, double* b, int ldb) {
+    F06QFF(part, m, n, a, lda, b, ldb);
+}
+void copy_part(char part, int m, int n, const Complex* a, int lda, Complex* b, int ldb) {
+    F06TFF(part, m, n, a, lda, b, ldb);
+}
+void set_part(char part, int m, int n, double val, double dval, double* a, int lda) {
+    F06QHF(part, m, n, val, dval, a, lda);
+}
+void set_part(char part, int m, int n, Complex val, Complex dval, Complex* a, int lda) {
+    F06THF(part, m, n, val, dval, a, lda);
+}
+void permute(char side, char trans, int n, const double* rperm, int k, double* b, int ldb) {
+    F06QKF(side, trans, n, rperm, k, b, ldb);
+}
+void permute(char side, char trans, int n, const double* rperm, int k, Complex* b, int ldb) {
+    F06VKF(side, trans, n, rperm, k, b, ldb);
+}
+
+template <class T>
+class Utilities : public ::testing::Test {};
+using ElementTypes = ::testing::Types<double, Complex>;
+TYPED_TEST_SUITE(Utilities, ElementTypes);
+
+TYPED_TEST(Utilities, CopiesThePart) {
+    using T = TypeParam;
     struct Case {
         char part;
         int m, n;
@@ -38,23 +83,16 @@ TEST(F06QFF, CopiesThePart) {
         {'X', 3, 2, {-1, -1, -1, -1, -1, -1}},
         {'G', 0, 2, {-1, -1, -1, -1, -1, -1}},
     };
-    const auto a = numbered(3, 2, 4);
+    const auto a = numbered<T>(3, 2, 4);
     for (const Case& k : cases) {
-        std::vector<double> b(6, -1.0);
-        F06QFF(k.part, k.m, k.n, a.data(), 4, b.data(), 3);
-        EXPECT_EQ(b, k.want) << k.part << k.m << k.n;
-        // The complex copy moves both parts of the same elements.
-        const auto ac = numbered(3, 2, 4, 2);
-        std::vector<double> bc(12, -1.0);
-        F06TFF(k.part, k.m, k.n, ac.data(), 4, bc.data(), 3);
-        for (int e = 0; e < 6; ++e) {
-            EXPECT_EQ(bc[2 * e], k.want[e]);
-            EXPECT_EQ(bc[2 * e + 1], k.want[e] == -1 ? -1 : k.want[e] + 0.5);
-        }
+        std::vector<T> b(6, value<T>(-1.0));
+        copy_part(k.part, k.m, k.n, a.data(), 4, b.data(), 3);
+        EXPECT_TRUE(orven_test::same_bits(b, values<T>(k.want))) << k.part << k.m << k.n;
     }
 }
 
-TEST(F06QHF, SetsThePartAndDiagonal) {
+TYPED_TEST(Utilities, SetsThePartAndDiagonal) {
+    using T = TypeParam;
     struct Case {
         char part;
         int m, n;
@@ -63,6 +101,7 @@ TEST(F06QHF, SetsThePartAndDiagonal) {
     };
     const Case cases[] = {
         {'G', 2, 3, 0.0, 1.0, {1, 0, 0, 1, 0, 0}},
+        {'G', 2, 3, 0.5, 1.0, {1, 0.5, 0.5, 1, 0.5, 0.5}},
         {'g', 2, 3, 2.0, 2.0, {2, 2, 2, 2, 2, 2}},
         {'U', 2, 3, 0.0, 1.0, {1, 9, 0, 1, 0, 0}},
         {'L', 2, 3, 0.0, 5.0, {5, 0, 9, 5, 9, 9}},
@@ -70,23 +109,26 @@ TEST(F06QHF, SetsThePartAndDiagonal) {
         {'Q', 2, 3, 0.0, 1.0, {9, 9, 9, 9, 9, 9}},
     };
     for (const Case& k : cases) {
-        std::vector<double> a(6, 9.0);
-        F06QHF(k.part, k.m, k.n, k.val, k.dval, a.data(), 2);
-        EXPECT_EQ(a, k.want) << k.part << k.m << k.n;
+        std::vector<T> a(6, value<T>(9.0));
+        set_part(k.part, k.m, k.n, value<T>(k.val), value<T>(k.dval), a.data(), 2);
+        EXPECT_TRUE(orven_test::same_bits(a, values<T>(k.want))) << k.part << k.m << k.n;
     }
-    // Complex: the diagonal is set when either part differs.
-    std::vector<double> c(12, 9.0);
-    F06THF('G', 2, 3, {0, 0}, {0, 1}, c.data(), 2);
-    EXPECT_EQ(c, (std::vector<double>{0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
-    std::fill(c.begin(), c.end(), 9.0);
-    F06THF('U', 2, 2, {1, 2}, {1, 2}, c.data(), 2);
-    EXPECT_EQ(c, (std::vector<double>{1, 2, 9, 9, 1, 2, 1, 2, 9, 9, 9, 9}));
 }
 
-// Rows 1..4 of a 4 by 2 matrix (or columns of a 2 by 4 one).
-TEST(F06QKF, PermutesAndRestores) {
+TEST(F06THF, DiagonalSetWhenEitherPartDiffers) {
+    std::vector<Complex> c(6, {9, 9});
+    F06THF('G', 2, 3, {0, 0}, {0, 1}, c.data(), 2);
+    EXPECT_EQ(c, (std::vector<Complex>{{0, 1}, {0, 0}, {0, 0}, {0, 1}, {0, 0}, {0, 0}}));
+    std::fill(c.begin(), c.end(), Complex{9, 9});
+    F06THF('U', 2, 2, {1, 2}, {1, 2}, c.data(), 2);
+    EXPECT_EQ(c, (std::vector<Complex>{{1, 2}, {9, 9}, {1, 2}, {1, 2}, {9, 9}, {9, 9}}));
+}
+
+// Rows 1..4 of a 4 by 4 matrix (or its columns).
+TYPED_TEST(Utilities, PermutesAndRestores) {
+    using T = TypeParam;
     const double rperm[4] = {3.0, 3.9, 3.0, 4.0};  // 3.9 truncates to 3
-    const auto b0 = numbered(4, 4, 4);
+    const auto b0 = numbered<T>(4, 4, 4);
     struct Case {
         char side, trans;
         std::vector<double> col1;  // first column ("L") or first row ("R") after the call
@@ -97,49 +139,28 @@ TEST(F06QKF, PermutesAndRestores) {
                           {'R', 'N', {13, 11, 12, 14}}, {'r', 't', {12, 13, 11, 14}}};
     for (const Case& k : cases) {
         auto b = b0;
-        F06QKF(k.side, k.trans, 4, rperm, 4, b.data(), 4);
-        for (int i = 0; i < 4; ++i) {
-            const double got = (k.side == 'L' || k.side == 'l') ? b[i] : b[i * 4];
-            EXPECT_EQ(got, k.col1[i]) << k.side << k.trans << i;
-        }
+        permute(k.side, k.trans, 4, rperm, 4, b.data(), 4);
+        std::vector<T> got;
+        for (int i = 0; i < 4; ++i) got.push_back((k.side == 'L' || k.side == 'l') ? b[i] : b[i * 4]);
+        EXPECT_TRUE(orven_test::same_bits(got, values<T>(k.col1))) << k.side << k.trans;
         // The other transposition option undoes it.
         const char back = (k.trans == 'T' || k.trans == 't') ? 'N' : 'T';
-        F06QKF(k.side, back, 4, rperm, 4, b.data(), 4);
-        EXPECT_EQ(b, b0);
+        permute(k.side, back, 4, rperm, 4, b.data(), 4);
+        EXPECT_TRUE(orven_test::same_bits(b, b0));
     }
     // Quick returns and unknown letters.
     auto b = b0;
-    F06QKF('L', 'T', 0, rperm, 4, b.data(), 4);
-    F06QKF('L', 'T', 4, rperm, 0, b.data(), 4);
-    F06QKF('X', 'T', 4, rperm, 4, b.data(), 4);
-    F06QKF('L', 'X', 4, rperm, 4, b.data(), 4);
-    EXPECT_EQ(b, b0);
+    permute('L', 'T', 0, rperm, 4, b.data(), 4);
+    permute('L', 'T', 4, rperm, 0, b.data(), 4);
+    permute('X', 'T', 4, rperm, 4, b.data(), 4);
+    permute('L', 'X', 4, rperm, 4, b.data(), 4);
+    EXPECT_TRUE(orven_test::same_bits(b, b0));
     // Entries that name no row of the n permuted ones are ignored rather
     // than addressing outside B.
     const double bad[4] = {0.0, -3.0, std::numeric_limits<double>::quiet_NaN(), 1e9};
-    F06QKF('L', 'T', 4, bad, 4, b.data(), 4);
-    F06QKF('R', 'N', 4, bad, 4, b.data(), 4);
-    EXPECT_EQ(b, b0);
-}
-
-TEST(F06VKF, PermutesComplexRows) {
-    const double rperm[3] = {2, 3, 3};
-    const auto b0 = numbered(3, 2, 3, 2);
-    auto b = b0;
-    F06VKF('L', 'T', 3, rperm, 2, b.data(), 3);
-    // swap 1,2 then 2,3: rows (21, 31, 11).
-    EXPECT_EQ(b[0], 21);
-    EXPECT_EQ(b[1], 21.5);
-    EXPECT_EQ(b[2], 31);
-    EXPECT_EQ(b[4], 11);
-    EXPECT_EQ(b[5], 11.5);
-    EXPECT_EQ(b[6], 22);
-    F06VKF('L', 'N', 3, rperm, 2, b.data(), 3);
-    EXPECT_EQ(b, b0);
-    F06VKF('R', 'N', 2, rperm, 3, b.data(), 3);  // columns 1 <-> 2
-    EXPECT_EQ(b[0], 12);
-    EXPECT_EQ(b[1], 12.5);
-    EXPECT_EQ(b[6], 11);
+    permute('L', 'T', 4, bad, 4, b.data(), 4);
+    permute('R', 'N', 4, bad, 4, b.data(), 4);
+    EXPECT_TRUE(orven_test::same_bits(b, b0));
 }
 
 }  // namespace

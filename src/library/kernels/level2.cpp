@@ -6,30 +6,30 @@
 // works.  The order of every sum is that of the column-oriented reference
 // loops written out in each routine's comment; the fast paths in
 // level2_fast.cpp keep it, and only spread independent sums over registers.
-#include "complex_ops.hpp"
-#include "kernel_common.hpp"
+#include <algorithm>
+
 #include "level2_fast.hpp"
+#include "level2_plain.hpp"
+#include "option.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 
 namespace orven {
 
-using kern::first;
-using kern::imax;
-using kern::up;
+using std::max;
 
 namespace {
 
 bool is_trans(char c) {
-    c = up(c);
+    c = option_letter(c);
     return c == 'N' || c == 'T' || c == 'C';
 }
 bool is_uplo(char c) {
-    c = up(c);
+    c = option_letter(c);
     return c == 'U' || c == 'L';
 }
 bool is_diag(char c) {
-    c = up(c);
+    c = option_letter(c);
     return c == 'U' || c == 'N';
 }
 
@@ -39,7 +39,7 @@ int gemv_check(char TRANS, int M, int N, int LDA, int INCX, int INCY) {
     if (!is_trans(TRANS)) return 1;
     if (M < 0) return 2;
     if (N < 0) return 3;
-    if (LDA < imax(1, M)) return 6;
+    if (LDA < max(1, M)) return 6;
     if (INCX == 0) return 8;
     if (INCY == 0) return 11;
     return 0;
@@ -50,7 +50,7 @@ int trsv_check(char UPLO, char TRANS, char DIAG, int N, int LDA, int INCX) {
     if (!is_trans(TRANS)) return 2;
     if (!is_diag(DIAG)) return 3;
     if (N < 0) return 4;
-    if (LDA < imax(1, N)) return 6;
+    if (LDA < max(1, N)) return 6;
     if (INCX == 0) return 8;
     return 0;
 }
@@ -60,20 +60,8 @@ int ger_check(int M, int N, int INCX, int INCY, int LDA) {
     if (N < 0) return 2;
     if (INCX == 0) return 5;
     if (INCY == 0) return 7;
-    if (LDA < imax(1, M)) return 9;
+    if (LDA < max(1, M)) return 9;
     return 0;
-}
-
-// y := BETA*y over n elements: BETA = 1 leaves y alone, BETA = 0 stores
-// exact zeros without reading y.
-void scale_y(int n, double BETA, double* Y, int INCY) {
-    if (BETA == 1.0) return;
-    Vec y(Y + first(n, INCY), INCY);
-    if (BETA == 0.0) {
-        for (int i = 1; i <= n; ++i) y(i) = 0.0;
-    } else {
-        for (int i = 1; i <= n; ++i) y(i) = BETA * y(i);
-    }
 }
 
 }  // namespace
@@ -88,17 +76,17 @@ void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, co
     if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06PAF/DGEMV ", info);
 
     if (M == 0 || N == 0 || (ALPHA == 0.0 && BETA == 1.0)) return;
-    const bool notrans = up(TRANS) == 'N';
+    const bool notrans = option_letter(TRANS) == 'N';
     const int lenx = notrans ? N : M;
     const int leny = notrans ? M : N;
-    scale_y(leny, BETA, Y, INCY);
+    const Vec y = vec(Y, leny, INCY);
+    kern::scale_y(leny, BETA, y);
     if (ALPHA == 0.0) return;
-    const double* x = X + first(lenx, INCX);
-    double* y = Y + first(leny, INCY);
+    const CVec x = vec(X, lenx, INCX);
     if (notrans)
-        kern::gemv_n(M, N, ALPHA, A, LDA, x, INCX, y, INCY);
+        kern::gemv_n(M, N, ALPHA, A, LDA, x.p, INCX, y.p, INCY);
     else
-        kern::gemv_t(M, N, ALPHA, A, LDA, x, INCX, y, INCY);
+        kern::gemv_t(M, N, ALPHA, A, LDA, x.p, INCX, y.p, INCY);
 }
 
 // y := ALPHA*A*x + BETA*y, A symmetric n by n held in its UPLO triangle.
@@ -112,16 +100,16 @@ void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const doub
     int info = 0;
     if (!is_uplo(UPLO)) info = 1;
     else if (N < 0) info = 2;
-    else if (LDA < imax(1, N)) info = 5;
+    else if (LDA < max(1, N)) info = 5;
     else if (INCX == 0) info = 7;
     else if (INCY == 0) info = 10;
     if (info != 0) F06AAZ("F06PCF/DSYMV ", info);
 
     if (N == 0 || (ALPHA == 0.0 && BETA == 1.0)) return;
-    scale_y(N, BETA, Y, INCY);
+    const Vec y = vec(Y, N, INCY);
+    kern::scale_y(N, BETA, y);
     if (ALPHA == 0.0) return;
-    kern::symv(up(UPLO) == 'U', N, ALPHA, A, LDA, X + first(N, INCX), INCX, Y + first(N, INCY),
-               INCY);
+    kern::symv(option_letter(UPLO) == 'U', N, ALPHA, A, LDA, vec(X, N, INCX).p, INCX, y.p, INCY);
 }
 
 // x := op(A)^-1 * x, A triangular n by n held in its UPLO triangle, with a
@@ -137,8 +125,8 @@ void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, d
     if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06PJF/DTRSV ", info);
 
     if (N == 0) return;
-    kern::trsv(up(UPLO) == 'U', up(TRANS) == 'N', up(DIAG) == 'N', N, A, LDA, X + first(N, INCX),
-               INCX);
+    kern::trsv(option_letter(UPLO) == 'U', option_letter(TRANS) == 'N', option_letter(DIAG) == 'N', N,
+               A, LDA, vec(X, N, INCX).p, INCX);
 }
 
 // A := ALPHA*x*y' + A: for j = 1..n with y(j) /= 0, A(:,j) += (ALPHA*y(j))*x.
@@ -149,7 +137,7 @@ void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double*
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06PMF/DGER  ", info);
 
     if (M == 0 || N == 0 || ALPHA == 0.0) return;
-    kern::ger(M, N, ALPHA, X + first(M, INCX), INCX, Y + first(N, INCY), INCY, A, LDA);
+    kern::ger(M, N, ALPHA, vec(X, M, INCX).p, INCX, vec(Y, N, INCY).p, INCY, A, LDA);
 }
 
 // A := ALPHA*x*y' + ALPHA*y*x' + A on the UPLO triangle: for j = 1..n with
@@ -163,162 +151,75 @@ void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const dou
     else if (N < 0) info = 2;
     else if (INCX == 0) info = 5;
     else if (INCY == 0) info = 7;
-    else if (LDA < imax(1, N)) info = 9;
+    else if (LDA < max(1, N)) info = 9;
     if (info != 0) F06AAZ("F06PRF/DSYR2 ", info);
 
     if (N == 0 || ALPHA == 0.0) return;
-    kern::syr2(up(UPLO) == 'U', N, ALPHA, X + first(N, INCX), INCX, Y + first(N, INCY), INCY, A,
-               LDA);
+    kern::syr2(option_letter(UPLO) == 'U', N, ALPHA, vec(X, N, INCX).p, INCX, vec(Y, N, INCY).p,
+               INCY, A, LDA);
 }
 
 // ---------------------------------------------------------------- complex
-
-using kern::cadd;
-using kern::cdiv;
-using kern::cload;
-using kern::cmul;
-using kern::cplx;
-using kern::cstore;
-using kern::csub;
 
 // Complex y := ALPHA*op(A)*x + BETA*y, op(A) = A ("N"), A' ("T") or A^H
 // ("C").  Same order as F06PAF: after y := BETA*y, "N" adds
 // (ALPHA*x(j))*A(:,j) for j = 1..n skipping x(j) = 0; "T"/"C" add ALPHA
 // times the dot product of column j (conjugated for "C") with x, summed
 // from i = 1.  Illegal arguments as F06PAF.
-void F06SAF(char TRANS, int M, int N, std::complex<double> ALPHA, const double* A, int LDA,
-            const double* X, int INCX, std::complex<double> BETA, double* Y, int INCY) {
+void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* X,
+            int INCX, Complex BETA, Complex* Y, int INCY) {
     if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06SAF/ZGEMV ", info);
 
-    const cplx alpha{ALPHA.real(), ALPHA.imag()}, beta{BETA.real(), BETA.imag()};
-    if (M == 0 || N == 0 || (kern::is_zero(alpha) && kern::is_one(beta))) return;
-    const char t = up(TRANS);
+    if (M == 0 || N == 0 || (is_zero(ALPHA) && is_one(BETA))) return;
+    const char t = option_letter(TRANS);
     const int lenx = t == 'N' ? N : M;
     const int leny = t == 'N' ? M : N;
-    const double* x = X + 2 * first(lenx, INCX);
-    double* y = Y + 2 * first(leny, INCY);
-    const long ix = 2L * INCX, iy = 2L * INCY, ld = 2L * LDA;
-    if (!kern::is_one(beta)) {
-        for (int i = 0; i < leny; ++i) {
-            double* p = y + i * iy;
-            cstore(p, kern::is_zero(beta) ? cplx{0.0, 0.0} : cmul(beta, cload(p)));
-        }
-    }
-    if (kern::is_zero(alpha)) return;
-    if (t == 'N') {
-        for (int j = 0; j < N; ++j) {
-            const cplx xj = cload(x + j * ix);
-            if (kern::is_zero(xj)) continue;
-            const cplx temp = cmul(alpha, xj);
-            const double* a = A + j * ld;
-            for (int i = 0; i < M; ++i)
-                cstore(y + i * iy, cadd(cload(y + i * iy), cmul(temp, cload(a + 2L * i))));
-        }
-    } else {
-        const bool cj = t == 'C';
-        for (int j = 0; j < N; ++j) {
-            const double* a = A + j * ld;
-            cplx temp{0.0, 0.0};
-            for (int i = 0; i < M; ++i) {
-                cplx aij = cload(a + 2L * i);
-                if (cj) aij = kern::conj(aij);
-                temp = cadd(temp, cmul(aij, cload(x + i * ix)));
-            }
-            cstore(y + j * iy, cadd(cload(y + j * iy), cmul(alpha, temp)));
-        }
-    }
+    const ZVec y = vec(Y, leny, INCY);
+    kern::scale_y(leny, BETA, y);
+    if (is_zero(ALPHA)) return;
+    const CZMat a(A, LDA);
+    const CZVec x = vec(X, lenx, INCX);
+    if (t == 'N')
+        kern::plain_gemv_n(M, N, ALPHA, a, x, y);
+    else if (t == 'T')
+        kern::plain_gemv_t<false>(M, N, ALPHA, a, x, y);
+    else
+        kern::plain_gemv_t<true>(M, N, ALPHA, a, x, y);
 }
 
 // Complex x := op(A)^-1 * x, A triangular; op = A, A' ("T") or A^H ("C",
 // A conjugated).  Same substitution orders as F06PJF; divisions by Smith's
 // method.  Illegal arguments as F06PJF.
-void F06SJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X,
+void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, Complex* X,
             int INCX) {
     if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06SJF/ZTRSV ", info);
 
     if (N == 0) return;
-    const bool upper = up(UPLO) == 'U', nounit = up(DIAG) == 'N';
-    const char t = up(TRANS);
-    double* x = X + 2 * first(N, INCX);
-    const long ix = 2L * INCX, ld = 2L * LDA;
-    auto a = [&](int i, int j) {  // 0-based element, conjugated for "C"
-        cplx v = cload(A + 2L * i + j * ld);
-        return t == 'C' ? kern::conj(v) : v;
-    };
-    auto xe = [&](int i) { return x + i * ix; };
-    if (t == 'N') {
-        if (upper) {
-            for (int j = N - 1; j >= 0; --j) {
-                cplx xj = cload(xe(j));
-                if (kern::is_zero(xj)) continue;
-                if (nounit) cstore(xe(j), xj = cdiv(xj, a(j, j)));
-                for (int i = j - 1; i >= 0; --i) cstore(xe(i), csub(cload(xe(i)), cmul(xj, a(i, j))));
-            }
-        } else {
-            for (int j = 0; j < N; ++j) {
-                cplx xj = cload(xe(j));
-                if (kern::is_zero(xj)) continue;
-                if (nounit) cstore(xe(j), xj = cdiv(xj, a(j, j)));
-                for (int i = j + 1; i < N; ++i) cstore(xe(i), csub(cload(xe(i)), cmul(xj, a(i, j))));
-            }
-        }
-    } else {
-        if (upper) {
-            for (int j = 0; j < N; ++j) {
-                cplx temp = cload(xe(j));
-                for (int i = 0; i < j; ++i) temp = csub(temp, cmul(a(i, j), cload(xe(i))));
-                if (nounit) temp = cdiv(temp, a(j, j));
-                cstore(xe(j), temp);
-            }
-        } else {
-            for (int j = N - 1; j >= 0; --j) {
-                cplx temp = cload(xe(j));
-                for (int i = N - 1; i > j; --i) temp = csub(temp, cmul(a(i, j), cload(xe(i))));
-                if (nounit) temp = cdiv(temp, a(j, j));
-                cstore(xe(j), temp);
-            }
-        }
-    }
+    const bool upper = option_letter(UPLO) == 'U', nounit = option_letter(DIAG) == 'N';
+    const char t = option_letter(TRANS);
+    const CZMat a(A, LDA);
+    const ZVec x = vec(X, N, INCX);
+    if (t == 'C')
+        kern::plain_trsv<true>(upper, false, nounit, N, a, x);
+    else
+        kern::plain_trsv<false>(upper, t == 'N', nounit, N, a, x);
 }
-
-namespace {
-
-// Complex rank-1 update shared by F06SNF (y conjugated) and F06SMF.
-void complex_rank1(bool conjugate, int M, int N, cplx alpha, const double* X, int INCX,
-                   const double* Y, int INCY, double* A, int LDA) {
-    const double* x = X + 2 * first(M, INCX);
-    const double* y = Y + 2 * first(N, INCY);
-    const long ix = 2L * INCX, iy = 2L * INCY, ld = 2L * LDA;
-    for (int j = 0; j < N; ++j) {
-        cplx yj = cload(y + j * iy);
-        if (kern::is_zero(yj)) continue;
-        if (conjugate) yj = kern::conj(yj);
-        const cplx temp = cmul(alpha, yj);
-        double* a = A + j * ld;
-        for (int i = 0; i < M; ++i)
-            cstore(a + 2L * i, cadd(cload(a + 2L * i), cmul(cload(x + i * ix), temp)));
-    }
-}
-
-}  // namespace
 
 // Complex A := ALPHA*x*y^H + A: for j = 1..n with y(j) /= 0,
 // A(:,j) += x*(ALPHA*conj(y(j))).  Illegal arguments as F06PMF.
-void F06SNF(int M, int N, std::complex<double> ALPHA, const double* X, int INCX, const double* Y,
-            int INCY, double* A, int LDA) {
+void F06SNF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
+            Complex* A, int LDA) {
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SNF/ZGERC ", info);
-    const cplx alpha{ALPHA.real(), ALPHA.imag()};
-    if (M == 0 || N == 0 || kern::is_zero(alpha)) return;
-    complex_rank1(true, M, N, alpha, X, INCX, Y, INCY, A, LDA);
+    if (M == 0 || N == 0 || is_zero(ALPHA)) return;
+    kern::plain_ger<true>(M, N, ALPHA, vec(X, M, INCX), vec(Y, N, INCY), ZMat(A, LDA));
 }
 
 // Complex A := ALPHA*x*y' + A, no conjugation.  Illegal arguments as F06PMF.
-void F06SMF(int M, int N, std::complex<double> ALPHA, const double* X, int INCX, const double* Y,
-            int INCY, double* A, int LDA) {
+void F06SMF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
+            Complex* A, int LDA) {
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SMF/ZGERU ", info);
-    const cplx alpha{ALPHA.real(), ALPHA.imag()};
-    if (M == 0 || N == 0 || kern::is_zero(alpha)) return;
-    complex_rank1(false, M, N, alpha, X, INCX, Y, INCY, A, LDA);
+    if (M == 0 || N == 0 || is_zero(ALPHA)) return;
+    kern::plain_ger<false>(M, N, ALPHA, vec(X, M, INCX), vec(Y, N, INCY), ZMat(A, LDA));
 }
 
 }  // namespace orven

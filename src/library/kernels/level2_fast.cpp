@@ -1,39 +1,17 @@
 // Working loops of the real Level-2 kernels: the plain column-oriented
-// loops (baseline x86-64), and AVX2 versions that keep every sum in the
-// same order while handling several columns or elements per pass.
+// loops (baseline x86-64; those shared with the complex kernels are in
+// level2_plain.hpp), and AVX2 and AVX-512 versions that keep every sum in
+// the same order while handling several columns or elements per pass.
 #include "level2_fast.hpp"
 
 #include "avx2_blocks.hpp"
-#include "orven/matrix.hpp"
 #include "isa.hpp"
+#include "level2_plain.hpp"
+#include "orven/matrix.hpp"
 
 namespace orven::kern {
 
 namespace {
-
-void plain_gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
-            double* y, int incy) {
-    CMat a(A, LDA);
-    CVec xv(x, incx);
-    Vec yv(y, incy);
-    for (int j = 1; j <= N; ++j) {
-        if (xv(j) == 0.0) continue;
-        const double temp = ALPHA * xv(j);
-        for (int i = 1; i <= M; ++i) yv(i) += temp * a(i, j);
-    }
-}
-
-void plain_gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
-            double* y, int incy) {
-    CMat a(A, LDA);
-    CVec xv(x, incx);
-    Vec yv(y, incy);
-    for (int j = 1; j <= N; ++j) {
-        double temp = 0.0;
-        for (int i = 1; i <= M; ++i) temp += a(i, j) * xv(i);
-        yv(j) += ALPHA * temp;
-    }
-}
 
 void plain_symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
           double* y, int incy) {
@@ -57,56 +35,6 @@ void plain_symv(bool upper, int N, double ALPHA, const double* A, int LDA, const
             }
             yv(j) += ALPHA * t2;
         }
-    }
-}
-
-void plain_trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA, double* x,
-          int incx) {
-    CMat a(A, LDA);
-    Vec xv(x, incx);
-    if (notrans) {
-        if (upper) {
-            for (int j = N; j >= 1; --j) {
-                if (xv(j) == 0.0) continue;
-                if (nounit) xv(j) /= a(j, j);
-                const double temp = xv(j);
-                for (int i = j - 1; i >= 1; --i) xv(i) -= temp * a(i, j);
-            }
-        } else {
-            for (int j = 1; j <= N; ++j) {
-                if (xv(j) == 0.0) continue;
-                if (nounit) xv(j) /= a(j, j);
-                const double temp = xv(j);
-                for (int i = j + 1; i <= N; ++i) xv(i) -= temp * a(i, j);
-            }
-        }
-    } else {
-        if (upper) {
-            for (int j = 1; j <= N; ++j) {
-                double temp = xv(j);
-                for (int i = 1; i < j; ++i) temp -= a(i, j) * xv(i);
-                if (nounit) temp /= a(j, j);
-                xv(j) = temp;
-            }
-        } else {
-            for (int j = N; j >= 1; --j) {
-                double temp = xv(j);
-                for (int i = N; i > j; --i) temp -= a(i, j) * xv(i);
-                if (nounit) temp /= a(j, j);
-                xv(j) = temp;
-            }
-        }
-    }
-}
-
-void plain_ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
-         double* A, int LDA) {
-    Mat a(A, LDA);
-    CVec xv(x, incx), yv(y, incy);
-    for (int j = 1; j <= N; ++j) {
-        if (yv(j) == 0.0) continue;
-        const double temp = ALPHA * yv(j);
-        for (int i = 1; i <= M; ++i) a(i, j) += xv(i) * temp;
     }
 }
 
@@ -857,7 +785,7 @@ void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* 
     if (incy == 1 && isa() >= Isa::Avx2)
         gemv_n_avx2(M, N, ALPHA, A, LDA, x, incx, y);
     else
-        plain_gemv_n(M, N, ALPHA, A, LDA, x, incx, y, incy);
+        plain_gemv_n(M, N, ALPHA, CMat(A, LDA), CVec(x, incx), Vec(y, incy));
 }
 
 void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
@@ -865,7 +793,7 @@ void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* 
     if (isa() >= Isa::Avx2)
         gemv_t_avx2(M, N, ALPHA, A, LDA, x, incx, y, incy);
     else
-        plain_gemv_t(M, N, ALPHA, A, LDA, x, incx, y, incy);
+        plain_gemv_t<false>(M, N, ALPHA, CMat(A, LDA), CVec(x, incx), Vec(y, incy));
 }
 
 void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
@@ -883,7 +811,7 @@ void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA
     if (incx == 1 && isa() >= Isa::Avx2)
         trsv_avx2(upper, notrans, nounit, N, A, LDA, x);
     else
-        plain_trsv(upper, notrans, nounit, N, A, LDA, x, incx);
+        plain_trsv<false>(upper, notrans, nounit, N, CMat(A, LDA), Vec(x, incx));
 }
 
 void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
@@ -891,7 +819,7 @@ void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y,
     if (incx == 1 && isa() >= Isa::Avx2)
         ger_avx2(M, N, ALPHA, x, y, incy, A, LDA);
     else
-        plain_ger(M, N, ALPHA, x, incx, y, incy, A, LDA);
+        plain_ger<false>(M, N, ALPHA, CVec(x, incx), CVec(y, incy), Mat(A, LDA));
 }
 
 void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,

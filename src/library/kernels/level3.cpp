@@ -5,24 +5,25 @@
 // returns; then the column-oriented loops of level3_generic.hpp (complex)
 // or their blocked real equivalents in level3_fast.cpp, which accumulate
 // every element in the same order.
-#include "kernel_common.hpp"
+#include <algorithm>
+
 #include "level3_fast.hpp"
 #include "level3_generic.hpp"
+#include "option.hpp"
 #include "orven/kernels.hpp"
 
 namespace orven {
 
-using kern::imax;
-using kern::up;
+using std::max;
 
 namespace {
 
 bool is_trans(char c) {
-    c = up(c);
+    c = option_letter(c);
     return c == 'N' || c == 'T' || c == 'C';
 }
 bool is_uplo(char c) {
-    c = up(c);
+    c = option_letter(c);
     return c == 'U' || c == 'L';
 }
 
@@ -33,35 +34,26 @@ int gemm_check(char TRANSA, char TRANSB, int M, int N, int K, int LDA, int LDB, 
     if (M < 0) return 3;
     if (N < 0) return 4;
     if (K < 0) return 5;
-    const int rowsa = up(TRANSA) == 'N' ? M : K;
-    const int rowsb = up(TRANSB) == 'N' ? K : N;
-    if (LDA < imax(1, rowsa)) return 8;
-    if (LDB < imax(1, rowsb)) return 10;
-    if (LDC < imax(1, M)) return 13;
+    const int rowsa = option_letter(TRANSA) == 'N' ? M : K;
+    const int rowsb = option_letter(TRANSB) == 'N' ? K : N;
+    if (LDA < max(1, rowsa)) return 8;
+    if (LDB < max(1, rowsb)) return 10;
+    if (LDC < max(1, M)) return 13;
     return 0;
 }
 
 // Checks shared by F06YJF and F06ZJF.
 int trsm_check(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, int LDA, int LDB) {
-    const char s = up(SIDE), d = up(DIAG);
+    const char s = option_letter(SIDE), d = option_letter(DIAG);
     if (s != 'L' && s != 'R') return 1;
     if (!is_uplo(UPLO)) return 2;
     if (!is_trans(TRANSA)) return 3;
     if (d != 'U' && d != 'N') return 4;
     if (M < 0) return 5;
     if (N < 0) return 6;
-    if (LDA < imax(1, s == 'L' ? M : N)) return 9;
-    if (LDB < imax(1, M)) return 11;
+    if (LDA < max(1, s == 'L' ? M : N)) return 9;
+    if (LDB < max(1, M)) return 11;
     return 0;
-}
-
-// C := BETA*C over an m by n matrix (exact zeros for BETA = 0, C not read).
-template <class F>
-void scale_matrix(int M, int N, typename F::S beta, double* C, int LDC) {
-    const kern::GMat<F, double> c{C, LDC};
-    for (int j = 0; j < N; ++j)
-        for (int i = 0; i < M; ++i)
-            F::store(c.at(i, j), F::zero(beta) ? F::zero_value() : F::mul(beta, c.get(i, j)));
 }
 
 }  // namespace
@@ -79,26 +71,25 @@ void F06YAF(char TRANSA, char TRANSB, int M, int N, int K, double ALPHA, const d
     if (int info = gemm_check(TRANSA, TRANSB, M, N, K, LDA, LDB, LDC)) F06AAZ("F06YAF/DGEMM ", info);
     if (M == 0 || N == 0 || ((ALPHA == 0.0 || K == 0) && BETA == 1.0)) return;
     if (ALPHA == 0.0) {
-        scale_matrix<kern::RealField>(M, N, BETA, C, LDC);
+        kern::scale_matrix(M, N, BETA, Mat(C, LDC));
         return;
     }
-    kern::gemm(up(TRANSA) != 'N', up(TRANSB) != 'N', M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
+    kern::gemm(option_letter(TRANSA) != 'N', option_letter(TRANSB) != 'N', M, N, K, ALPHA, A, LDA, B,
+               LDB, BETA, C, LDC);
 }
 
 // Complex C := ALPHA*op(A)*op(B) + BETA*C with op(X) = X, X' ("T") or X^H
 // ("C"); the same loops as F06YAF.  Illegal arguments as F06YAF.
-void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, std::complex<double> ALPHA,
-            const double* A, int LDA, const double* B, int LDB, std::complex<double> BETA,
-            double* C, int LDC) {
+void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const Complex* A,
+            int LDA, const Complex* B, int LDB, Complex BETA, Complex* C, int LDC) {
     if (int info = gemm_check(TRANSA, TRANSB, M, N, K, LDA, LDB, LDC)) F06AAZ("F06ZAF/ZGEMM ", info);
-    using F = kern::ComplexField;
-    const kern::cplx alpha{ALPHA.real(), ALPHA.imag()}, beta{BETA.real(), BETA.imag()};
-    if (M == 0 || N == 0 || ((F::zero(alpha) || K == 0) && F::one(beta))) return;
-    if (F::zero(alpha)) {
-        scale_matrix<F>(M, N, beta, C, LDC);
+    if (M == 0 || N == 0 || ((is_zero(ALPHA) || K == 0) && is_one(BETA))) return;
+    if (is_zero(ALPHA)) {
+        kern::scale_matrix(M, N, BETA, ZMat(C, LDC));
         return;
     }
-    kern::gemm_generic<F>(up(TRANSA), up(TRANSB), M, N, K, alpha, A, LDA, B, LDB, beta, C, LDC);
+    kern::gemm_generic(option_letter(TRANSA), option_letter(TRANSB), M, N, K, ALPHA, A, LDA, B, LDB,
+                       BETA, C, LDC);
 }
 
 // B := ALPHA*op(A)^-1*B (SIDE = "L", A m by m) or ALPHA*B*op(A)^-1
@@ -118,29 +109,28 @@ void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double A
         F06AAZ("F06YJF/DTRSM ", info);
     if (N == 0 || M == 0) return;
     if (ALPHA == 0.0) {
-        scale_matrix<kern::RealField>(M, N, 0.0, B, LDB);
+        kern::scale_matrix(M, N, 0.0, Mat(B, LDB));
         return;
     }
-    const char t = up(TRANSA) == 'N' ? 'N' : 'T';
-    kern::trsm(up(SIDE) == 'L', up(UPLO) == 'U', t, up(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
+    const char t = option_letter(TRANSA) == 'N' ? 'N' : 'T';
+    kern::trsm(option_letter(SIDE) == 'L', option_letter(UPLO) == 'U', t, option_letter(DIAG) == 'N',
+               M, N, ALPHA, A, LDA, B, LDB);
 }
 
 // Complex triangular solve with several right-hand sides; op(A) = A, A'
 // ("T") or A^H ("C"); the loops of F06YJF, divisions by Smith's method.
 // Illegal arguments as F06YJF.
-void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, std::complex<double> ALPHA,
-            const double* A, int LDA, double* B, int LDB) {
+void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex ALPHA,
+            const Complex* A, int LDA, Complex* B, int LDB) {
     if (int info = trsm_check(SIDE, UPLO, TRANSA, DIAG, M, N, LDA, LDB))
         F06AAZ("F06ZJF/ZTRSM ", info);
-    using F = kern::ComplexField;
-    const kern::cplx alpha{ALPHA.real(), ALPHA.imag()};
     if (N == 0 || M == 0) return;
-    if (F::zero(alpha)) {
-        scale_matrix<F>(M, N, alpha, B, LDB);
+    if (is_zero(ALPHA)) {
+        kern::scale_matrix(M, N, ALPHA, ZMat(B, LDB));
         return;
     }
-    kern::trsm_generic<F>(up(SIDE) == 'L', up(UPLO) == 'U', up(TRANSA), up(DIAG) == 'N', M, N,
-                          alpha, A, LDA, B, LDB);
+    kern::trsm_generic(option_letter(SIDE) == 'L', option_letter(UPLO) == 'U', option_letter(TRANSA),
+                       option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
 }
 
 // C := ALPHA*A*A' + BETA*C (TRANS = "N", A n by k) or ALPHA*A'*A + BETA*C
@@ -154,22 +144,22 @@ void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, std::com
 void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA,
             double BETA, double* C, int LDC) {
     int info = 0;
-    const bool notrans = up(TRANS) == 'N';
+    const bool notrans = option_letter(TRANS) == 'N';
     if (!is_uplo(UPLO)) info = 1;
     else if (!is_trans(TRANS)) info = 2;
     else if (N < 0) info = 3;
     else if (K < 0) info = 4;
-    else if (LDA < imax(1, notrans ? N : K)) info = 7;
-    else if (LDC < imax(1, N)) info = 10;
+    else if (LDA < max(1, notrans ? N : K)) info = 7;
+    else if (LDC < max(1, N)) info = 10;
     if (info != 0) F06AAZ("F06YPF/DSYRK ", info);
 
     if (N == 0 || ((ALPHA == 0.0 || K == 0) && BETA == 1.0)) return;
-    const bool upper = up(UPLO) == 'U';
-    auto cp = [&](int i, int j) -> double& { return C[i + long(j) * LDC]; };
+    const bool upper = option_letter(UPLO) == 'U';
     if (ALPHA == 0.0) {
-        for (int j = 0; j < N; ++j) {
-            const int lo = upper ? 0 : j, hi = upper ? j + 1 : N;
-            for (int i = lo; i < hi; ++i) cp(i, j) = BETA == 0.0 ? 0.0 : BETA * cp(i, j);
+        const Mat c(C, LDC);
+        for (int j = 1; j <= N; ++j) {
+            const int lo = upper ? 1 : j, hi = upper ? j : N;
+            for (int i = lo; i <= hi; ++i) c(i, j) = BETA == 0.0 ? 0.0 : BETA * c(i, j);
         }
         return;
     }

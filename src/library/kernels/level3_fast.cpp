@@ -223,7 +223,7 @@ void gemm(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A, 
     if (isa() >= Isa::Avx2 && long(M) * N * K >= 4096L)
         gemm_avx2(ta, tb, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
     else
-        gemm_generic<RealField>(ta ? 'T' : 'N', tb ? 'T' : 'N', M, N, K, ALPHA, A, LDA, B, LDB,
+        gemm_generic<double>(ta ? 'T' : 'N', tb ? 'T' : 'N', M, N, K, ALPHA, A, LDA, B, LDB,
                                 BETA, C, LDC);
 }
 
@@ -301,7 +301,7 @@ void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA
           int LDA, double* B, int LDB) {
     const bool trans = t != 'N';
     if (isa() == Isa::Baseline || (!left && trans && ALPHA != 1.0)) {
-        trsm_generic<RealField>(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB);
+        trsm_generic<double>(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB);
         return;
     }
     if (!left) {

@@ -1,168 +1,129 @@
 // Matrix-matrix kernels written once for real and complex data.
 //
 // The loops are the column-oriented reference formulation; every sum runs in
-// the order written here.  Field supplies the scalar type and its
-// arithmetic: double, or kern::cplx with products and Smith's division
-// written out.  Matrices are addressed 0-based through at(); W is the
-// number of doubles per element.
+// the order written here.  T is double or Complex (whose products and
+// Smith's division are written out in complex.hpp); an operand marked 'C'
+// is conjugated, which changes nothing for real T.
 #pragma once
 
-#include "complex_ops.hpp"
+#include "orven/matrix.hpp"
+#include "scalar.hpp"
 
 namespace orven::kern {
 
-struct RealField {
-    using S = double;
-    static constexpr int W = 1;
-    static S load(const double* p) { return *p; }
-    static void store(double* p, S v) { *p = v; }
-    static S mul(S a, S b) { return a * b; }
-    static S add(S a, S b) { return a + b; }
-    static S sub(S a, S b) { return a - b; }
-    static S div(S a, S b) { return a / b; }
-    static S cj(S a) { return a; }
-    static bool zero(S a) { return a == 0.0; }
-    static bool one(S a) { return a == 1.0; }
-    static S zero_value() { return 0.0; }
-    static S one_value() { return 1.0; }
-};
-
-struct ComplexField {
-    using S = cplx;
-    static constexpr int W = 2;
-    static S load(const double* p) { return cload(p); }
-    static void store(double* p, S v) { cstore(p, v); }
-    static S mul(S a, S b) { return cmul(a, b); }
-    static S add(S a, S b) { return cadd(a, b); }
-    static S sub(S a, S b) { return csub(a, b); }
-    static S div(S a, S b) { return cdiv(a, b); }
-    static S cj(S a) { return conj(a); }
-    static bool zero(S a) { return is_zero(a); }
-    static bool one(S a) { return is_one(a); }
-    static S zero_value() { return {0.0, 0.0}; }
-    static S one_value() { return {1.0, 0.0}; }
-};
-
-template <class F, class P>
-struct GMat {
-    P* p;
-    long ld;
-    P* at(long i, long j) const { return p + F::W * (i + j * ld); }
-    typename F::S get(long i, long j) const { return F::load(at(i, j)); }
-};
+// C := BETA*C over an m by n matrix (exact zeros for BETA = 0, C not read).
+template <class T>
+void scale_matrix(int M, int N, T beta, MatView<T> c) {
+    for (int j = 1; j <= N; ++j)
+        for (int i = 1; i <= M; ++i) c(i, j) = is_zero(beta) ? T{} : beta * c(i, j);
+}
 
 // C := ALPHA*op(A)*op(B) + BETA*C after the checks and the quick returns,
 // with ALPHA /= 0.  ta, tb: 'N', 'T' or 'C'.
-template <class F>
-void gemm_generic(char ta, char tb, int M, int N, int K, typename F::S alpha, const double* A,
-                  int LDA, const double* B, int LDB, typename F::S beta, double* C, int LDC) {
-    using S = typename F::S;
-    const GMat<F, const double> a{A, LDA}, b{B, LDB};
-    const GMat<F, double> c{C, LDC};
+template <class T>
+void gemm_generic(char ta, char tb, int M, int N, int K, T alpha, const T* A, int LDA, const T* B,
+                  int LDB, T beta, T* C, int LDC) {
+    const MatView<const T> a(A, LDA), b(B, LDB);
+    const MatView<T> c(C, LDC);
     auto opb = [&](int l, int j) {  // element (l, j) of op(B)
-        if (tb == 'N') return b.get(l, j);
-        return tb == 'C' ? F::cj(b.get(j, l)) : b.get(j, l);
+        if (tb == 'N') return b(l, j);
+        return tb == 'C' ? conj(b(j, l)) : b(j, l);
     };
     if (ta == 'N') {
-        for (int j = 0; j < N; ++j) {
-            if (F::zero(beta)) {
-                for (int i = 0; i < M; ++i) F::store(c.at(i, j), F::zero_value());
-            } else if (!F::one(beta)) {
-                for (int i = 0; i < M; ++i) F::store(c.at(i, j), F::mul(beta, c.get(i, j)));
+        for (int j = 1; j <= N; ++j) {
+            if (is_zero(beta)) {
+                for (int i = 1; i <= M; ++i) c(i, j) = T{};
+            } else if (!is_one(beta)) {
+                for (int i = 1; i <= M; ++i) c(i, j) = beta * c(i, j);
             }
-            for (int l = 0; l < K; ++l) {
-                const S blj = opb(l, j);
-                if (F::zero(blj)) continue;
-                const S temp = F::mul(alpha, blj);
-                for (int i = 0; i < M; ++i)
-                    F::store(c.at(i, j), F::add(c.get(i, j), F::mul(temp, a.get(i, l))));
+            for (int l = 1; l <= K; ++l) {
+                const T blj = opb(l, j);
+                if (is_zero(blj)) continue;
+                const T temp = alpha * blj;
+                for (int i = 1; i <= M; ++i) c(i, j) = c(i, j) + temp * a(i, l);
             }
         }
         return;
     }
-    for (int j = 0; j < N; ++j) {
-        for (int i = 0; i < M; ++i) {
-            S temp = F::zero_value();
-            for (int l = 0; l < K; ++l) {
-                const S ali = ta == 'C' ? F::cj(a.get(l, i)) : a.get(l, i);
-                temp = F::add(temp, F::mul(ali, opb(l, j)));
+    for (int j = 1; j <= N; ++j) {
+        for (int i = 1; i <= M; ++i) {
+            T temp{};
+            for (int l = 1; l <= K; ++l) {
+                const T ali = ta == 'C' ? conj(a(l, i)) : a(l, i);
+                temp = temp + ali * opb(l, j);
             }
-            S v = F::mul(alpha, temp);
-            if (!F::zero(beta)) v = F::add(v, F::mul(beta, c.get(i, j)));
-            F::store(c.at(i, j), v);
+            T v = alpha * temp;
+            if (!is_zero(beta)) v = v + beta * c(i, j);
+            c(i, j) = v;
         }
     }
 }
 
 // B := ALPHA*op(A)^-1*B or ALPHA*B*op(A)^-1 after the checks and the quick
 // returns, with ALPHA /= 0.  left: SIDE = "L"; t: 'N', 'T' or 'C'.
-template <class F>
-void trsm_generic(bool left, bool upper, char t, bool nounit, int M, int N, typename F::S alpha,
-                  const double* A, int LDA, double* B, int LDB) {
-    using S = typename F::S;
-    const GMat<F, const double> a{A, LDA};
-    const GMat<F, double> b{B, LDB};
+template <class T>
+void trsm_generic(bool left, bool upper, char t, bool nounit, int M, int N, T alpha, const T* A,
+                  int LDA, T* B, int LDB) {
+    const MatView<const T> a(A, LDA);
+    const MatView<T> b(B, LDB);
     auto opa = [&](int i, int j) {  // A(i, j), conjugated for "C"
-        return t == 'C' ? F::cj(a.get(i, j)) : a.get(i, j);
+        return t == 'C' ? conj(a(i, j)) : a(i, j);
     };
-    auto scale_col = [&](int j, S s) {
-        for (int i = 0; i < M; ++i) F::store(b.at(i, j), F::mul(s, b.get(i, j)));
+    auto scale_col = [&](int j, T s) {
+        for (int i = 1; i <= M; ++i) b(i, j) = s * b(i, j);
     };
-    auto axpy_col = [&](int j, S s, int k) {  // B(:,j) -= s*B(:,k)
-        for (int i = 0; i < M; ++i)
-            F::store(b.at(i, j), F::sub(b.get(i, j), F::mul(s, b.get(i, k))));
+    auto axpy_col = [&](int j, T s, int k) {  // B(:,j) -= s*B(:,k)
+        for (int i = 1; i <= M; ++i) b(i, j) = b(i, j) - s * b(i, k);
     };
     if (left) {
         if (t == 'N') {
-            for (int j = 0; j < N; ++j) {
-                if (!F::one(alpha)) scale_col(j, alpha);
+            for (int j = 1; j <= N; ++j) {
+                if (!is_one(alpha)) scale_col(j, alpha);
                 // Backward through the columns of A for "U", forward for "L".
-                for (int s = 0; s < M; ++s) {
-                    const int k = upper ? M - 1 - s : s;
-                    S bkj = b.get(k, j);
-                    if (F::zero(bkj)) continue;
-                    if (nounit) F::store(b.at(k, j), bkj = F::div(bkj, a.get(k, k)));
-                    const int lo = upper ? 0 : k + 1, hi = upper ? k : M;
-                    for (int i = lo; i < hi; ++i)
-                        F::store(b.at(i, j), F::sub(b.get(i, j), F::mul(bkj, a.get(i, k))));
+                for (int s = 1; s <= M; ++s) {
+                    const int k = upper ? M + 1 - s : s;
+                    T bkj = b(k, j);
+                    if (is_zero(bkj)) continue;
+                    if (nounit) b(k, j) = bkj = bkj / a(k, k);
+                    const int lo = upper ? 1 : k + 1, hi = upper ? k - 1 : M;
+                    for (int i = lo; i <= hi; ++i) b(i, j) = b(i, j) - bkj * a(i, k);
                 }
             }
         } else {
-            for (int j = 0; j < N; ++j) {
-                for (int s = 0; s < M; ++s) {
-                    const int i = upper ? s : M - 1 - s;
-                    S temp = F::mul(alpha, b.get(i, j));
-                    const int lo = upper ? 0 : i + 1, hi = upper ? i : M;
-                    for (int k = lo; k < hi; ++k)
-                        temp = F::sub(temp, F::mul(opa(k, i), b.get(k, j)));
-                    if (nounit) temp = F::div(temp, opa(i, i));
-                    F::store(b.at(i, j), temp);
+            for (int j = 1; j <= N; ++j) {
+                for (int s = 1; s <= M; ++s) {
+                    const int i = upper ? s : M + 1 - s;
+                    T temp = alpha * b(i, j);
+                    const int lo = upper ? 1 : i + 1, hi = upper ? i - 1 : M;
+                    for (int k = lo; k <= hi; ++k) temp = temp - opa(k, i) * b(k, j);
+                    if (nounit) temp = temp / opa(i, i);
+                    b(i, j) = temp;
                 }
             }
         }
         return;
     }
     if (t == 'N') {
-        for (int s = 0; s < N; ++s) {
-            const int j = upper ? s : N - 1 - s;
-            if (!F::one(alpha)) scale_col(j, alpha);
-            const int lo = upper ? 0 : j + 1, hi = upper ? j : N;
-            for (int k = lo; k < hi; ++k) {
-                const S akj = a.get(k, j);
-                if (!F::zero(akj)) axpy_col(j, akj, k);
+        for (int s = 1; s <= N; ++s) {
+            const int j = upper ? s : N + 1 - s;
+            if (!is_one(alpha)) scale_col(j, alpha);
+            const int lo = upper ? 1 : j + 1, hi = upper ? j - 1 : N;
+            for (int k = lo; k <= hi; ++k) {
+                const T akj = a(k, j);
+                if (!is_zero(akj)) axpy_col(j, akj, k);
             }
-            if (nounit) scale_col(j, F::div(F::one_value(), a.get(j, j)));
+            if (nounit) scale_col(j, from_real<T>(1.0) / a(j, j));
         }
     } else {
-        for (int s = 0; s < N; ++s) {
-            const int k = upper ? N - 1 - s : s;
-            if (nounit) scale_col(k, F::div(F::one_value(), opa(k, k)));
-            const int lo = upper ? 0 : k + 1, hi = upper ? k : N;
-            for (int j = lo; j < hi; ++j) {
-                const S ajk = opa(j, k);
-                if (!F::zero(ajk)) axpy_col(j, ajk, k);
+        for (int s = 1; s <= N; ++s) {
+            const int k = upper ? N + 1 - s : s;
+            if (nounit) scale_col(k, from_real<T>(1.0) / opa(k, k));
+            const int lo = upper ? 1 : k + 1, hi = upper ? k - 1 : N;
+            for (int j = lo; j <= hi; ++j) {
+                const T ajk = opa(j, k);
+                if (!is_zero(ajk)) axpy_col(j, ajk, k);
             }
-            if (!F::one(alpha)) scale_col(k, alpha);
+            if (!is_one(alpha)) scale_col(k, alpha);
         }
     }
 }

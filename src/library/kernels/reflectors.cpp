@@ -1,18 +1,16 @@
 // Elementary reflector generators, real and complex.
 #include <algorithm>
 #include <cmath>
-#include <complex>
 
 #include "orven/complex.hpp"
 #include "orven/kernels.hpp"
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
+#include "scalar.hpp"
 
 namespace orven {
 
 namespace {
-
-using cplx = std::complex<double>;
 
 // Relative machine precision, fetched on the first call.
 double eps() {
@@ -93,10 +91,10 @@ void F06FRF(int N, double& ALPHA, double* X, int INCX, double TOL, double& ZETA)
 // ALPHA = 0: THETA = 1, beta = ||x||.  Otherwise Re THETA = ZETA in
 // [1, sqrt(2)] and Im THETA = tau, the imaginary part of the weight
 // 1 + i*tau.  INCX >= 1.
-void F06HRF(int N, cplx& ALPHA, double* X, int INCX, double TOL, cplx& THETA) {
-    const double ar = ALPHA.real(), ai = ALPHA.imag();
+void F06HRF(int N, Complex& ALPHA, Complex* X, int INCX, double TOL, Complex& THETA) {
+    const double ar = ALPHA.re, ai = ALPHA.im;
     double scale = 0.0, ssq = 1.0;
-    bool negligible = N < 1 || (N == 1 && X[0] == 0.0 && X[1] == 0.0);
+    bool negligible = N < 1 || (N == 1 && is_zero(X[0]));
     if (!negligible) {
         F06KJF(N, X, INCX, scale, ssq);
         negligible = scale == 0.0 ||
@@ -104,40 +102,37 @@ void F06HRF(int N, cplx& ALPHA, double* X, int INCX, double TOL, cplx& THETA) {
     }
     if (negligible) {
         if (ai == 0.0) {
-            THETA = cplx(0.0, 0.0);
+            THETA = Complex{0.0, 0.0};
         } else {
             const double m = A02ABF(ar, ai);
             const double beta = ar >= 0.0 ? -m : m;
-            THETA = cplx(ar / beta, -ai / beta);
-            ALPHA = cplx(beta, 0.0);
+            THETA = conj(ALPHA) / beta;
+            ALPHA = Complex{beta, 0.0};
         }
         return;
     }
     if (ar == 0.0 && ai == 0.0) {
-        THETA = cplx(1.0, 0.0);
+        THETA = Complex{1.0, 0.0};
         const double beta = scale * std::sqrt(ssq);
         F06JDF(N, -1.0 / beta, X, INCX);
-        ALPHA = cplx(beta, 0.0);
+        ALPHA = Complex{beta, 0.0};
         return;
     }
-    const double av[2] = {ar, ai};
-    F06KJF(1, av, 1, scale, ssq);
+    F06KJF(1, &ALPHA, 1, scale, ssq);
     const double b = scale * std::sqrt(ssq);
     const double zeta = std::sqrt((std::fabs(ar) + b) / b);
     const double beta = ar > 0.0 ? -b : b;
     if (ai == 0.0) {
         F06JDF(N, -1.0 / (zeta * beta), X, INCX);
-        THETA = cplx(zeta, 0.0);
+        THETA = Complex{zeta, 0.0};
     } else {
         const double tau = ai / (beta - ar);
         // -1/(beta*zeta*conj(w)) with w = 1 + i*tau.
         const double d = beta * zeta;
-        double zr, zi;
-        A02ACF(-1.0, 0.0, d, -(d * tau), zr, zi);
-        F06GDF(N, cplx(zr, zi), X, INCX);
-        THETA = cplx(zeta, tau);
+        F06GDF(N, Complex{-1.0, 0.0} / Complex{d, -(d * tau)}, X, INCX);
+        THETA = Complex{zeta, tau};
     }
-    ALPHA = cplx(beta, 0.0);
+    ALPHA = Complex{beta, 0.0};
 }
 
 }  // namespace orven

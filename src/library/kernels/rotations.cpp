@@ -1,18 +1,17 @@
 // Plane rotation generators: safe quotients, rotations from a pair and from
 // a tangent, and sequences of rotations that reduce a vector.
 #include <cmath>
-#include <complex>
 
+#include "option.hpp"
 #include "orven/complex.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
+#include "scalar.hpp"
 
 namespace orven {
 
 namespace {
-
-using cplx = std::complex<double>;
 
 // Constants fetched on the first call of the generators that need them.
 struct RotConstants {
@@ -29,17 +28,6 @@ const RotConstants& rot_constants() {
         return r;
     }();
     return k;
-}
-
-// Option letter, upper-cased.
-char opt(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// A vector view whose element 1 is the first element in vector order (a
-// negative increment walks the array backwards from its far end).
-template <class T>
-VecView<T> vec(T* x, int n, int inc) {
-    if (inc < 0) return VecView<T>(x + static_cast<long>(n - 1) * -static_cast<long>(inc), inc);
-    return VecView<T>(x, inc);
 }
 
 }  // namespace
@@ -108,9 +96,9 @@ void F06BAF(double& A, double& B, double& C, double& S) {
 
 // F06CLF: the complex quotient A/B by Smith's division, with the parts
 // saturated at +-big instead of overflowing (OVFL := 1 then, and for 0/0).
-cplx F06CLF(cplx A, cplx B, int& OVFL) {
+Complex F06CLF(Complex A, Complex B, int& OVFL) {
     const RotConstants& k = rot_constants();
-    double ar = A.real(), ai = A.imag(), br = B.real(), bi = B.imag();
+    double ar = A.re, ai = A.im, br = B.re, bi = B.im;
     if (ar == 0.0 && ai == 0.0) {
         OVFL = (br == 0.0 && bi == 0.0) ? 1 : 0;
         return {0.0, 0.0};
@@ -151,57 +139,52 @@ cplx F06CLF(cplx A, cplx B, int& OVFL) {
 // F06CCF: the complex rotation (C, S) whose tangent is T: C = 1/sqrt(1+|T|^2),
 // S = C*T, with |T| < sqrt(eps) giving C = 1, S = T and |T| > 1/sqrt(eps)
 // giving S = T/|T|, C = 1/|T| (0 beyond 1/(2*small)).
-void F06CCF(cplx T, double& C, cplx& S) {
+void F06CCF(Complex T, double& C, Complex& S) {
     const RotConstants& k = rot_constants();
     const double limit = 1.0 / (2.0 * k.small);
-    const double abst = A02ABF(T.real(), T.imag());
+    const double abst = A02ABF(T.re, T.im);
     if (abst < k.rteps) {
         C = 1.0;
         S = T;
     } else if (abst > 1.0 / k.rteps) {
-        S = cplx(T.real() / abst, T.imag() / abst);
+        S = T / abst;
         C = (abst < limit) ? 1.0 / abst : 0.0;
     } else {
         C = 1.0 / std::sqrt(1.0 + abst * abst);
-        S = cplx(C * T.real(), C * T.imag());
+        S = C * T;
     }
 }
 
 // F06CAF: the complex rotation (C, S) that annihilates B against A: A :=
 // C*A + conj(S)*B (kept real when A is real), B := the tangent S/C.
 // B = 0 gives the identity and changes nothing else.
-void F06CAF(cplx& A, cplx& B, double& C, cplx& S) {
-    const double br = B.real(), bi = B.imag();
-    if (br == 0.0 && bi == 0.0) {
+void F06CAF(Complex& A, Complex& B, double& C, Complex& S) {
+    if (is_zero(B)) {
         C = 1.0;
-        S = cplx(0.0, 0.0);
+        S = Complex{0.0, 0.0};
         return;
     }
     int ovfl;
-    cplx t = F06CLF(B, A, ovfl);
+    Complex t = F06CLF(B, A, ovfl);
     if (ovfl != 0) {
         // Saturated tangent: halve it, and for a real A give it back the
         // direction of B, which saturating both parts has lost.
-        double tr = t.real() / 2.0, ti = t.imag() / 2.0;
-        if (A.imag() == 0.0) {
-            const double abr = std::fabs(br), abi = std::fabs(bi);
+        t = t / 2.0;
+        if (A.im == 0.0) {
+            const double abr = std::fabs(B.re), abi = std::fabs(B.im);
             const double rho = std::fmin(abr, abi) / std::fmax(abr, abi);
             if (abr < abi)
-                tr = tr * rho;
+                t.re = t.re * rho;
             else
-                ti = ti * rho;
+                t.im = t.im * rho;
         }
-        t = cplx(tr, ti);
     }
     F06CCF(t, C, S);
-    const double sr = S.real(), si = S.imag();
-    // b*conj(s), written out.
-    const double pr = br * sr + bi * si;
-    const double pi = bi * sr - br * si;
-    if (A.imag() == 0.0) {
-        A = cplx(C * A.real() + pr, 0.0);
+    const Complex p = mul_conj(B, S);
+    if (A.im == 0.0) {
+        A = Complex{C * A.re + p.re, 0.0};
     } else {
-        A = cplx(C * A.real() + pr, C * A.imag() + pi);
+        A = C * A + p;
     }
     B = t;
 }
@@ -216,7 +199,7 @@ void F06CAF(cplx& A, cplx& B, double& C, cplx& S) {
 // reads in the (first, second) order of its plane.  N < 1 or an unknown
 // option letter: nothing is done.
 void F06FQF(char PIV, char DIR, int N, double& ALPHA, double* X, int INCX, double* C, double* S) {
-    const char piv = opt(PIV), dir = opt(DIR);
+    const char piv = option_letter(PIV), dir = option_letter(DIR);
     if (N < 1 || (piv != 'V' && piv != 'F') || (dir != 'F' && dir != 'B')) return;
     Vec x = vec(X, N, INCX);
     Vec c(C), s(S);
@@ -245,51 +228,33 @@ void F06FQF(char PIV, char DIR, int N, double& ALPHA, double* X, int INCX, doubl
 
 // F06HQF: complex version of F06FQF with F06CAF; with ALPHA behind, each
 // sine s becomes -conj(s) and each tangent t becomes -conj(t).
-void F06HQF(char PIV, char DIR, int N, cplx& ALPHA, double* X, int INCX, double* C, double* S) {
-    const char piv = opt(PIV), dir = opt(DIR);
+void F06HQF(char PIV, char DIR, int N, Complex& ALPHA, Complex* X, int INCX, double* C,
+            Complex* S) {
+    const char piv = option_letter(PIV), dir = option_letter(DIR);
     if (N < 1 || (piv != 'V' && piv != 'F') || (dir != 'F' && dir != 'B')) return;
-    // Complex element k of x occupies doubles 2k-1 and 2k of this view.
-    double* const x1 = INCX < 0 ? X + 2L * (N - 1) * -static_cast<long>(INCX) : X;
-    const long step = 2L * INCX;
-    Vec c(C), s(S);
-    auto xk = [&](int k) -> double* { return x1 + (k - 1) * step; };
-    auto rot = [&](cplx& a, int kb, int k) {
-        cplx b(xk(kb)[0], xk(kb)[1]);
-        cplx sk;
-        F06CAF(a, b, c(k), sk);
-        xk(kb)[0] = b.real();
-        xk(kb)[1] = b.imag();
-        s(2 * k - 1) = sk.real();
-        s(2 * k) = sk.imag();
-    };
+    const ZVec x = vec(X, N, INCX);
+    const Vec c(C);
+    const ZVec s(S);
     auto flip = [&](int k) {  // s := -conj(s), t := -conj(t)
-        s(2 * k - 1) = -s(2 * k - 1);
-        xk(k)[0] = -xk(k)[0];
+        s(k).re = -s(k).re;
+        x(k).re = -x(k).re;
     };
     if (piv == 'F' && dir == 'F') {
-        for (int k = 1; k <= N; ++k) rot(ALPHA, k, k);
+        for (int k = 1; k <= N; ++k) F06CAF(ALPHA, x(k), c(k), s(k));
     } else if (piv == 'V' && dir == 'B') {
-        for (int k = N; k >= 2; --k) {
-            cplx a(xk(k - 1)[0], xk(k - 1)[1]);
-            rot(a, k, k);
-            xk(k - 1)[0] = a.real();
-            xk(k - 1)[1] = a.imag();
-        }
-        rot(ALPHA, 1, 1);
+        for (int k = N; k >= 2; --k) F06CAF(x(k - 1), x(k), c(k), s(k));
+        F06CAF(ALPHA, x(1), c(1), s(1));
     } else if (piv == 'F' && dir == 'B') {
         for (int k = N; k >= 1; --k) {
-            rot(ALPHA, k, k);
+            F06CAF(ALPHA, x(k), c(k), s(k));
             flip(k);
         }
     } else {  // "V", "F"
         for (int k = 1; k <= N - 1; ++k) {
-            cplx a(xk(k + 1)[0], xk(k + 1)[1]);
-            rot(a, k, k);
-            xk(k + 1)[0] = a.real();
-            xk(k + 1)[1] = a.imag();
+            F06CAF(x(k + 1), x(k), c(k), s(k));
             flip(k);
         }
-        rot(ALPHA, N, N);
+        F06CAF(ALPHA, x(N), c(N), s(N));
         flip(N);
     }
 }

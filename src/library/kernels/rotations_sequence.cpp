@@ -25,13 +25,15 @@
 #include <cstring>
 
 #include "isa.hpp"
+#include "option.hpp"
+#include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
+#include "plane_rotation.hpp"
+#include "scalar.hpp"
 
 namespace orven {
 
 namespace {
-
-char opt(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // One rotation of a chunk: the loaded line (column for "R", row for "L",
 // 1-based), its (c, s) and whether it is the identity.
@@ -45,7 +47,7 @@ enum Pattern { kVF, kVB, kT, kB };
 
 // Decodes PIV and DIR; false for an unknown letter.
 bool pattern_of(char PIV, char DIR, Pattern& pat, bool& forward) {
-    const char piv = opt(PIV), dir = opt(DIR);
+    const char piv = option_letter(PIV), dir = option_letter(DIR);
     if (dir != 'F' && dir != 'B') return false;
     forward = dir == 'F';
     if (piv == 'V')
@@ -344,7 +346,7 @@ double* colptr(long l, void* ctx) {
 // Common checks of the rotation-sequence routines; false: nothing to do.
 bool seq_args(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, char& side,
               Pattern& pat, bool& forward) {
-    side = opt(SIDE);
+    side = option_letter(SIDE);
     if (std::min({M, N, K1}) < 1 || K1 >= K2) return false;
     if (side == 'L') {
         if (K2 > M) return false;
@@ -354,36 +356,6 @@ bool seq_args(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, char&
         return false;
     }
     return pattern_of(PIV, DIR, pat, forward);
-}
-
-// ---------------------------------------------------------------- complex
-
-struct Cx {
-    double r, i;
-};
-
-// Complex rotation (c, s) on the pair (p, q).  Left: p' = c*p + conj(s)*q,
-// q' = -s*p + c*q; right: p' = c*p + s*q, q' = -conj(s)*p + c*q.
-template <bool LEFT>
-inline void crot(double c, Cx s, double* p, double* q) {
-    const double pr = p[0], pi = p[1], qr = q[0], qi = q[1];
-    if (LEFT) {
-        // conj(s)*q and s*p.
-        const double ur = s.r * qr + s.i * qi, ui = s.r * qi - qr * s.i;
-        const double vr = s.r * pr - s.i * pi, vi = s.r * pi + pr * s.i;
-        p[0] = c * pr + ur;
-        p[1] = c * pi + ui;
-        q[0] = c * qr - vr;
-        q[1] = c * qi - vi;
-    } else {
-        // s*q and conj(s)*p.
-        const double ur = s.r * qr - s.i * qi, ui = s.r * qi + qr * s.i;
-        const double vr = s.r * pr + s.i * pi, vi = s.r * pi - pr * s.i;
-        p[0] = c * pr + ur;
-        p[1] = c * pi + ui;
-        q[0] = c * qr - vr;
-        q[1] = c * qi - vi;
-    }
 }
 
 // Plane (first, second) of rotation k.
@@ -422,16 +394,19 @@ void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
 // F06VXF: F06QXF's real rotations applied to a complex m by n A; the real
 // and imaginary parts are rotated alike.
 void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const double* S, double* A, int LDA) {
+            const double* S, Complex* A, int LDA) {
     char side;
     Pattern pat;
     bool forward;
     if (!seq_args(SIDE, PIV, DIR, M, N, K1, K2, side, pat, forward)) return;
+    // The parts of a complex matrix as doubles, each element's real part
+    // followed by its imaginary part.
+    double* parts = &A[0].re;
     if (side == 'R') {
         // A column of m complex numbers is 2m consecutive doubles.
-        right_seq(pat, forward, 2L * M, K1, K2, C, S, A, 2L * LDA);
+        right_seq(pat, forward, 2L * M, K1, K2, C, S, parts, 2L * LDA);
     } else {
-        ColCtx ctx{A, 2L * LDA, 2};
+        ColCtx ctx{parts, 2L * LDA, 2};
         left_seq(pat, forward, 2L * N, colptr, &ctx, 2, K1, K2, C, S);
     }
 }
@@ -441,33 +416,30 @@ void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
 // pair of rows; right: p := c*p + s*q, q := -conj(s)*p + c*q on a pair of
 // columns.  Rotations with c = 1, s = 0 are skipped.
 void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const double* S, double* A, int LDA) {
+            const Complex* S, Complex* A, int LDA) {
     char side;
     Pattern pat;
     bool forward;
     if (!seq_args(SIDE, PIV, DIR, M, N, K1, K2, side, pat, forward)) return;
-    const long lda = LDA;
-    auto at = [&](long i, long j) { return A + 2 * ((i - 1) + (j - 1) * lda); };
+    const ZMat a(A, LDA);
+    const CVec c(C);
+    const CZVec s(S);
     const long k0 = forward ? K1 : K2 - 1, dk = forward ? 1 : -1;
     if (side == 'L') {
         for (long j = 1; j <= N; ++j) {
             for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
-                const double c = C[k - 1];
-                const Cx s{S[2 * (k - 1)], S[2 * (k - 1) + 1]};
-                if (c == 1.0 && s.r == 0.0 && s.i == 0.0) continue;
+                if (c(k) == 1.0 && is_zero(s(k))) continue;
                 long p, q;
                 plane(pat, k, K1, K2, p, q);
-                crot<true>(c, s, at(p, j), at(q, j));
+                kern::rotate_left(c(k), s(k), a(p, j), a(q, j));
             }
         }
     } else {
         for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
-            const double c = C[k - 1];
-            const Cx s{S[2 * (k - 1)], S[2 * (k - 1) + 1]};
-            if (c == 1.0 && s.r == 0.0 && s.i == 0.0) continue;
+            if (c(k) == 1.0 && is_zero(s(k))) continue;
             long p, q;
             plane(pat, k, K1, K2, p, q);
-            for (long i = 1; i <= M; ++i) crot<false>(c, s, at(i, p), at(i, q));
+            for (long i = 1; i <= M; ++i) kern::rotate_right(c(k), s(k), a(i, p), a(i, q));
         }
     }
 }

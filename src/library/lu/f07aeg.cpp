@@ -21,7 +21,7 @@ namespace orven {
 //          (reported through F06AAZ, hard failure).
 void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double* RPIV, double* B,
             int LDB, int& INFO) {
-    const char tr = lu::up(TRANS);
+    const char tr = option_letter(TRANS);
     const bool notran = tr == 'N';
     lu::check_solve(notran || tr == 'T' || tr == 'C', N, NRHS, LDA, LDB, 8, INFO, "F07AEG       ");
     if (N == 0 || NRHS == 0) return;

@@ -3,12 +3,10 @@
 
 #include <cmath>
 
+#include "option.hpp"
 #include "orven/kernels.hpp"
 
 namespace orven::lu {
-
-// Upper-case form of an option letter (ASCII only, as the options are).
-inline char up(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 inline int imin(int a, int b) { return a < b ? a : b; }
 inline int imax(int a, int b) { return a > b ? a : b; }

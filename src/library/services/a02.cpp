@@ -21,21 +21,12 @@ double A02ABF(double XR, double XI) {
     return a * std::sqrt(1.0 + r * r);
 }
 
-// A02ACF: ZR + i ZI = (XR + i XI) / (YR + i YI), Smith's division.  The
-// ratio of the smaller to the larger part of the divisor is formed first;
-// when |YR| = |YI| the first branch is taken.
+// A02ACF: ZR + i ZI = (XR + i XI) / (YR + i YI), Smith's division (the
+// complex division of complex.hpp).
 void A02ACF(double XR, double XI, double YR, double YI, double& ZR, double& ZI) {
-    if (std::fabs(YR) <= std::fabs(YI)) {
-        const double h = YR / YI;
-        const double d = 1.0 / (YR * h + YI);
-        ZR = (XR * h + XI) * d;
-        ZI = (XI * h - XR) * d;
-    } else {
-        const double h = YI / YR;
-        const double d = 1.0 / (YI * h + YR);
-        ZR = (XI * h + XR) * d;
-        ZI = (XI - XR * h) * d;
-    }
+    const Complex z = Complex{XR, XI} / Complex{YR, YI};
+    ZR = z.re;
+    ZI = z.im;
 }
 
 // A02AAF: YR + i YI = principal square root of XR + i XI (YR >= 0).

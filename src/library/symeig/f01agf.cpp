@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "../kernels/level2_fast.hpp"
+#include "level2_fast.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
