@@ -23,7 +23,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 echo "== coverage-guided (libFuzzer) for $seconds s"
 cmake -S . -B build-libfuzzer -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
-  -DORVEN_SANITIZE=ON -DORVEN_LIBFUZZER=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  -DORVEN_SANITIZE=ON -DORVEN_LIBFUZZER=ON \
+  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -include $PWD/tests/fuzz/clang_compat.hpp" >/dev/null
 cmake --build build-libfuzzer --target fuzz_gateways_libfuzzer -j"$jobs"
 mkdir -p build-libfuzzer/corpus build-libfuzzer/findings
 UBSAN_OPTIONS=print_stacktrace=1 build-libfuzzer/tests/fuzz/fuzz_gateways_libfuzzer \
