@@ -279,4 +279,93 @@ TEST(Panels, BidiagonalReductionMatchesThePlainLoop) {
         }
 }
 
+// F02SYF rotates Z' from the right instead of Z from the left; with zero
+// diagonal elements (the chasing rotations) and identity rotations among
+// them, B, Y, Z and the values must be those of the plain path.
+TEST(Panels, BidiagonalQRWithVectorsMatchesThePlainPath) {
+    unsigned seed = 300;
+    for (int n : {1, 2, 3, 7, 40, 130}) {
+        SCOPED_TRACE(n);
+        Matrix d0 = random_matrix(n, 1, seed++), e0 = random_matrix(std::max(n - 1, 1), 1, seed++);
+        if (n > 5) {
+            d0[3] = 0.0;      // an inner zero: F02XUW
+            d0[n - 1] = 0.0;  // the last: F02XUS
+            e0[1] = 0.0;
+        }
+        const Matrix b0 = random_matrix(n, 2, seed++), y0 = random_matrix(3, n, seed++),
+                     z0 = random_matrix(n, 5, seed++);
+        auto run = [&](Matrix& d, Matrix& e, Matrix& b, Matrix& y, Matrix& z, std::vector<double>& w) {
+            d = d0;
+            e = e0;
+            b = b0;
+            y = y0;
+            z = z0;
+            w.assign(4 * n, 0.0);
+            int ifail = 0;
+            F02SYF(n, d.data(), e.data(), 2, b.data(), n, 3, y.data(), 3, 5, z.data(), n, w.data(), ifail);
+            EXPECT_EQ(ifail, 0);
+        };
+        force_isa(Isa::Baseline);
+        Matrix rd, re, rb, ry, rz;
+        std::vector<double> rw;
+        run(rd, re, rb, ry, rz, rw);
+        orven_test::on_every_isa([&] {
+            Matrix d, e, b, y, z;
+            std::vector<double> w;
+            run(d, e, b, y, z, w);
+            EXPECT_TRUE(same_bits(d.data(), rd.data(), d.size()));
+            EXPECT_TRUE(same_bits(e.data(), re.data(), e.size()));
+            EXPECT_TRUE(same_bits(b.data(), rb.data(), b.size()));
+            EXPECT_TRUE(same_bits(y.data(), ry.data(), y.size()));
+            EXPECT_TRUE(same_bits(z.data(), rz.data(), z.size()));
+            EXPECT_TRUE(same_bits(w.data(), rw.data(), 1));
+        });
+    }
+}
+
+// The SVD driver with every combination of factors, tall and wide, with
+// zeros, infinities and NaNs: every output as on the plain path.
+TEST(Panels, SvdDriverMatchesItsPlainPath) {
+    unsigned seed = 400;
+    for (auto [m, n] : {Shape{1, 1}, Shape{9, 4}, Shape{4, 9}, Shape{33, 33}, Shape{70, 40}, Shape{40, 70}})
+        for (bool nonfinite : {false, true})
+            for (int wq = 0; wq < 2; ++wq)
+                for (int wp = 0; wp < 2; ++wp) {
+                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + (nonfinite ? " nonfinite" : "") +
+                                 " wantq " + std::to_string(wq) + " wantp " + std::to_string(wp));
+                    const int lda = m + 1, k = std::min(m, n);
+                    const Matrix a0 = awkward(m, n, lda, seed, nonfinite), b0 = random_matrix(m, 3, seed + 1);
+                    ++seed;
+                    const long lw = f02wef_work_length(m, n, 3, wq, wp);
+                    auto run = [&](Matrix& a, Matrix& q, Matrix& pt, Matrix& b, std::vector<double>& sv,
+                                   std::vector<double>& w) {
+                        a = a0;
+                        b = b0;
+                        q.assign(static_cast<std::size_t>(m) * m, 0.0);
+                        pt.assign(static_cast<std::size_t>(n) * n, 0.0);
+                        sv.assign(k, 0.0);
+                        w.assign(lw, 0.0);
+                        int ifail = 1;
+                        F02WEF(m, n, a.data(), lda, 3, b.data(), m, wq, q.data(), m, sv.data(), wp, pt.data(), n,
+                               w.data(), ifail);
+                        EXPECT_TRUE(ifail == 0 || nonfinite);
+                    };
+                    force_isa(Isa::Baseline);
+                    Matrix ra, rq, rp, rb;
+                    std::vector<double> rs, rw;
+                    run(ra, rq, rp, rb, rs, rw);
+                    orven_test::on_every_isa([&] {
+                        Matrix aa, qq, pp, bb;
+                        std::vector<double> ss, ww;
+                        run(aa, qq, pp, bb, ss, ww);
+                        EXPECT_TRUE(same_bits(aa.data(), ra.data(), aa.size()));
+                        EXPECT_TRUE(same_bits(qq.data(), rq.data(), qq.size()));
+                        EXPECT_TRUE(same_bits(pp.data(), rp.data(), pp.size()));
+                        EXPECT_TRUE(same_bits(bb.data(), rb.data(), bb.size()));
+                        EXPECT_TRUE(same_bits(ss.data(), rs.data(), ss.size()));
+                        EXPECT_TRUE(same_bits(ww.data(), rw.data(), k));
+                    });
+                }
+}
+
 }  // namespace

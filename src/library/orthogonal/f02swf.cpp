@@ -1,9 +1,13 @@
+#include <algorithm>
+
 #include "bidiagonal.hpp"
 #include "common.hpp"
+#include "isa.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
+#include "scratch.hpp"
 
 namespace orven {
 
@@ -51,25 +55,45 @@ void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* 
     }
     if (WANTQ) {
         // Q = L_1' L_2' ... L_{N-2}', grown from the bottom right corner.
-        q(N, N) = 1.0;
-        if (N > 1) {
-            q(N - 1, N) = 0.0;
-            q(N, N - 1) = 0.0;
-        }
-        for (int k = N - 2; k >= 1; --k) {
-            q(k + 1, k + 1) = 1.0;
-            q(k, k + 1) = 0.0;
-            q(k + 1, k) = 0.0;
-            for (int i = 1; i <= N - k - 1; ++i) {
-                d(k + i) = q(k, k + 1 + i);
-                e(k + i) = -q(k + 1 + i, k);
-                q(k, k + 1 + i) = 0.0;
-                q(k + 1 + i, k) = 0.0;
+        // The left rotations of the plain loop are built as right ones on
+        // Q' when the scratch area holds it (each rotation gives the same
+        // values either way, as in F02SYF); Q' is zero but where set.
+        double* qt = isa() >= Isa::Avx2 ? orth::scratch(static_cast<long>(N) * N) : nullptr;
+        if (qt) {
+            Mat t(qt, N);
+            std::fill(qt, qt + static_cast<long>(N) * N, 0.0);
+            t(N, N) = 1.0;
+            for (int k = N - 2; k >= 1; --k) {
+                t(k + 1, k + 1) = 1.0;
+                for (int i = 1; i <= N - k - 1; ++i) {
+                    d(k + i) = q(k, k + 1 + i);
+                    e(k + i) = -q(k + 1 + i, k);
+                }
+                F06QXF('R', 'V', 'F', N - k, N - k, 1, N - k, d.at(k + 1), e.at(k + 1), t.at(k + 1, k + 1), N);
             }
-            F06QXF('L', 'V', 'F', N - k, N - k, 1, N - k, d.at(k + 1), e.at(k + 1), q.at(k + 1, k + 1),
-                   LDQ);
+            t(1, 1) = 1.0;
+            orth::transpose(N, N, qt, N, Q, LDQ);
+        } else {
+            q(N, N) = 1.0;
+            if (N > 1) {
+                q(N - 1, N) = 0.0;
+                q(N, N - 1) = 0.0;
+            }
+            for (int k = N - 2; k >= 1; --k) {
+                q(k + 1, k + 1) = 1.0;
+                q(k, k + 1) = 0.0;
+                q(k + 1, k) = 0.0;
+                for (int i = 1; i <= N - k - 1; ++i) {
+                    d(k + i) = q(k, k + 1 + i);
+                    e(k + i) = -q(k + 1 + i, k);
+                    q(k, k + 1 + i) = 0.0;
+                    q(k + 1 + i, k) = 0.0;
+                }
+                F06QXF('L', 'V', 'F', N - k, N - k, 1, N - k, d.at(k + 1), e.at(k + 1), q.at(k + 1, k + 1),
+                       LDQ);
+            }
+            q(1, 1) = 1.0;
         }
-        q(1, 1) = 1.0;
     }
     for (int i = 1; i <= N - 1; ++i) {
         d(i) = a(i, i);

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "common.hpp"
+#include "isa.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
+#include "scratch.hpp"
 
 namespace orven {
 
@@ -256,8 +258,22 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
     const bool wantlt = NCOLB > 0 || NROWY > 0, wantrt = NCOLZ > 0;
     double* cl = WORK;
     double* sl = WORK + (N - 1);
-    double* cr = wantlt ? WORK + (2 * N - 2) : WORK;
-    double* sr = wantlt ? WORK + (3 * N - 3) : WORK + (N - 1);
+    double* const cr = wantlt ? WORK + (2 * N - 2) : WORK;
+    double* const sr = wantlt ? WORK + (3 * N - 3) : WORK + (N - 1);
+    // Rotating rows of Z (pairs of elements in every column, each column a
+    // chain) is rotating columns of Z' (every row independent), which the
+    // right-side kernel does several times faster.  Both sides compute
+    // p := c*p + s*q, q := c*q - s*p and skip the identity, so Z' holds
+    // exactly the values Z would; Z gets them back at the end.
+    double* zt = nullptr;
+    if (NCOLZ > 0 && isa() >= Isa::Avx2) zt = orth::scratch(static_cast<long>(N) * NCOLZ);
+    if (zt) orth::transpose(N, NCOLZ, Z, LDZ, zt, NCOLZ);
+    auto rotate_z = [&](char piv, char dir, int k1, int k2) {
+        if (zt)
+            F06QXF('R', piv, dir, NCOLZ, N, k1, k2, cr, sr, zt, NCOLZ);
+        else if (NCOLZ > 0)
+            F06QXF('L', piv, dir, N, NCOLZ, k1, k2, cr, sr, Z, LDZ);
+    };
     long iter = 1;
     const long maxit = 50L * N;
     int K = N;
@@ -269,7 +285,7 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
         if (zero) {
             if (l == K) {
                 F02XUS(K, D, E, wantrt, cr, sr);
-                if (NCOLZ > 0) F06QXF('L', 'B', 'B', N, NCOLZ, 1, K, cr, sr, Z, LDZ);
+                rotate_z('B', 'B', 1, K);
             } else {
                 F02XUW(l, K, D, E, wantlt, cl, sl);
                 if (NCOLB > 0) F06QXF('L', 'T', 'F', N, NCOLB, l, K, cl, sl, B, LDB);
@@ -283,7 +299,7 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
             F02XUV('N', l1, K, D, E, c, s, wantlt, cl, sl, wantrt, cr, sr);
             if (NCOLB > 0) F06QXF('L', 'V', 'F', N, NCOLB, l1, K, cl, sl, B, LDB);
             if (NROWY > 0) F06QXF('R', 'V', 'F', NROWY, N, l1, K, cl, sl, Y, LDY);
-            if (NCOLZ > 0) F06QXF('L', 'V', 'F', N, NCOLZ, l1, K, cr, sr, Z, LDZ);
+            rotate_z('V', 'F', l1, K);
             ++iter;
         } else {
             --K;
@@ -313,7 +329,12 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
     }
     if (NCOLB > 0) F06QKF('L', 'T', N, WORK, NCOLB, B, LDB);
     if (NROWY > 0) F06QKF('R', 'N', N, WORK, NROWY, Y, LDY);
-    if (NCOLZ > 0) F06QKF('L', 'T', N, WORK, NCOLZ, Z, LDZ);
+    if (zt) {
+        F06QKF('R', 'N', N, WORK, NCOLZ, zt, NCOLZ);  // as rows of Z: "L", "T"
+        orth::transpose(NCOLZ, N, zt, NCOLZ, Z, LDZ);
+    } else if (NCOLZ > 0) {
+        F06QKF('L', 'T', N, WORK, NCOLZ, Z, LDZ);
+    }
     work(1) = static_cast<double>(iter);
     if (K == 1) {
         IFAIL = 0;

@@ -30,6 +30,7 @@
 #include <cstring>
 
 #include "isa.hpp"
+#include "scratch.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
@@ -41,11 +42,14 @@ namespace {
 
 // ---------------------------------------------------------------- buffers
 
-// The group (row-major, W doubles per row) and two reflector vectors.
+// The group (row-major, W doubles per row) and two reflector vectors, in
+// the family's scratch area.
 constexpr long kBufDoubles = 1L << 19;
 constexpr long kMaxRows = 1L << 16;
-alignas(64) double g_group[kBufDoubles];
-alignas(64) double g_u[2][kMaxRows + 1];
+static_assert(kBufDoubles + 3 * (kMaxRows + 1) <= kScratchDoubles);
+double* const g_group = scratch(kScratchDoubles);
+double* const g_u[2] = {g_group + kBufDoubles, g_group + kBufDoubles + kMaxRows + 1};
+double* const g_zeta = g_group + kBufDoubles + 2 * (kMaxRows + 1);  // zeta_k, read once
 
 // Lane count for M rows: the widest group that stays within about 640 KB
 // (a second-level cache), else the narrowest; 0 when even that does not
@@ -97,6 +101,7 @@ __attribute__((always_inline)) inline void rows_impl(const PassArgs& a) {
     constexpr int L = sizeof(V) / sizeof(double);
     V t[NV], acc[NV];
     MV m[NV];
+#pragma GCC unroll 8
     for (int v = 0; v < NV; ++v) {
         if constexpr (UPD) {
             std::memcpy(&t[v], a.t + v * L, sizeof(V));
@@ -105,11 +110,16 @@ __attribute__((always_inline)) inline void rows_impl(const PassArgs& a) {
         if constexpr (DOT) std::memcpy(&acc[v], a.acc + v * L, sizeof(V));
     }
     double* row = a.p;
-    for (long r = 0; r < a.n; ++r, row += a.W) {
+    const long W = a.W, n = a.n;
+    const double* const uu = a.uu;
+    const double* const ud = a.ud;
+    for (long r = 0; r < n; ++r, row += W) {
         V x[NV];
+#pragma GCC unroll 8
         for (int v = 0; v < NV; ++v) std::memcpy(&x[v], row + v * L, sizeof(V));
         if constexpr (UPD) {
-            const double u = a.uu[r];
+            const double u = uu[r];
+#pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) {
                 // F06PMF: a + x(i)*(alpha*y(j)); F01QAW: y - a*x.
                 const V nx = SCALED ? x[v] - t[v] * u : x[v] + u * t[v];
@@ -118,12 +128,15 @@ __attribute__((always_inline)) inline void rows_impl(const PassArgs& a) {
             }
         }
         if constexpr (DOT) {
-            const double u = a.ud[r];
+            const double u = ud[r];
+#pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) acc[v] = acc[v] + x[v] * u;
         }
     }
-    if constexpr (DOT)
+    if constexpr (DOT) {
+#pragma GCC unroll 8
         for (int v = 0; v < NV; ++v) std::memcpy(a.acc + v * L, &acc[v], sizeof(V));
+    }
 }
 
 using RowsFn = void (*)(const PassArgs&);
@@ -178,8 +191,8 @@ const PassTable& table_avx512() {
 // ---------------------------------------------------------------- a group
 
 // A group of w <= W columns held in g_group, rows 1..M: row i at
-// p + (i - 1)*W, lane v for column c0 + v.  The reflectors come as vectors
-// indexed by row (u[k] = zeta_k, u[i] = the stored element for i > k).
+// p + (i - 1)*W, lane v for column c0 + v.  A reflector comes as a vector
+// u with u[i-1] its element in row i (i >= k): u[k-1] = zeta_k.
 class Group {
 public:
     Group(int W, long M, bool scaled)
@@ -210,7 +223,7 @@ public:
     // The dot products of reflector k (rows k..M) into acc_, alone.
     void dot(long k, const double* u) {
         if (scaled_) {
-            init_scaled_dot(k, u[k]);
+            init_scaled_dot(k, u[k - 1]);
             run(false, true, k + 1, M_, nullptr, u);
         } else {
             std::fill(acc_, acc_ + W_, 0.0);
@@ -242,7 +255,7 @@ public:
     // (KN > k for the scaled reflectors).
     void update(long k, const double* u, long kn, const double* un) {
         if (kn <= 0) {
-            first_row_update(k, u);
+            first_row_update(k);
             run(true, false, scaled_ ? k + 1 : k, M_, u, nullptr);
             return;
         }
@@ -252,10 +265,10 @@ public:
             run(true, true, k, M_, u, un);
             return;
         }
-        first_row_update(k, u);
+        first_row_update(k);
         if (scaled_) {
             run(true, false, k + 1, kn, u, nullptr);
-            init_scaled_dot(kn, un[kn]);
+            init_scaled_dot(kn, un[kn - 1]);
             run(true, true, kn + 1, M_, u, un);
         } else {
             run(true, false, k, kn - 1, u, nullptr);
@@ -266,7 +279,7 @@ public:
 
 private:
     // Row k of a scaled reflector: y(k) := y(k) - w.
-    void first_row_update(long k, const double*) {
+    void first_row_update(long k) {
         if (!scaled_) return;
         double* r = row(k);
         for (int v = 0; v < W_; ++v)
@@ -279,8 +292,8 @@ private:
     }
     void run(bool upd, bool dot, long lo, long hi, const double* u, const double* ud) {
         if (hi < lo) return;
-        PassArgs a{row(lo), W_, hi - lo + 1, upd ? u + lo : nullptr, t_, mask_, dot ? ud + lo : nullptr,
-                   acc_};
+        PassArgs a{row(lo), W_, hi - lo + 1, upd ? u + (lo - 1) : nullptr, t_, mask_,
+                   dot ? ud + (lo - 1) : nullptr, acc_};
         fns_[scaled_][upd][dot](a);
     }
 
@@ -296,19 +309,75 @@ private:
     alignas(64) long long mask_[32];
 };
 
-// u[k..M] of reflector k stored below the diagonal of column k of V, zeta
-// given, into BUF (indexed by row).
-double* reflector(double* buf, long k, long M, double zeta, const double* V, long ldv) {
-    buf[k] = zeta;
-    const double* col = V + (k - 1) * ldv;
-    for (long i = k + 1; i <= M; ++i) buf[i] = col[i - 1];
-    return buf;
+// The reflectors a group receives, as vectors u with u[i-1] the element of
+// row i.  Reflector k stored in column k of A (rows k+1..M) is that column
+// itself, with zeta_k lent to its diagonal until it is given back (the
+// plain loops lend it the same way); one held in lane v of the group (from
+// column FIRST on) is copied out.  Two may be out at once, in two slots.
+class Reflectors {
+public:
+    Reflectors(double* A, long lda, long M, const Group& g, int first)
+        : a_(A), lda_(lda), M_(M), g_(g), first_(first) {}
+    ~Reflectors() {
+        give_back(0);
+        give_back(1);
+    }
+    const double* take(int slot, int k, double zeta) {
+        give_back(slot);
+        if (first_ > 0 && k >= first_) {
+            double* buf = g_u[slot];
+            buf[k - 1] = zeta;
+            for (long i = k + 1; i <= M_; ++i) buf[i - 1] = g_.at(i, k - first_);
+            return buf;
+        }
+        double* col = a_ + (k - 1) * lda_;
+        diag_[slot] = col + (k - 1);
+        kept_[slot] = *diag_[slot];
+        *diag_[slot] = zeta;
+        return col;
+    }
+    void give_back(int slot) {
+        if (diag_[slot]) *diag_[slot] = kept_[slot];
+        diag_[slot] = nullptr;
+    }
+
+private:
+    double* a_;
+    long lda_, M_;
+    const Group& g_;
+    int first_;
+    double* diag_[2] = {nullptr, nullptr};
+    double kept_[2] = {0.0, 0.0};
+};
+
+// Applies the reflectors START, NEXT(START), ... (0 ends the list) to the
+// group, each update fused with the next one's dot products.  ZETA(k) is
+// zeta_k, FIRST(k) the first lane reflector k may update, and FORM(k, next)
+// runs before the update of k (for the caller's own columns).
+template <class Next, class Zeta, class First, class Form>
+void apply_sequence(Group& g, Reflectors& refl, int start, Next next, Zeta zeta, First first, Form form) {
+    int slot = 0;
+    int cur = start;
+    if (!cur) return;
+    const double* u = refl.take(slot, cur, zeta(cur));
+    g.dot(cur, u);
+    while (cur) {
+        const int nxt = next(cur);
+        g.factors(first(cur), zeta(cur));
+        const double* un = nxt ? refl.take(1 - slot, nxt, zeta(nxt)) : nullptr;
+        form(cur, nxt);
+        g.update(cur, u, nxt, un);
+        refl.give_back(slot);
+        slot = 1 - slot;
+        u = un;
+        cur = nxt;
+    }
 }
 
-// The same from lane v of the group.
-double* reflector(double* buf, long k, long M, double zeta, const Group& g, int v) {
-    buf[k] = zeta;
-    for (long i = k + 1; i <= M; ++i) buf[i] = g.at(i, v);
+// The in-group reflector of lane v (generated, not yet stored in A).
+const double* lane_reflector(double* buf, long k, long M, double zeta, const Group& g, int v) {
+    buf[k - 1] = zeta;
+    for (long i = k + 1; i <= M; ++i) buf[i - 1] = g.at(i, v);
     return buf;
 }
 
@@ -327,35 +396,23 @@ bool qr_panels(int M, int N, double* A, int LDA, double* ZETA) {
         const int w = std::min(W, N - c0 + 1);
         g.load(A + static_cast<long>(c0 - 1) * LDA, LDA, w);
         // Reflectors 1..min(c0-1, kend) with zeta > 0, in order.
-        int k = 0;
-        auto next_live = [&](int from) {
-            for (int j = from; j <= std::min(c0 - 1, kend); ++j)
+        const int last = std::min(c0 - 1, kend);
+        auto next = [&](int k) {
+            for (int j = k + 1; j <= last; ++j)
                 if (ZETA[j - 1] > 0.0) return j;
             return 0;
         };
-        int cur = next_live(1);
-        double* ub[2] = {g_u[0], g_u[1]};
-        int which = 0;
-        if (cur) {
-            reflector(ub[which], cur, M, ZETA[cur - 1], A, LDA);
-            g.dot(cur, ub[which]);
-        }
-        while (cur) {
-            k = cur;
-            const int nxt = next_live(k + 1);
-            g.factors(0, 0.0);
-            if (nxt) reflector(ub[1 - which], nxt, M, ZETA[nxt - 1], A, LDA);
-            g.update(k, ub[which], nxt, nxt ? ub[1 - which] : nullptr);
-            which = 1 - which;
-            cur = nxt;
-        }
+        Reflectors refl(A, LDA, M, g, 0);
+        apply_sequence(
+            g, refl, next(0), next, [&](int k) { return ZETA[k - 1]; }, [](int) { return 0; },
+            [](int, int) {});
         // The group's own columns.
         for (int v = 0; v < w; ++v) {
             const int c = c0 + v;
             if (c > kend) break;
             F06FRF(M - c, g.at(c, v), &g.at(c + 1, v), W, 0.0, ZETA[c - 1]);
             if (ZETA[c - 1] > 0.0 && v + 1 < w) {
-                double* u = reflector(g_u[0], c, M, ZETA[c - 1], g, v);
+                const double* u = lane_reflector(g_u[0], c, M, ZETA[c - 1], g, v);
                 g.dot(c, u);
                 g.factors(v + 1, 0.0);
                 g.update(c, u, 0, nullptr);
@@ -367,35 +424,27 @@ bool qr_panels(int M, int N, double* A, int LDA, double* ZETA) {
 }
 
 // F01QDF: each group of columns of B receives the reflectors in turn.
-bool apply_q_panels(bool forward, bool sep, int M, int N, const double* A, int LDA,
-                    const double* ZETA, int NCOLB, double* B, int LDB) {
+bool apply_q_panels(bool forward, bool sep, int M, int N, double* A, int LDA, const double* ZETA,
+                    int NCOLB, double* B, int LDB) {
     if (!usable(M)) return false;
     const int W = lanes_for(M);
     Group g(W, M, false);
+    // zeta_k of every reflector, read before any is lent to the diagonal.
     auto zeta = [&](int k) { return sep ? ZETA[k - 1] : A[(k - 1) + static_cast<long>(k - 1) * LDA]; };
-    auto next_live = [&](int k) {  // the next reflector in the order with zeta > 0, or 0
-        for (; k >= 1 && k <= N; k += forward ? 1 : -1)
-            if (zeta(k) > 0.0) return k;
+    double* const zk = g_zeta;
+    for (int k = 1; k <= N; ++k) zk[k - 1] = zeta(k);
+    auto next = [&](int k) {  // the next reflector in the order with zeta > 0, or 0
+        for (k += forward ? 1 : -1; k >= 1 && k <= N; k += forward ? 1 : -1)
+            if (zk[k - 1] > 0.0) return k;
         return 0;
     };
     for (int c0 = 1; c0 <= NCOLB; c0 += W) {
         const int w = std::min(W, NCOLB - c0 + 1);
         g.load(B + static_cast<long>(c0 - 1) * LDB, LDB, w);
-        double* ub[2] = {g_u[0], g_u[1]};
-        int which = 0;
-        int cur = next_live(forward ? 1 : N);
-        if (cur) {
-            reflector(ub[which], cur, M, zeta(cur), A, LDA);
-            g.dot(cur, ub[which]);
-        }
-        while (cur) {
-            const int nxt = next_live(cur + (forward ? 1 : -1));
-            g.factors(0, 0.0);
-            if (nxt) reflector(ub[1 - which], nxt, M, zeta(nxt), A, LDA);
-            g.update(cur, ub[which], nxt, nxt ? ub[1 - which] : nullptr);
-            which = 1 - which;
-            cur = nxt;
-        }
+        Reflectors refl(A, LDA, M, g, 0);
+        apply_sequence(
+            g, refl, next(forward ? 0 : N + 1), next, [&](int k) { return zk[k - 1]; }, [](int) { return 0; },
+            [](int, int) {});
         g.store(B + static_cast<long>(c0 - 1) * LDB, LDB);
     }
     return true;
@@ -412,69 +461,51 @@ bool form_q_panels(bool sep, int M, int N, int NCOLQ, double* A, int LDA, const 
     const int K = std::min(N, NCOLQ);
     Mat a(A, LDA);
     Group g(W, M, false);
+    // zeta_k of every reflector, read before any write.
+    double* const zk = g_zeta;
+    for (int k = 1; k <= K; ++k) zk[k - 1] = sep ? ZETA[k - 1] : a(k, k);
     const int ngroups = (NCOLQ + W - 1) / W;
     for (int gi = ngroups - 1; gi >= 0; --gi) {
         const int c0 = gi * W + 1;
         const int w = std::min(W, NCOLQ - c0 + 1);
-        // zeta_k of every reflector this group meets, read before any write.
         const int khi = std::min(K, c0 + w - 1);
-        auto zeta = [&](int k) { return sep ? ZETA[k - 1] : a(k, k); };
-        double zk_own[32];
-        for (int v = 0; v < w; ++v)
-            if (c0 + v <= K) zk_own[v] = zeta(c0 + v);
         g.load(a.col(c0), LDA, w);
         for (int v = 0; v < w; ++v) {
             const int c = c0 + v;
             for (long i = 1; i < std::min<long>(c, M + 1); ++i) g.at(i, v) = 0.0;  // the upper part
             if (c > N) {  // a column of the identity
                 for (long i = c; i <= M; ++i) g.at(i, v) = i == c ? 1.0 : 0.0;
-            } else if (!(zk_own[v] > 0.0)) {
+            } else if (!(zk[c - 1] > 0.0)) {
                 g.at(c, v) = 1.0;
                 if (c < M) F06FBF(M - c, 0.0, &g.at(c + 1, v), W);
             }
         }
-        auto zk_of = [&](int k) { return k >= c0 ? zk_own[k - c0] : zeta(k); };
-        auto applies = [&](int k) { return zk_of(k) > 0.0 && k < M && c0 + w - 1 > k; };
-        auto next_apply = [&](int k) {
-            for (; k >= 1; --k)
+        auto applies = [&](int k) { return zk[k - 1] > 0.0 && k < M && c0 + w - 1 > k; };
+        auto next = [&](int k) {
+            for (--k; k >= 1; --k)
                 if (applies(k)) return k;
             return 0;
         };
-        auto u_of = [&](double* buf, int k) {
-            return k >= c0 ? reflector(buf, k, M, zk_of(k), g, k - c0) : reflector(buf, k, M, zk_of(k), A, LDA);
-        };
-        // Column j's step once its reflector (if any) has been copied out:
-        // scaled by -zeta_j, plus 1 on the diagonal.  Only lane j changes.
+        // Column j's step once its reflector (if any) has been copied or
+        // lent out: scaled by -zeta_j, plus 1 on the diagonal.  Only lane j
+        // changes.
         auto form = [&](int hi, int lo) {
             for (int j = hi; j > lo; --j)
-                if (j >= c0 && zk_own[j - c0] > 0.0) {
+                if (j >= c0 && zk[j - 1] > 0.0) {
                     const int v = j - c0;
-                    g.at(j, v) = zk_own[v];
-                    F06EDF(M - j + 1, -zk_own[v], &g.at(j, v), W);
+                    g.at(j, v) = zk[j - 1];
+                    F06EDF(M - j + 1, -zk[j - 1], &g.at(j, v), W);
                     g.at(j, v) = g.at(j, v) + 1.0;
                 }
         };
-        double* ub[2] = {g_u[0], g_u[1]};
-        int which = 0;
-        int cur = next_apply(khi);
+        // The group's own reflectors (copied out of their lanes), then those
+        // to its left (lent from A), all in one fused sequence.
+        const int cur = next(khi + 1);
         form(khi, cur);  // steps above the first reflector that reaches the group
-        if (cur) {
-            u_of(ub[which], cur);
-            g.dot(cur, ub[which]);
-        }
-        while (cur) {
-            const int k = cur;
-            const int nxt = next_apply(k - 1);
-            g.factors(std::max(k - c0 + 1, 0), 0.0);
-            if (nxt) u_of(ub[1 - which], nxt);
-            // Steps k down to nxt+1 form their columns before the pass that
-            // takes nxt's dot products over them; step k's update touches
-            // the lanes right of k only.
-            form(k, nxt);
-            g.update(k, ub[which], nxt, nxt ? ub[1 - which] : nullptr);
-            which = 1 - which;
-            cur = nxt;
-        }
+        Reflectors refl(A, LDA, M, g, c0);
+        apply_sequence(
+            g, refl, cur, next, [&](int k) { return zk[k - 1]; },
+            [&](int k) { return std::max(k - c0 + 1, 0); }, [&](int k, int nxt) { form(k, nxt); });
         g.store(a.col(c0), LDA);
     }
     return true;
@@ -492,19 +523,10 @@ bool scaled_qr_panels(int M, int N, double* QR, int NRQR, double* ALPHA, double 
         const int w = std::min(W, N - c0 + 1);
         g.load(QR + static_cast<long>(c0 - 1) * NRQR, NRQR, w);
         const int last = std::min(c0 - 1, kend);
-        double* ub[2] = {g_u[0], g_u[1]};
-        int which = 0;
-        if (last >= 1) {
-            reflector(ub[0], 1, M, ALPHA[0], QR, NRQR);
-            g.dot(1, ub[0]);
-        }
-        for (int k = 1; k <= last; ++k) {
-            const int nxt = k < last ? k + 1 : 0;
-            g.factors(0, ALPHA[k - 1]);
-            if (nxt) reflector(ub[1 - which], nxt, M, ALPHA[nxt - 1], QR, NRQR);
-            g.update(k, ub[which], nxt, nxt ? ub[1 - which] : nullptr);
-            which = 1 - which;
-        }
+        Reflectors refl(QR, NRQR, M, g, 0);
+        apply_sequence(
+            g, refl, last >= 1 ? 1 : 0, [&](int k) { return k < last ? k + 1 : 0; },
+            [&](int k) { return ALPHA[k - 1]; }, [](int) { return 0; }, [](int, int) {});
         for (int v = 0; v < w; ++v) {
             const int c = c0 + v;
             if (c > kend) break;
@@ -515,7 +537,7 @@ bool scaled_qr_panels(int M, int N, double* QR, int NRQR, double* ALPHA, double 
             for (long i = 0; i < len; ++i) g.at(c + i, v) = col[i];
             if (c == N) break;
             if (v + 1 < w) {
-                double* u = reflector(g_u[0], c, M, ALPHA[c - 1], g, v);
+                const double* u = lane_reflector(g_u[0], c, M, ALPHA[c - 1], g, v);
                 g.dot(c, u);
                 g.factors(v + 1, ALPHA[c - 1]);
                 g.update(c, u, 0, nullptr);

@@ -3,7 +3,9 @@
 // visit of a group, every element receiving exactly the operations of the
 // kernel pair (F06PAF "T", F06PMF) of the plain loops in the same order.
 // Each returns false when it does not apply (no vector unit, or a matrix too
-// tall for the buffer); the caller then runs its plain loop.
+// tall for the buffer); the caller then runs its plain loop.  A reflector
+// stored in A has zeta_k lent to A(k, k) while it is applied, as in the
+// plain loops; A is as it was when the routine returns.
 #pragma once
 
 namespace orven::orth {
@@ -12,7 +14,7 @@ namespace orven::orth {
 bool qr_panels(int M, int N, double* A, int LDA, double* ZETA);
 // F01QDF after its checks, min(NCOLB, N) >= 1: H_1..H_N in turn (FORWARD,
 // Q'B) or H_N..H_1; zeta_k from ZETA (SEP) or from A(k, k).
-bool apply_q_panels(bool forward, bool sep, int M, int N, const double* A, int LDA,
+bool apply_q_panels(bool forward, bool sep, int M, int N, double* A, int LDA,
                     const double* ZETA, int NCOLB, double* B, int LDB);
 // F01QEF after its checks, NCOLQ >= 1.
 bool form_q_panels(bool sep, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA);
