@@ -12,6 +12,8 @@ function bench_e2e (sizes)
     reps = max (5, min (51, round (2e7 / n^3)));
     bench_cases (n, reps);
   endfor
+  ## The tridiagonal, band and sparse solvers, at the orders they are for.
+  bench_sparse ();
 endfunction
 
 function try_call ()
