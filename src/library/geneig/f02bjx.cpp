@@ -5,8 +5,133 @@
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
 #include "qz.hpp"
+#include "qz_kernels.hpp"
 
 namespace orven {
+
+namespace {
+
+using qz::Op;
+
+// The QZ sweeps of F02BJX.  Each step's reflections are applied at once
+// only to the window that the next steps read (the columns up to `ready`,
+// the rows from k); their work on the columns further right and on the
+// rows above is postponed and applied to a batch of steps at a time, and
+// their work on V to a longer batch spanning sweeps.  The order of the
+// operations on each element is that of the step-by-step sweep: a column
+// right of `ready` is brought up to date before a right reflection touches
+// it, and the rows above the window receive no left reflection of the
+// sweep any more.
+class Sweeper {
+public:
+    Sweeper(Mat a, Mat b, Mat v, bool matv, long N) : a_(a), b_(b), v_(v), matv_(matv), N_(N) {}
+
+    // The sweep over rows start..en with first column (a1, a2, a3) of a
+    // double (dbl) or single shift; the rows lor1..en and columns up to
+    // enorn are transformed.  A zero reflection vector abandons it.
+    void run(long start, long na, long en, long lor1, long enorn, bool dbl, double a1, double a2, double a3);
+
+    // Applies the postponed work on V.
+    void flush_v() {
+        if (nv_ > 0) qz::col_ops(v_, 1, N_, vops_, nv_);
+        nv_ = 0;
+    }
+
+private:
+    static constexpr int kChunk = 64;    // steps per batch inside a sweep
+    static constexpr int kCatchUp = 8;   // columns brought up to date at a time
+    static constexpr int kVMax = 256;    // postponed reflections of V
+
+    void push_v(const Op& f) {
+        if (!matv_) return;
+        if (nv_ == kVMax) flush_v();
+        vops_[nv_++] = f;
+    }
+
+    Mat a_, b_, v_;
+    bool matv_;
+    long N_;
+    Op vops_[kVMax];
+    int nv_ = 0;
+};
+
+// A reflection of the QZ form as a batched operation.
+Op make_op(long k, const qz::Reflection3& r) { return Op{k, 3, r.g2, r.g3, r.h1, r.h2, r.h3}; }
+Op make_op(long k, const qz::Reflection2& r) { return Op{k, 2, r.g, 0.0, r.h1, r.h2, 0.0}; }
+
+void Sweeper::run(long start, long na, long en, long lor1, long enorn, bool dbl, double a1, double a2,
+                  double a3) {
+    Mat a = a_, b = b_;
+    Op L[kChunk], R[2 * kChunk];
+    int nl = 0, nr = 0;
+    long ready = 0, rows_to = 0;  // columns up to `ready` are current; rows below rows_to + 1 wait
+    auto flush = [&] {
+        qz::row_ops(a, ready + 1, enorn, L, nl);
+        qz::row_ops(b, ready + 1, enorn, L, nl);
+        qz::col_ops(a, lor1, rows_to, R, nr);
+        qz::col_ops(b, lor1, rows_to, R, nr);
+        nl = nr = 0;
+    };
+    for (long k = start; k <= na; ++k) {
+        const bool notlast = k < na && dbl;
+        const long k1 = k + 1, k2 = k + 2, km1 = std::max(k - 1, start);
+        const long ll = std::min(en, k1 + (dbl ? 2 : 1));
+        if (nl == 0) ready = std::min(k + 2, enorn);
+        if (k != start) {
+            a1 = a(k, km1);
+            a2 = a(k1, km1);
+            if (notlast) a3 = a(k2, km1);
+        }
+        double s = std::fabs(a1) + std::fabs(a2);
+        if (notlast) s = s + std::fabs(a3);
+        if (s == 0.0) break;  // abandoned: back to the search
+        const Op q = notlast ? make_op(k, qz::reflection(a1, a2, a3, s)) : make_op(k, qz::reflection(a1, a2, s));
+        const long need = notlast ? k2 : k1;
+        if (ready < need) {
+            const long to = std::min(std::max(ready + kCatchUp, need), enorn);
+            qz::row_ops(a, ready + 1, to, L, nl);
+            qz::row_ops(b, ready + 1, to, L, nl);
+            ready = to;
+        }
+        qz::row_op(a, q, km1, ready);
+        qz::row_op(b, q, km1, ready);
+        L[nl++] = q;
+        if (k != start) {
+            a(k1, km1) = 0.0;
+            if (notlast) a(k2, km1) = 0.0;
+        }
+
+        const long w0 = std::max(lor1, k);  // the rows of the window
+        if (notlast) {
+            const double s3 = std::fabs(b(k2, k2)) + std::fabs(b(k2, k1)) + std::fabs(b(k2, k));
+            if (s3 != 0.0) {
+                const Op z = make_op(k, qz::reflection(b(k2, k2), b(k2, k1), b(k2, k), s3));
+                qz::col_op(a, z, w0, ll);
+                qz::col_op(b, z, w0, ll);
+                R[nr] = z;
+                R[nr++].last = k - 1;
+                push_v(z);
+                b(k2, k) = 0.0;
+                b(k2, k1) = 0.0;
+            }
+        }
+        const double s2 = std::fabs(b(k1, k1)) + std::fabs(b(k1, k));
+        if (s2 != 0.0) {
+            const Op z = make_op(k, qz::reflection(b(k1, k1), b(k1, k), s2));
+            qz::col_op(a, z, w0, ll);
+            qz::col_op(b, z, w0, ll);
+            R[nr] = z;
+            R[nr++].last = k - 1;
+            push_v(z);
+            b(k1, k) = 0.0;
+        }
+        rows_to = k - 1;
+        if (nl == kChunk) flush();
+    }
+    flush();
+}
+
+}  // namespace
 
 // F02BJX: second stage of the QZ algorithm.  Brings the Hessenberg-
 // triangular pencil of F02BJW to quasi-triangular A (1 by 1 and 2 by 2
@@ -52,6 +177,7 @@ void F02BJX(int N, double* A, int IA, double* B, int IB, double EPS1, bool MATV,
 
     long lor1 = 1, enorn = N, en = N;
     int code = 0;
+    Sweeper sw(a, b, v, MATV, N);
     while (en > 2 && code == 0) {
         if (!MATV) enorn = en;
         const long na = en - 1;
@@ -141,64 +267,12 @@ void F02BJX(int N, double* A, int IA, double* B, int IB, double EPS1, bool MATV,
             if (!MATV) lor1 = l;
 
             // The sweep.
-            for (long k = start; k <= na; ++k) {
-                const bool notlast = k < na && dbl;
-                const long k1 = k + 1, k2 = k + 2, km1 = std::max(k - 1, start);
-                const long ll = std::min(en, k1 + (dbl ? 2 : 1));
-                if (k != start) {
-                    a1 = a(k, km1);
-                    a2 = a(k1, km1);
-                    if (notlast) a3 = a(k2, km1);
-                }
-                double s = std::fabs(a1) + std::fabs(a2);
-                if (notlast) s = s + std::fabs(a3);
-                if (s == 0.0) break;  // abandoned: back to the search
-                if (notlast) {
-                    const qz::Reflection3 q = qz::reflection(a1, a2, a3, s);
-                    for (long j = km1; j <= enorn; ++j) {
-                        q.apply(a(k, j), a(k1, j), a(k2, j));
-                        q.apply(b(k, j), b(k1, j), b(k2, j));
-                    }
-                    if (k != start) a(k2, km1) = 0.0;
-                } else {
-                    const qz::Reflection2 q = qz::reflection(a1, a2, s);
-                    for (long j = km1; j <= enorn; ++j) {
-                        q.apply(a(k, j), a(k1, j));
-                        q.apply(b(k, j), b(k1, j));
-                    }
-                }
-                if (k != start) a(k1, km1) = 0.0;
-
-                if (notlast) {
-                    const double s3 = std::fabs(b(k2, k2)) + std::fabs(b(k2, k1)) + std::fabs(b(k2, k));
-                    if (s3 != 0.0) {
-                        const qz::Reflection3 z = qz::reflection(b(k2, k2), b(k2, k1), b(k2, k), s3);
-                        for (long i = lor1; i <= ll; ++i) {
-                            z.apply(a(i, k2), a(i, k1), a(i, k));
-                            z.apply(b(i, k2), b(i, k1), b(i, k));
-                        }
-                        if (MATV)
-                            for (long i = 1; i <= N; ++i) z.apply(v(i, k2), v(i, k1), v(i, k));
-                        b(k2, k) = 0.0;
-                        b(k2, k1) = 0.0;
-                    }
-                }
-                const double s2 = std::fabs(b(k1, k1)) + std::fabs(b(k1, k));
-                if (s2 != 0.0) {
-                    const qz::Reflection2 z = qz::reflection(b(k1, k1), b(k1, k), s2);
-                    for (long i = lor1; i <= ll; ++i) {
-                        z.apply(a(i, k1), a(i, k));
-                        z.apply(b(i, k1), b(i, k));
-                    }
-                    if (MATV)
-                        for (long i = 1; i <= N; ++i) z.apply(v(i, k1), v(i, k));
-                    b(k1, k) = 0.0;
-                }
-            }
+            sw.run(start, na, en, lor1, enorn, dbl, a1, a2, a3);
             break;  // back to the search for the block's first row
         }
     }
 
+    sw.flush_v();
     if (N > 1) b(N, 1) = epsb;
     IFAIL = code == 0 ? 0 : P01ABF(mode, code, "F02BJX", 0, nullptr);
 }

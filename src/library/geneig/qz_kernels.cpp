@@ -1,0 +1,405 @@
+// Batched reflections of the QZ stages: the plain loops (baseline, two
+// doubles per vector) and their AVX2 and AVX-512 forms, chosen by isa().
+//
+// Row reflections act on the columns of a batch in the lanes of vectors
+// (each lane a column, gathered and scattered); column reflections act on
+// blocks of rows, each lane a row.  Along a run of reflections on
+// neighbouring rows or columns, the rows or columns that the next
+// reflection shares stay in registers.  A lane never mixes two elements'
+// sums, and there is no fused multiply-add: every element receives exactly
+// the operations of the step-by-step loops, in their order.
+#include "qz_kernels.hpp"
+
+#include <algorithm>
+
+#include "isa.hpp"
+
+namespace orven::qz {
+
+namespace {
+
+template <int W>
+struct VT {
+    typedef double type __attribute__((vector_size(W * 8)));
+};
+template <int W>
+using V = typename VT<W>::type;
+
+#define ORVEN_INLINE __attribute__((always_inline)) inline
+
+// ------------------------------------------------------------ one element set
+
+// The reflection on (x, y[, z]); works for scalars and vectors alike.
+template <class T>
+ORVEN_INLINE void apply3(const Op& f, T& x, T& y, T& z) {
+    const T t = x + f.g2 * y + f.g3 * z;
+    x = x + t * f.h1;
+    y = y + t * f.h2;
+    z = z + t * f.h3;
+}
+template <class T>
+ORVEN_INLINE void apply2(const Op& f, T& x, T& y) {
+    const T t = x + f.g2 * y;
+    x = x + t * f.h1;
+    y = y + t * f.h2;
+}
+
+// ------------------------------------------------------------ row reflections
+
+template <int W>
+ORVEN_INLINE V<W> gather(double* const* c, long r) {
+    V<W> v;
+    for (int w = 0; w < W; ++w) v[w] = c[w][r];
+    return v;
+}
+template <int W>
+ORVEN_INLINE void scatter(double* const* c, long r, V<W> v) {
+    for (int w = 0; w < W; ++w) c[w][r] = v[w];
+}
+
+// G vectors of W lanes, held in registers.
+template <int W, int G>
+struct Pack {
+    V<W> v[G];
+};
+
+template <int W, int G>
+ORVEN_INLINE void apply_pack(const Op& f, Pack<W, G>& x, Pack<W, G>& y, Pack<W, G>& z) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) apply3(f, x.v[g], y.v[g], z.v[g]);
+}
+template <int W, int G>
+ORVEN_INLINE void apply_pack(const Op& f, Pack<W, G>& x, Pack<W, G>& y) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) apply2(f, x.v[g], y.v[g]);
+}
+
+// ops[0..n) on the W*G columns c (0-based rows), the columns in the lanes
+// of G vectors.  Up to three neighbouring rows stay in registers, so that
+// along a run of reflections on neighbouring rows (moving down or up) each
+// loads one row and stores one.
+template <int W, int G>
+ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n) {
+    using P = Pack<W, G>;
+    auto get = [c](long row) {
+        P e;
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) e.v[g] = gather<W>(c + W * g, row);
+        return e;
+    };
+    auto put = [c](const P& e, long row) {
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) scatter<W>(c + W * g, row, e.v[g]);
+    };
+    P e0{}, e1{}, e2{};  // rows rb, rb+1, rb+2 (0-based)
+    long rb = 0;
+    int nw = 0;
+    for (int b = 0; b < n; ++b) {
+        const Op& f = ops[b];
+        const long o = f.k - 1;
+        if (nw > 0 && o == rb + 1) {  // one row down
+            put(e0, rb);
+            e0 = e1;
+            e1 = e2;
+            ++rb;
+            --nw;
+        } else if (nw > 0 && o == rb - 1) {  // one row up
+            if (nw == 3) {
+                put(e2, rb + 2);
+                nw = 2;
+            }
+            e2 = e1;
+            e1 = e0;
+            e0 = get(o);
+            rb = o;
+            ++nw;
+        } else if (nw > 0 && o != rb) {
+            put(e0, rb);
+            if (nw > 1) put(e1, rb + 1);
+            if (nw > 2) put(e2, rb + 2);
+            nw = 0;
+        }
+        if (nw == 0) {
+            rb = o;
+            e0 = get(o);
+            nw = 1;
+        }
+        if (nw < 2) {
+            e1 = get(o + 1);
+            nw = 2;
+        }
+        if (f.kind == 3) {
+            if (nw < 3) {
+                e2 = get(o + 2);
+                nw = 3;
+            }
+            apply_pack(f, e0, e1, e2);
+        } else {
+            apply_pack(f, e0, e1);
+        }
+    }
+    if (nw > 0) put(e0, rb);
+    if (nw > 1) put(e1, rb + 1);
+    if (nw > 2) put(e2, rb + 2);
+}
+
+template <int W, int G>
+ORVEN_INLINE long row_ops_body(Mat X, long j0, long j1, const Op* ops, int n) {
+    long j = j0;
+    for (; j + W * G - 1 <= j1; j += W * G) {
+        double* c[W * G];
+        for (int t = 0; t < W * G; ++t) c[t] = X.col(j + t);
+        row_ops_lanes<W, G>(c, ops, n);
+    }
+    return j;
+}
+
+__attribute__((target("avx512f"))) long row_ops_avx512(Mat X, long j0, long j1, const Op* ops, int n) {
+    return row_ops_body<8, 1>(X, j0, j1, ops, n);
+}
+__attribute__((target("avx2"))) long row_ops_avx2(Mat X, long j0, long j1, const Op* ops, int n) {
+    return row_ops_body<4, 2>(X, j0, j1, ops, n);
+}
+long row_ops_sse2(Mat X, long j0, long j1, const Op* ops, int n) { return row_ops_body<2, 2>(X, j0, j1, ops, n); }
+
+// ------------------------------------------------------------ column reflections
+
+template <int W>
+ORVEN_INLINE V<W> load(const double* p) {
+    V<W> v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+template <int W>
+ORVEN_INLINE void store(double* p, V<W> v) {
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
+// ops[0..n) on the W*G rows from row r (1-based) of X, every reflection
+// covering all of them.  Up to three neighbouring columns stay in
+// registers, so that along a run of reflections on neighbouring columns
+// (moving right or left) each loads one column and stores one.
+template <int W, int G>
+ORVEN_INLINE void col_ops_tile(Mat X, long r, const Op* ops, int n) {
+    using P = Pack<W, G>;
+    auto get = [&X, r](long col) {
+        const double* p = X.at(r, col);
+        P c;
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) c.v[g] = load<W>(p + W * g);
+        return c;
+    };
+    auto put = [&X, r](const P& c, long col) {
+        double* p = X.at(r, col);
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) store<W>(p + W * g, c.v[g]);
+    };
+    P c0{}, c1{}, c2{};  // columns cb, cb+1, cb+2
+    long cb = 0;
+    int nc = 0;
+    for (int b = 0; b < n; ++b) {
+        const Op& f = ops[b];
+        const long k = f.k;
+        if (nc > 0 && k == cb + 1) {  // one column right
+            put(c0, cb);
+            c0 = c1;
+            c1 = c2;
+            ++cb;
+            --nc;
+        } else if (nc > 0 && k == cb - 1) {  // one column left
+            if (nc == 3) {
+                put(c2, cb + 2);
+                nc = 2;
+            }
+            c2 = c1;
+            c1 = c0;
+            c0 = get(k);
+            cb = k;
+            ++nc;
+        } else if (nc > 0 && k != cb) {
+            put(c0, cb);
+            if (nc > 1) put(c1, cb + 1);
+            if (nc > 2) put(c2, cb + 2);
+            nc = 0;
+        }
+        if (nc == 0) {
+            cb = k;
+            c0 = get(k);
+            nc = 1;
+        }
+        if (nc < 2) {
+            c1 = get(k + 1);
+            nc = 2;
+        }
+        if (f.kind == 3) {
+            if (nc < 3) {
+                c2 = get(k + 2);
+                nc = 3;
+            }
+            apply_pack(f, c2, c1, c0);
+        } else {
+            apply_pack(f, c1, c0);
+        }
+    }
+    if (nc > 0) put(c0, cb);
+    if (nc > 1) put(c1, cb + 1);
+    if (nc > 2) put(c2, cb + 2);
+}
+
+// The tiles of W*G rows from i0 (every reflection covering them) up to i1;
+// returns the first row not done.
+template <int W, int G>
+ORVEN_INLINE long col_ops_body(Mat X, long i0, long i1, const Op* ops, int n) {
+    long i = i0;
+    for (; i + W * G - 1 <= i1; i += W * G) col_ops_tile<W, G>(X, i, ops, n);
+    return i;
+}
+
+__attribute__((target("avx512f"))) long col_ops_avx512(Mat X, long i0, long i1, const Op* ops, int n) {
+    return col_ops_body<8, 2>(X, i0, i1, ops, n);
+}
+__attribute__((target("avx2"))) long col_ops_avx2(Mat X, long i0, long i1, const Op* ops, int n) {
+    return col_ops_body<4, 2>(X, i0, i1, ops, n);
+}
+long col_ops_sse2(Mat X, long i0, long i1, const Op* ops, int n) { return col_ops_body<2, 2>(X, i0, i1, ops, n); }
+
+// One column reflection on rows i0..i1, W rows to a vector; returns the
+// first row not done.
+template <int W>
+ORVEN_INLINE long col_op_body(Mat X, const Op& f, long i0, long i1) {
+    double* c0 = X.col(f.k) - 1;
+    double* c1 = X.col(f.k + 1) - 1;
+    double* c2 = X.col(f.k + 2) - 1;
+    long i = i0;
+    if (f.kind == 3) {
+        for (; i + W - 1 <= i1; i += W) {
+            V<W> x = load<W>(c2 + i), y = load<W>(c1 + i), z = load<W>(c0 + i);
+            apply3(f, x, y, z);
+            store<W>(c2 + i, x);
+            store<W>(c1 + i, y);
+            store<W>(c0 + i, z);
+        }
+    } else {
+        for (; i + W - 1 <= i1; i += W) {
+            V<W> x = load<W>(c1 + i), y = load<W>(c0 + i);
+            apply2(f, x, y);
+            store<W>(c1 + i, x);
+            store<W>(c0 + i, y);
+        }
+    }
+    return i;
+}
+
+__attribute__((target("avx512f"))) long col_op_avx512(Mat X, const Op& f, long i0, long i1) {
+    return col_op_body<4>(X, f, col_op_body<8>(X, f, i0, i1), i1);
+}
+__attribute__((target("avx2"))) long col_op_avx2(Mat X, const Op& f, long i0, long i1) {
+    return col_op_body<2>(X, f, col_op_body<4>(X, f, i0, i1), i1);
+}
+long col_op_sse2(Mat X, const Op& f, long i0, long i1) { return col_op_body<2>(X, f, i0, i1); }
+
+long tile_rows() { return isa() == Isa::Avx512 ? 16 : isa() == Isa::Avx2 ? 8 : 4; }
+
+long col_ops_tiles(Mat X, long i0, long i1, const Op* ops, int n) {
+    const Isa level = isa();
+    return level == Isa::Avx512 ? col_ops_avx512(X, i0, i1, ops, n)
+           : level == Isa::Avx2  ? col_ops_avx2(X, i0, i1, ops, n)
+                                 : col_ops_sse2(X, i0, i1, ops, n);
+}
+
+}  // namespace
+
+void row_op(Mat X, const Op& f, long j0, long j1) {
+    const long k = f.k;
+    for (long j = j0; j <= j1; ++j) {
+        if (f.kind == 3)
+            apply3(f, X(k, j), X(k + 1, j), X(k + 2, j));
+        else
+            apply2(f, X(k, j), X(k + 1, j));
+    }
+}
+
+void col_op(Mat X, const Op& f, long i0, long i1) {
+    if (i0 > i1) return;
+    const Isa level = isa();
+    long i = level == Isa::Avx512 ? col_op_avx512(X, f, i0, i1)
+             : level == Isa::Avx2  ? col_op_avx2(X, f, i0, i1)
+                                   : col_op_sse2(X, f, i0, i1);
+    const long k = f.k;
+    for (; i <= i1; ++i) {
+        if (f.kind == 3)
+            apply3(f, X(i, k + 2), X(i, k + 1), X(i, k));
+        else
+            apply2(f, X(i, k + 1), X(i, k));
+    }
+}
+
+void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
+    if (n == 0 || j0 > j1) return;
+    // Columns from `from` on receive every reflection; before it, the
+    // reflections that reach column j are those from p(j) on.
+    auto p = [&](long j) {  // first reflection whose columns include j
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (ops[mid].first <= j) hi = mid;
+            else lo = mid + 1;
+        }
+        return lo;
+    };
+    const Isa level = isa();
+    const long width = level == Isa::Avx512 ? 8 : level == Isa::Avx2 ? 8 : 4;
+    long j = j0;
+    while (j <= j1) {
+        const int b = p(j);
+        if (b == n) {  // no reflection reaches column j
+            ++j;
+            continue;
+        }
+        // A group of columns: the reflections they all receive are those
+        // from b on; each column's earlier ones come first, one by one.
+        long je = std::min(j + width - 1, j1);
+        for (long c = j + 1; c <= je; ++c)
+            for (int q = p(c); q < b; ++q) row_op(X, ops[q], c, c);
+        long done = j;
+        if (je - j + 1 == width)
+            done = level == Isa::Avx512 ? row_ops_avx512(X, j, je, ops + b, n - b)
+                   : level == Isa::Avx2  ? row_ops_avx2(X, j, je, ops + b, n - b)
+                                         : row_ops_sse2(X, j, je, ops + b, n - b);
+        for (long c = done; c <= je; ++c)
+            for (int q = b; q < n; ++q) row_op(X, ops[q], c, c);
+        j = je + 1;
+    }
+}
+
+void col_ops(Mat X, long i0, long i1, const Op* ops, int n) {
+    if (n == 0 || i0 > i1) return;
+    const long T = tile_rows();
+    long r = i0;
+    for (; r + T - 1 <= i1; r += T) {
+        // Along the list: runs of reflections that reach every row of the
+        // tile go through the vector kernel, the others act on the rows of
+        // the tile they reach, in their place in the list.
+        const long re = r + T - 1;
+        int b = 0;
+        while (b < n) {
+            int e = b;
+            while (e < n && ops[e].first <= r && ops[e].last >= re) ++e;
+            if (e > b) {
+                col_ops_tiles(X, r, re, ops + b, e - b);
+                b = e;
+                continue;
+            }
+            const long lo = std::max(r, ops[b].first), hi = std::min(re, ops[b].last);
+            if (lo <= hi) col_op(X, ops[b], lo, hi);
+            ++b;
+        }
+    }
+    // The last rows, fewer than a tile.
+    for (int b = 0; b < n; ++b) {
+        const long lo = std::max(r, ops[b].first), hi = std::min(i1, ops[b].last);
+        if (lo <= hi) col_op(X, ops[b], lo, hi);
+    }
+}
+
+}  // namespace orven::qz
