@@ -30,15 +30,6 @@ function bench_cases (n, reps)
   endif
 endfunction
 
-function ok = available (name)
-  ok = true;
-  try
-    orvenf (name);
-  catch err
-    ok = isempty (strfind (err.message, "Routine not found."));
-  end_try_catch
-endfunction
-
 ## Each routine is called with all its results, as a caller would.
 function call_f07adf (a, n)
   [f, ipiv, info] = orvenf ("f07adf", a, n, n, n);

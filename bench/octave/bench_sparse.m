@@ -47,15 +47,6 @@ function r = envelope_reps (nw)
   r = 7 - 4 * (nw >= 5e6);
 endfunction
 
-function ok = available (name)
-  ok = true;
-  try
-    orvenf (name);
-  catch err
-    ok = isempty (strfind (err.message, "Routine not found."));
-  end_try_catch
-endfunction
-
 ## A diagonally dominant symmetric band matrix of half-bandwidth w, and its
 ## lower envelope by rows: row i from column max(1, i-w) to i.
 function [S, a, nrow] = band_matrix (n, w)

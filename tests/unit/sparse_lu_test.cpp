@@ -86,8 +86,8 @@ Packed build(const std::vector<int>& blocks, double density, std::uint64_t seed,
     std::iota(rp.begin(), rp.end(), 1);
     std::iota(cp.begin(), cp.end(), 1);
     for (int i = n - 1; i > 0; --i) {
-        std::swap(rp[i], rp[r.between(0, i)]);
-        std::swap(cp[i], cp[r.between(0, i)]);
+        std::swap(rp[i], rp[r.below(i + 1)]);
+        std::swap(cp[i], cp[r.below(i + 1)]);
     }
     for (int i = 1; i <= n; ++i) {
         const bool ends = i < n && start[i + 1] != start[i];

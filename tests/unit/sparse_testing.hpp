@@ -1,31 +1,19 @@
-// Shared pieces of the tridiagonal, envelope and sparse LU tests: a seeded
-// generator, dense column-major matrices and their products, and bitwise
-// comparison of vectors.
+// Shared pieces of the tridiagonal, envelope and sparse LU tests: dense
+// column-major matrices and their products, relative differences; the
+// generator and the bitwise comparison come from the common test support.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "test_support.hpp"
 
 namespace sparse_test {
 
-// xorshift64*: uniform reals in [-1, 1).
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 2654435761u + 88172645463325252ull) {}
-    double next() {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        const std::uint64_t r = s * 2685821657736338717ull;
-        return double(r >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-    }
-    // Uniform integer in lo..hi.
-    int between(int lo, int hi) { return lo + int((next() + 1.0) * 0.5 * (hi - lo + 1)) % (hi - lo + 1); }
-};
+using orven_test::Rng;
+using orven_test::same_bits;
 
 // Dense n by n, column-major, 1-based access.
 struct Dense {
@@ -51,10 +39,6 @@ inline double rel_diff(const std::vector<double>& x, const std::vector<double>& 
         m = std::fmax(m, std::fabs(y[i]));
     }
     return d / m;
-}
-
-inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 inline constexpr double kEps = 2.220446049250313e-16;
