@@ -125,6 +125,23 @@ void plain_swf(int N, double* A, int LDA, double* D, double* E, int NCOLY, doubl
     d(N) = a(N, N);
 }
 
+// F04JGR as written: each column of the inverse by F04JGY, then its sum of
+// squares.
+double plain_jgr(int N, const double* R, int NRR) {
+    const double small = X02AMF(), big = 1.0 / small;
+    std::vector<double> w(N);
+    double scale = 0.0, ssq = 1.0;
+    for (int j = N; j >= 1; --j) {
+        for (int i = 0; i < j - 1; ++i) w[i] = 0.0;
+        w[j - 1] = 1.0;
+        int fail;
+        F04JGY(j, R, NRR, w.data(), w.data(), fail);
+        if (fail != 0) return big;
+        F04JGT(j, w.data(), scale, ssq, std::sqrt(small), false);
+    }
+    return F04JGU(scale, ssq, big);
+}
+
 // ---------------------------------------------------------------- data
 
 // Random data with awkward entries: exact zeros, a column already reduced
@@ -275,6 +292,32 @@ TEST(Panels, BidiagonalReductionMatchesThePlainLoop) {
                 EXPECT_TRUE(same_bits(e.data(), re.data(), n));
                 EXPECT_TRUE(same_bits(yy.data(), ry.data(), yy.size()));
                 EXPECT_TRUE(same_bits(qq.data(), rq.data(), qq.size()));
+            });
+        }
+}
+
+// F04JGR solves for a block of columns of the inverse at once; the norm
+// must be that of the plain loop bit for bit, also when a diagonal element
+// is zero or too small (the result is then 1/small) and for blocks of every
+// width.
+TEST(Panels, InverseNormMatchesThePlainLoop) {
+    unsigned seed = 500;
+    for (int n : {1, 2, 7, 31, 32, 33, 64, 100, 257})
+        for (int kind = 0; kind < 4; ++kind) {
+            SCOPED_TRACE(std::to_string(n) + " kind " + std::to_string(kind));
+            const int ld = n + 2;
+            Matrix r = random_matrix(ld, n, seed++);
+            for (int j = 0; j < n; ++j) r[j + static_cast<long>(j) * ld] += j % 2 ? 3.0 : -3.0;
+            if (kind == 1) r[(n / 2) + static_cast<long>(n / 2) * ld] = 0.0;     // a zero pivot
+            if (kind == 2) r[(n - 1) + static_cast<long>(n - 1) * ld] = 1e-310;  // too small
+            if (kind == 3)
+                for (int j = 0; j < n; ++j) r[j + static_cast<long>(j) * ld] *= std::pow(10.0, -(j % 9));
+            force_isa(Isa::Baseline);
+            const double ref = plain_jgr(n, r.data(), ld);
+            std::vector<double> w(n);
+            orven_test::on_every_isa([&] {
+                const double got = F04JGR(n, r.data(), ld, w.data());
+                EXPECT_TRUE(same_bits(&got, &ref, 1)) << got << " vs " << ref;
             });
         }
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "common.hpp"
+#include "inverse_norm.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 
@@ -51,6 +52,8 @@ double F04JGS(int N, const double* R, int NRR) {
 // R, column by column from the last (each solved into WORK(1..j) by
 // F04JGY); 1/X02AMF when a solve fails or the norm would overflow.
 double F04JGR(int N, const double* R, int NRR, double* WORK) {
+    double result;
+    if (orth::inverse_norm_blocks(N, R, NRR, result)) return result;
     const double small = X02AMF(), big = 1.0 / small;
     const bool guard = X02DAF(0.0);
     double scale = 0.0, ssq = 1.0;
