@@ -34,6 +34,7 @@ struct Dense {
     std::vector<double> v;
     Dense(int order, int lead) : n(order), ld(lead), v(std::size_t(lead) * order, -555.5) {}
     double& operator()(int i, int j) { return v[std::size_t(i - 1) + std::size_t(j - 1) * ld]; }
+    double operator()(int i, int j) const { return v[std::size_t(i - 1) + std::size_t(j - 1) * ld]; }
     double* data() { return v.data(); }
 };
 

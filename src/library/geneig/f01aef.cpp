@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "orven/geneig.hpp"
@@ -11,6 +12,137 @@ namespace orven {
 namespace {
 
 std::string record(const std::string& text) { return fixed(text, 80); }
+
+constexpr long kPanel = 32;  // columns per panel of the two passes
+
+// W = A L^-T on the lower triangle of A, a panel of columns at a time.
+// Element (r, i) receives W(r, j)*(-L(i, j)) for j = 1..i-1 in turn (a
+// zero L(i, j) skipped), then the division by L(i, i): the products with
+// the columns before the panel come from one matrix product (the rows
+// below the panel) or a matrix-vector product (the panel's own rows), then
+// those with the panel's earlier columns, column by column.
+void multiply_by_inverse_transpose(long N, Mat a, long IA, Mat b, long IB) {
+    for (long p0 = 1; p0 <= N; p0 += kPanel) {
+        const long p1 = std::min(p0 + kPanel - 1, N), jb = p1 - p0 + 1;
+        if (p0 > 1) {
+            for (long i = p0; i <= p1; ++i)
+                F06PAF('N', int(p1 - i + 1), int(p0 - 1), -1.0, a.at(i, 1), int(IA), b.at(i, 1), int(IB), 1.0,
+                       a.at(i, i), 1);
+            if (p1 < N)
+                F06YAF('N', 'T', int(N - p1), int(jb), int(p0 - 1), -1.0, a.at(p1 + 1, 1), int(IA), b.at(p0, 1),
+                       int(IB), 1.0, a.at(p1 + 1, p0), int(IA));
+        }
+        for (long i = p0; i <= p1; ++i) {
+            F06PAF('N', int(N - i + 1), int(i - p0), -1.0, a.at(i, p0), int(IA), b.at(i, p0), int(IB), 1.0,
+                   a.at(i, i), 1);
+            const double lii = b(i, i);
+            for (long r = i; r <= N; ++r) a(r, i) = a(r, i) / lii;
+        }
+    }
+}
+
+// The forward substitution of the panel's columns p0..p1 through rows
+// p1+1..N: row blocks in turn, each solved in place (its skipped steps
+// recorded), then its products subtracted from the rows below by one matrix
+// product, as the column substitution would subtract them, one step at a
+// time: the product skips zero multipliers, which is the substitution's
+// rule unless a division gave an exact zero from a nonzero value; a block
+// where that happened takes its steps one by one.
+void solve_below(long N, long p0, long p1, Mat a, long IA, Mat b, long IB, bool* skipped) {
+    const long jb = p1 - p0 + 1;
+    for (long q0 = p1 + 1; q0 <= N; q0 += kPanel) {
+        const long q1 = std::min(q0 + kPanel - 1, N), qb = q1 - q0 + 1;
+        auto skip = [&](long j, long i) -> bool& { return skipped[(j - q0) + (i - p0) * qb]; };
+        bool exact_zero = false;
+        for (long i = p0; i <= p1; ++i)
+            for (long j = q0; j <= q1; ++j) {
+                double& xj = a(j, i);
+                skip(j, i) = xj == 0.0;
+                if (skip(j, i)) continue;
+                xj = xj / b(j, j);
+                if (xj == 0.0) exact_zero = true;
+                const double t = xj;
+                for (long r = j + 1; r <= q1; ++r) a(r, i) = a(r, i) - t * b(r, j);
+            }
+        if (q1 == N) break;
+        if (!exact_zero) {
+            F06YAF('N', 'N', int(N - q1), int(jb), int(qb), -1.0, b.at(q1 + 1, q0), int(IB), a.at(q0, p0), int(IA),
+                   1.0, a.at(q1 + 1, p0), int(IA));
+        } else {
+            for (long i = p0; i <= p1; ++i)
+                for (long j = q0; j <= q1; ++j) {
+                    if (skip(j, i)) continue;
+                    const double t = a(j, i);
+                    for (long r = q1 + 1; r <= N; ++r) a(r, i) = a(r, i) - t * b(r, j);
+                }
+        }
+    }
+}
+
+// C = L^-1 W on the lower triangle of A, a panel of columns at a time.
+// Element (r, i) receives C(i, j)*(-L(r, j)) for j < i (the known part of
+// the column, mirrored from row i; a zero C(i, j) skipped) and then the
+// forward substitution: -C(j, i)*L(r, j) for j = i..r-1, a step skipped
+// when C(j, i) was exactly zero before its division, then the division
+// by L(r, r).  By panels: the products with the columns before the panel
+// (one matrix product below the panel), then the panel's own triangle
+// (column by column, the substitution recording its skipped steps), then
+// the products with the panel's symmetric block (one matrix product below
+// the panel), then the substitution below the panel (solve_below).  The
+// matrix product skips zero
+// multipliers, which is the substitution's rule unless a division gave an
+// exact zero from a nonzero value; a panel where that happened takes the
+// steps one by one instead.
+void multiply_by_inverse(long N, Mat a, long IA, Mat b, long IB) {
+    double sym[kPanel * kPanel];
+    bool skipped[kPanel * kPanel];
+    for (long p0 = 1; p0 <= N; p0 += kPanel) {
+        const long p1 = std::min(p0 + kPanel - 1, N), jb = p1 - p0 + 1;
+        Mat s(sym, jb);
+        auto skip = [&](long j, long i) -> bool& { return skipped[(j - p0) + (i - p0) * jb]; };
+        if (p0 > 1) {
+            for (long i = p0; i <= p1; ++i)
+                F06PAF('N', int(p1 - i + 1), int(p0 - 1), -1.0, b.at(i, 1), int(IB), a.at(i, 1), int(IA), 1.0,
+                       a.at(i, i), 1);
+            if (p1 < N)
+                F06YAF('N', 'T', int(N - p1), int(jb), int(p0 - 1), -1.0, b.at(p1 + 1, 1), int(IB), a.at(p0, 1),
+                       int(IA), 1.0, a.at(p1 + 1, p0), int(IA));
+        }
+        bool exact_zero = false;  // a division gave 0 from a nonzero value
+        for (long i = p0; i <= p1; ++i) {
+            F06PAF('N', int(p1 - i + 1), int(i - p0), -1.0, b.at(i, p0), int(IB), a.at(i, p0), int(IA), 1.0,
+                   a.at(i, i), 1);
+            for (long j = i; j <= p1; ++j) {
+                double& xj = a(j, i);
+                skip(j, i) = xj == 0.0;
+                if (skip(j, i)) continue;
+                xj = xj / b(j, j);
+                if (xj == 0.0) exact_zero = true;
+                const double t = xj;
+                for (long r = j + 1; r <= p1; ++r) a(r, i) = a(r, i) - t * b(r, j);
+            }
+        }
+        if (p1 == N) continue;
+        const long m = N - p1;
+        if (!exact_zero) {
+            for (long i = p0; i <= p1; ++i)
+                for (long j = p0; j <= p1; ++j) s(j - p0 + 1, i - p0 + 1) = j < i ? a(i, j) : a(j, i);
+            F06YAF('N', 'N', int(m), int(jb), int(jb), -1.0, b.at(p1 + 1, p0), int(IB), sym, int(jb), 1.0,
+                   a.at(p1 + 1, p0), int(IA));
+        } else {
+            for (long i = p0; i <= p1; ++i) {
+                F06PAF('N', int(m), int(i - p0), -1.0, b.at(p1 + 1, p0), int(IB), a.at(i, p0), int(IA), 1.0,
+                       a.at(p1 + 1, i), 1);
+                for (long j = i; j <= p1; ++j) {
+                    if (skip(j, i)) continue;
+                    const double t = a(j, i);
+                    for (long r = p1 + 1; r <= N; ++r) a(r, i) = a(r, i) - t * b(r, j);
+                }
+            }
+        }
+        solve_below(N, p0, p1, a, IA, b, IB, skipped);
+    }
+}
 
 }  // namespace
 
@@ -31,11 +163,11 @@ std::string record(const std::string& text) { return fixed(text, 80); }
 //     2  N < 0, IA < max(1, N) or IB < max(1, N); nothing is changed.
 // Each failure writes one message line.
 //
-// The lower triangle of A first receives W = A L^-T column by column (each
-// element has the products with the earlier columns subtracted, then is
-// divided by the diagonal of L), then C = L^-1 W column by column: the
-// products with the known part of the column (the mirrored row of C) are
-// subtracted and the rest of the column is found by forward substitution.
+// The lower triangle of A first receives W = A L^-T, then C = L^-1 W (the
+// known part of each column of C, mirrored from its row, and forward
+// substitution for the rest), each element by the operations of the
+// column-by-column passes, in their order, organised in panels around
+// matrix products (see the two functions above).
 void F01AEF(int N, double* A, int IA, double* B, int IB, double* DL, int& IFAIL) {
     std::string rec;
     int code = 0;
@@ -72,17 +204,8 @@ void F01AEF(int N, double* A, int IA, double* B, int IB, double* DL, int& IFAIL)
         return;
     }
 
-    // W = A L^-T, lower triangle.
-    for (long i = 1; i <= N; ++i) {
-        F06PAF('N', int(N - i + 1), int(i - 1), -1.0, a.at(i, 1), IA, b.at(i, 1), IB, 1.0, a.at(i, i), 1);
-        const double lii = b(i, i);
-        for (long r = i; r <= N; ++r) a(r, i) = a(r, i) / lii;
-    }
-    // C = L^-1 W, lower triangle.
-    for (long i = 1; i <= N; ++i) {
-        F06PAF('N', int(N - i + 1), int(i - 1), -1.0, b.at(i, 1), IB, a.at(i, 1), IA, 1.0, a.at(i, i), 1);
-        F06PJF('L', 'N', 'N', int(N - i + 1), b.at(i, i), i == N ? 1 : IB, a.at(i, i), 1);
-    }
+    multiply_by_inverse_transpose(N, a, IA, b, IB);
+    multiply_by_inverse(N, a, IA, b, IB);
 
     F06EGF(N, DL, 1, B, IB + 1);
     IFAIL = P01ABF(IFAIL, 0, "F01AEF", 0, nullptr);
