@@ -2,6 +2,8 @@
 // updates of F02AQF.
 #pragma once
 
+#include "reflector_updates.hpp"
+
 namespace orven {
 
 // One update of the QR iteration as it acts on parts of the matrix that the
@@ -10,12 +12,7 @@ namespace orven {
 // the step) or the plane rotation that splits a real pair (kind 1: rows or
 // columns k, k+1, with p in x and q in q).  Its row operation reaches the
 // columns CS..N of A, its column operation rows LO..HI of V.
-struct QRUpdate {
-    long k;
-    double x, y, zz, q, r;
-    int kind;
-    long cs;
-};
+using QRUpdate = kern::ReflectorUpdate;
 
 // The updates postponed by F02AQF, in the order the iteration made them.
 struct QRPending {
@@ -52,5 +49,11 @@ int F02APX(double* A, int IA, int l, int en, double x, double y, double w, doubl
 // of the plain step-by-step sweep; only independent work is reordered.
 void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r,
             QRPending* P);
+
+// With ON, F02APZ runs the plain sweep from then on: each step's row and
+// column operations at once over their whole ranges (the columns right of
+// the active block and V included), nothing postponed or batched.  The
+// organised sweep must give the same bits; for the tests.
+void force_plain_sweep(bool on);
 
 }  // namespace orven
