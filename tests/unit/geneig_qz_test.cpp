@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../src/library/geneig/qz_kernels.hpp"
 #include "geneig_support.hpp"
 #include "orven/geneig.hpp"
 #include "orven/services.hpp"
@@ -118,6 +119,35 @@ TEST(QZBatched, SameBitsAtLargerOrders) {
                 EXPECT_EQ(got.its, want.its) << n;
             }
         }
+}
+
+// The eigenvectors of the pencil are transformed by V := V*U (U upper
+// triangular, last column first): each element's sum in order, on every
+// path, with zeros, infinities and NaNs about.
+TEST(QZBatched, TimesUpperTriangleSameBitsAsTheLoop) {
+    orven_test::on_every_isa([] {
+        for (int n : {1, 3, 4, 5, 8, 17, 33, 70}) {
+            Dense v = geneig_test::random_dense(n, n + 2, 40u + n), u = geneig_test::random_dense(n, n + 1, 90u + n);
+            Rng g(n);
+            for (int j = 1; j <= n; ++j)
+                for (int i = 1; i <= n; ++i) {
+                    const double r = g.next();
+                    if (r > 0.9) v(i, j) = 0.0;
+                    if (r < -0.97) v(i, j) = r < -0.985 ? orven_test::kNaN : orven_test::kInf;
+                    if (i > j) u(i, j) = orven_test::kNaN;  // below the diagonal: never read
+                }
+            Dense want = v;
+            Mat w(want.data(), want.ld), b(u.data(), u.ld);
+            for (long j = n; j >= 1; --j)
+                for (long i = 1; i <= n; ++i) {
+                    double zz = 0.0;
+                    for (long k = 1; k <= j; ++k) zz = zz + w(i, k) * b(k, j);
+                    w(i, j) = zz;
+                }
+            qz::times_upper(Mat(v.data(), v.ld), n, b);
+            EXPECT_TRUE(orven_test::same_bits(v.v, want.v)) << "n=" << n;
+        }
+    });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "orven/geneig.hpp"
 #include "orven/leastsq.hpp"
 #include "orven/matrix.hpp"
+#include "qz_kernels.hpp"
 
 namespace orven {
 
@@ -138,12 +139,7 @@ void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALP
     }
 
     // V := V * (the vectors of the pencil), last column first.
-    for (long j = N; j >= 1; --j)
-        for (long i = 1; i <= N; ++i) {
-            double zz = 0.0;
-            for (long k = 1; k <= j; ++k) zz = zz + v(i, k) * b(k, j);
-            v(i, j) = zz;
-        }
+    qz::times_upper(v, N, b);
 
     // Normalization.
     for (long en = N; en >= 1; --en) {

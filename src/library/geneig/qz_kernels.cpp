@@ -74,12 +74,45 @@ ORVEN_INLINE void apply_pack(const Op& f, Pack<W, G>& x, Pack<W, G>& y) {
     for (int g = 0; g < G; ++g) apply2(f, x.v[g], y.v[g]);
 }
 
-// ops[0..n) on the W*G columns c (0-based rows), the columns in the lanes
-// of G vectors.  Up to three neighbouring rows stay in registers, so that
-// along a run of reflections on neighbouring rows (moving down or up) each
-// loads one row and stores one.
+template <int W>
+struct MT {
+    typedef long long type __attribute__((vector_size(W * 8)));
+};
+template <int W>
+using M = typename MT<W>::type;
+
+// The reflection on the lanes where mask is set; the other lanes keep
+// their values.
 template <int W, int G>
-ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n) {
+ORVEN_INLINE void apply_pack_masked(const Op& f, Pack<W, G>& x, Pack<W, G>& y, Pack<W, G>& z,
+                                    const M<W>* mask) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+        V<W> a = x.v[g], b = y.v[g], d = z.v[g];
+        apply3(f, a, b, d);
+        x.v[g] = mask[g] ? a : x.v[g];
+        y.v[g] = mask[g] ? b : y.v[g];
+        z.v[g] = mask[g] ? d : z.v[g];
+    }
+}
+template <int W, int G>
+ORVEN_INLINE void apply_pack_masked(const Op& f, Pack<W, G>& x, Pack<W, G>& y, const M<W>* mask) {
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+        V<W> a = x.v[g], b = y.v[g];
+        apply2(f, a, b);
+        x.v[g] = mask[g] ? a : x.v[g];
+        y.v[g] = mask[g] ? b : y.v[g];
+    }
+}
+
+// ops[0..n) on the W*G columns c (0-based rows), the columns in the lanes
+// of G vectors, column col0 in the first lane: a reflection acts on the
+// lanes of the columns from its `first` on.  Up to three neighbouring rows
+// stay in registers, so that along a run of reflections on neighbouring
+// rows (moving down or up) each loads one row and stores one.
+template <int W, int G>
+ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n, long col0) {
     using P = Pack<W, G>;
     auto get = [c](long row) {
         P e;
@@ -128,14 +161,24 @@ ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n) {
             e1 = get(o + 1);
             nw = 2;
         }
-        if (f.kind == 3) {
-            if (nw < 3) {
-                e2 = get(o + 2);
-                nw = 3;
-            }
-            apply_pack(f, e0, e1, e2);
+        if (f.kind == 3 && nw < 3) {
+            e2 = get(o + 2);
+            nw = 3;
+        }
+        if (f.first <= col0) {
+            if (f.kind == 3)
+                apply_pack(f, e0, e1, e2);
+            else
+                apply_pack(f, e0, e1);
         } else {
-            apply_pack(f, e0, e1);
+            M<W> mask[G];
+#pragma GCC unroll 8
+            for (int g = 0; g < G; ++g)
+                for (int w = 0; w < W; ++w) mask[g][w] = col0 + W * g + w >= f.first ? -1 : 0;
+            if (f.kind == 3)
+                apply_pack_masked(f, e0, e1, e2, mask);
+            else
+                apply_pack_masked(f, e0, e1, mask);
         }
     }
     if (nw > 0) put(e0, rb);
@@ -149,7 +192,7 @@ ORVEN_INLINE long row_ops_body(Mat X, long j0, long j1, const Op* ops, int n) {
     for (; j + W * G - 1 <= j1; j += W * G) {
         double* c[W * G];
         for (int t = 0; t < W * G; ++t) c[t] = X.col(j + t);
-        row_ops_lanes<W, G>(c, ops, n);
+        row_ops_lanes<W, G>(c, ops, n, j);
     }
     return j;
 }
@@ -298,6 +341,81 @@ __attribute__((target("avx2"))) long col_op_avx2(Mat X, const Op& f, long i0, lo
 }
 long col_op_sse2(Mat X, const Op& f, long i0, long i1) { return col_op_body<2>(X, f, i0, i1); }
 
+// ------------------------------------------------------------ V times a triangle
+
+// Rows r..r+W*G-1 of V := V*U, U the upper triangle of B (N by N), last
+// column first, each element the sum over k = 1..j of V(i, k)*U(k, j) from
+// 0 in order of k: four columns at a time, the rows in the lanes.
+template <int W, int G>
+ORVEN_INLINE void times_upper_tile(Mat v, long r, long N, Mat b) {
+    using P = Pack<W, G>;
+    auto get = [&v, r](long col) {
+        const double* p = v.at(r, col);
+        P c;
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) c.v[g] = load<W>(p + W * g);
+        return c;
+    };
+    auto put = [&v, r](const P& c, long col) {
+        double* p = v.at(r, col);
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) store<W>(p + W * g, c.v[g]);
+    };
+    long j = N;
+    for (; j >= 4; j -= 4) {
+        P acc[4];
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c)
+#pragma GCC unroll 8
+            for (int g = 0; g < G; ++g) acc[c].v[g] = V<W>{};
+        const double* u0 = b.col(j - 3) - 1;
+        const double* u1 = b.col(j - 2) - 1;
+        const double* u2 = b.col(j - 1) - 1;
+        const double* u3 = b.col(j) - 1;
+        auto step = [&](long k, int from) {
+            const P x = get(k);
+            const double u[4] = {u0[k], u1[k], u2[k], u3[k]};
+#pragma GCC unroll 4
+            for (int c = 0; c < 4; ++c) {
+                if (c < from) continue;
+#pragma GCC unroll 8
+                for (int g = 0; g < G; ++g) acc[c].v[g] = acc[c].v[g] + x.v[g] * u[c];
+            }
+        };
+        for (long k = 1; k <= j - 3; ++k) step(k, 0);
+        step(j - 2, 1);
+        step(j - 1, 2);
+        step(j, 3);
+#pragma GCC unroll 4
+        for (int c = 0; c < 4; ++c) put(acc[c], j - 3 + c);
+    }
+    for (; j >= 1; --j) {
+        P acc;
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) acc.v[g] = V<W>{};
+        const double* u = b.col(j) - 1;
+        for (long k = 1; k <= j; ++k) {
+            const P x = get(k);
+#pragma GCC unroll 8
+            for (int g = 0; g < G; ++g) acc.v[g] = acc.v[g] + x.v[g] * u[k];
+        }
+        put(acc, j);
+    }
+}
+
+template <int W, int G>
+ORVEN_INLINE long times_upper_body(Mat v, long N, Mat b) {
+    long r = 1;
+    for (; r + W * G - 1 <= N; r += W * G) times_upper_tile<W, G>(v, r, N, b);
+    return r;
+}
+
+__attribute__((target("avx512f"))) long times_upper_avx512(Mat v, long N, Mat b) {
+    return times_upper_body<8, 2>(v, N, b);
+}
+__attribute__((target("avx2"))) long times_upper_avx2(Mat v, long N, Mat b) { return times_upper_body<4, 2>(v, N, b); }
+long times_upper_sse2(Mat v, long N, Mat b) { return times_upper_body<2, 2>(v, N, b); }
+
 long tile_rows() { return isa() == Isa::Avx512 ? 16 : isa() == Isa::Avx2 ? 8 : 4; }
 
 long col_ops_tiles(Mat X, long i0, long i1, const Op* ops, int n) {
@@ -356,18 +474,17 @@ void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
             ++j;
             continue;
         }
-        // A group of columns: the reflections they all receive are those
-        // from b on; each column's earlier ones come first, one by one.
-        long je = std::min(j + width - 1, j1);
-        for (long c = j + 1; c <= je; ++c)
-            for (int q = p(c); q < b; ++q) row_op(X, ops[q], c, c);
+        // A group of columns: the reflections from p(je) on reach some of
+        // them, those from b on all of them.
+        const long je = std::min(j + width - 1, j1);
+        const int bw = p(je);
         long done = j;
         if (je - j + 1 == width)
-            done = level == Isa::Avx512 ? row_ops_avx512(X, j, je, ops + b, n - b)
-                   : level == Isa::Avx2  ? row_ops_avx2(X, j, je, ops + b, n - b)
-                                         : row_ops_sse2(X, j, je, ops + b, n - b);
+            done = level == Isa::Avx512 ? row_ops_avx512(X, j, je, ops + bw, n - bw)
+                   : level == Isa::Avx2  ? row_ops_avx2(X, j, je, ops + bw, n - bw)
+                                         : row_ops_sse2(X, j, je, ops + bw, n - bw);
         for (long c = done; c <= je; ++c)
-            for (int q = b; q < n; ++q) row_op(X, ops[q], c, c);
+            for (int q = p(c); q < n; ++q) row_op(X, ops[q], c, c);
         j = je + 1;
     }
 }
@@ -400,6 +517,19 @@ void col_ops(Mat X, long i0, long i1, const Op* ops, int n) {
         const long lo = std::max(r, ops[b].first), hi = std::min(i1, ops[b].last);
         if (lo <= hi) col_op(X, ops[b], lo, hi);
     }
+}
+
+void times_upper(Mat v, long N, Mat b) {
+    const Isa level = isa();
+    long r = level == Isa::Avx512 ? times_upper_avx512(v, N, b)
+             : level == Isa::Avx2  ? times_upper_avx2(v, N, b)
+                                   : times_upper_sse2(v, N, b);
+    for (; r <= N; ++r)
+        for (long j = N; j >= 1; --j) {
+            double zz = 0.0;
+            for (long k = 1; k <= j; ++k) zz = zz + v(r, k) * b(k, j);
+            v(r, j) = zz;
+        }
 }
 
 }  // namespace orven::qz

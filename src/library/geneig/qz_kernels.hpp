@@ -42,4 +42,9 @@ void col_ops(Mat X, long i0, long i1, const Op* ops, int n);
 void row_op(Mat X, const Op& f, long j0, long j1);
 void col_op(Mat X, const Op& f, long i0, long i1);
 
+// V := V*U on rows 1..N, U the upper triangle of B (N by N), last column
+// first: V(i, j) = the sum over k = 1..j of V(i, k)*B(k, j), from 0 in order
+// of k.
+void times_upper(Mat v, long N, Mat b);
+
 }  // namespace orven::qz
