@@ -859,6 +859,42 @@ inline Outcome run_call(TestHost& h, const Call& c) {
     return o;
 }
 
+// Runs a call as run_call does; a valid call refused for the dimension of
+// an argument whose size only a content check of the gateway knows (a work
+// array whose length follows from the options, the columns of b for NCOLB)
+// first takes the size
+// the refusal names, up to three times.  Every other refusal of a valid
+// call stays a finding.
+inline Outcome run_settled(TestHost& h, Call& c) {
+    Outcome o = run_call(h, c);
+    for (int tries = 0; tries < 3 && c.valid && o.finding && h.error; ++tries) {
+        const std::string& e = *h.error;
+        const std::size_t open = e.find("RHS argument ("), close = e.find(") has incorrect dimension");
+        if (open == std::string::npos || close == std::string::npos || close < open) break;
+        const int k = c.routine->find(e.substr(open + 14, close - open - 14));
+        bool computed = false;  // the gateway checks contents, which may fix any size
+        for (const gw::Need& nd : c.routine->g->needs) computed |= nd.what == gw::Need::Content;
+        if (k < 0 || !computed) break;
+        std::int64_t rows = -1, cols = 1;
+        for (const std::string& l : h.stdout_lines) {
+            if (l.rfind("Expected first dimension", 0) == 0) rows = std::atoll(l.c_str() + l.find(':') + 1);
+            if (l.rfind("Expected second dimension", 0) == 0) cols = std::atoll(l.c_str() + l.find(':') + 1);
+        }
+        Value& v = c.args[k];
+        if (rows < 1 || cols < 1 || v.type != Value::Numeric || rows * cols > (std::int64_t{1} << 22)) break;
+        std::vector<double> re(static_cast<std::size_t>(rows * cols), 1.0);
+        for (std::int64_t j = 0; j < std::min(cols, v.n); ++j)
+            for (std::int64_t i = 0; i < std::min(rows, v.m); ++i) re[i + j * rows] = v.re[i + j * v.m];
+        v.re = std::move(re);
+        if (v.complex) v.im.assign(v.re.size(), 0.0);
+        v.m = rows;
+        v.n = cols;
+        v.pages = 1;
+        o = run_call(h, c);
+    }
+    return o;
+}
+
 // ------------------------------------------------------------ the call as Octave code
 
 inline std::string number(double x) {

@@ -98,13 +98,13 @@ Call make_call(const Routine& r, std::uint64_t seed, std::uint64_t index, Fill* 
 
 int replay(const Routine& r, const Options& o) {
     Fill data;
-    const Call c = make_call(r, o.seed, static_cast<std::uint64_t>(o.call), &data);
-    std::printf("%s\n%% perturbation: %s; data: %s; %s\n", octave_call(c).c_str(), c.perturbation, data_name(data),
-                c.valid ? "valid" : "not asserted valid");
+    Call c = make_call(r, o.seed, static_cast<std::uint64_t>(o.call), &data);
     TestHost h;
     alarm(o.timeout);
-    const Outcome out = run_call(h, c);
+    const Outcome out = run_settled(h, c);
     alarm(0);
+    std::printf("%s\n%% perturbation: %s; data: %s; %s\n", octave_call(c).c_str(), c.perturbation, data_name(data),
+                c.valid ? "valid" : "not asserted valid");
     for (const std::string& l : h.stdout_lines) std::printf("stdout: %s\n", l.c_str());
     for (const std::string& l : h.window) std::printf("window: %s\n", l.c_str());
     std::printf("%s: %s\n", out.finding ? "FINDING" : out.completed ? "completed" : "error", out.what.c_str());
@@ -121,7 +121,9 @@ int write_octave(const std::vector<const Routine*>& list, const Options& o) {
         std::printf("try, %s; n_results = n_results + 1; catch, n_errors = n_errors + 1; end\n", s);
     for (const Routine* r : list)
         for (long long i = 0; i < o.octave; ++i) {
-            const Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
+            Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
+            TestHost h;  // settles the sizes only a content check knows
+            run_settled(h, c);
             std::printf("try, %s n_results = n_results + 1; catch, n_errors = n_errors + 1; end\n",
                         octave_call(c).c_str());
         }
@@ -181,20 +183,23 @@ int main(int argc, char** argv) {
         std::unique_ptr<TestHost> h;
         for (long long i = 0; i < per; ++i) {
             if (i % 256 == 0) h = std::make_unique<TestHost>();  // the host keeps every array it made
-            const Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
+            Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
             std::snprintf(g_current, sizeof g_current, "%s --seed %llu --routine %s --call %lld", argv[0],
                           static_cast<unsigned long long>(o.seed), r->name.c_str(), i);
             alarm(o.timeout);
-            const Outcome out = run_call(*h, c);
+            const Outcome out = run_settled(*h, c);
             alarm(0);
             ++t.calls;
             t.completed += out.completed;
             t.valid += c.valid;
             t.valid_completed += c.valid && out.completed;
             if (out.finding) {
-                if (++t.findings <= 5)
+                if (++t.findings <= 5) {
+                    std::string code = octave_call(c);
+                    if (code.size() > 2000) code = "(" + std::to_string(code.size()) + " characters: replay the call to see it)";
                     std::printf("FINDING %s call %lld (%s): %s\n    reproduce: %s\n    octave: %s\n", r->name.c_str(), i,
-                                c.perturbation, out.what.c_str(), g_current, octave_call(c).c_str());
+                                c.perturbation, out.what.c_str(), g_current, code.c_str());
+                }
             }
         }
         const double secs = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ByteChoices ch(data, size);
     const Routine& r = all[ch.below(all.size())];
     Builder b(r, ch);
-    const Call c = b.build();
+    Call c = b.build();
     TestHost h;
-    const Outcome out = run_call(h, c);
+    const Outcome out = run_settled(h, c);
     if (out.finding) {
         std::fprintf(stderr, "FINDING %s (%s, data %s): %s\n    octave: %s\n", r.name.c_str(), c.perturbation,
                      data_name(b.data()), out.what.c_str(), octave_call(c).c_str());
