@@ -269,7 +269,7 @@ TEST(Panels, ScaledQRMatchesThePlainLoop) {
 // kernels one after another).  Zero rows give identity rotations.
 TEST(Panels, BidiagonalReductionMatchesThePlainLoop) {
     unsigned seed = 200;
-    for (int n : {1, 2, 3, 4, 5, 8, 9, 31, 64, 101})
+    for (int n : {1, 2, 3, 4, 5, 8, 9, 17, 31, 64, 101, 203})
         for (bool nonfinite : {false, true}) {
             SCOPED_TRACE(std::to_string(n) + (nonfinite ? " nonfinite" : ""));
             const int lda = n + 1;
