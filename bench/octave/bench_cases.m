@@ -3,6 +3,8 @@
 function bench_cases (n, reps)
   a = randn (n);
   s = a + a';
+  p = a * a' + n * eye (n);        # positive definite: A\b takes its Cholesky path
+  p = (p + p') / 2;
   b = randn (n, 1);
   if (available ("f07adf"))
     bench_ratio (sprintf ("f07adf vs lu(A,'vector')  n=%d", n), ...
@@ -11,6 +13,20 @@ function bench_cases (n, reps)
   if (available ("f07aef"))
     bench_ratio (sprintf ("f07adf+f07aef vs A\\b      n=%d", n), ...
                  @() lu_solve (a, b, n), @() a \ b, reps);
+  endif
+  if (available ("f04arf"))
+    bench_ratio (sprintf ("f04arf vs A\\b             n=%d", n), ...
+                 @() call_f04arf (a, b, n), @() a \ b, reps);
+  endif
+  if (available ("f04atf"))
+    bench_ratio (sprintf ("f04atf vs A\\b             n=%d", n), ...
+                 @() call_f04atf (a, b, n), @() a \ b, reps);
+    bench_ratio (sprintf ("f04atf vs f04arf           n=%d", n), ...
+                 @() call_f04atf (a, b, n), @() call_f04arf (a, b, n), reps);
+  endif
+  if (available ("f04asf"))
+    bench_ratio (sprintf ("f04asf vs A\\b (pos. def.) n=%d", n), ...
+                 @() call_f04asf (p, b, n), @() p \ b, reps);
   endif
   if (available ("f02aaf"))
     bench_ratio (sprintf ("f02aaf vs eig(S)          n=%d", n), ...
@@ -42,6 +58,18 @@ endfunction
 function lu_solve (a, b, n)
   [f, ipiv, info] = orvenf ("f07adf", a, n, n, n);
   [x, info] = orvenf ("f07aef", f, n, ipiv, b, n, "N", n, 1);
+endfunction
+
+function call_f04arf (a, b, n)
+  [f, c, ifail] = orvenf ("f04arf", a, n, b, n, 1);
+endfunction
+
+function call_f04atf (a, b, n)
+  [c, ifail] = orvenf ("f04atf", a, n, b, n, n, 1);
+endfunction
+
+function call_f04asf (p, b, n)
+  [f, c, ifail] = orvenf ("f04asf", p, n, b, n, 1);
 endfunction
 
 function call_f02aaf (s, n)

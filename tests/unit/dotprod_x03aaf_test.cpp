@@ -8,11 +8,13 @@
 
 #include "../../src/library/dotprod/residuals.hpp"
 #include "capture.hpp"
-#include "isa.hpp"
 #include "orven/dotprod.hpp"
+#include "test_support.hpp"
 
 using namespace orven;
 using orven_test::LineCapture;
+using orven_test::Rng;
+using orven_test::same;
 
 namespace {
 
@@ -28,24 +30,6 @@ Result x03(const std::vector<double>& a, int lena, const std::vector<double>& b,
     X03AAF(a.data(), lena, b.data(), lenb, n, inca, incb, chi, clo, r.hi, r.lo, extra, r.ifail);
     return r;
 }
-
-bool same_bits(double a, double b) {
-    if (std::isnan(a) && std::isnan(b)) return true;
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// xorshift64*: reals in [-1, 1).
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 2654435761u + 88172645463325252ull) {}
-    std::uint64_t bits() {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        return s * 2685821657736338717ull;
-    }
-    double next() { return double(bits() >> 11) * (2.0 / 9007199254740992.0) - 1.0; }
-};
 
 // ---------------------------------------------------------------- X03AAF
 
@@ -164,18 +148,6 @@ double ref_sym_row(int n, const double* a, int lda, const double* x, int j, doub
     return -hi2;
 }
 
-struct IsaGuard {
-    ~IsaGuard() { force_isa(isa_supported()); }
-};
-
-// Instruction-set levels of this processor, lowest first.
-std::vector<Isa> levels() {
-    std::vector<Isa> out;
-    for (Isa l : {Isa::Baseline, Isa::Avx2, Isa::Avx512})
-        if (int(l) <= int(isa_supported())) out.push_back(l);
-    return out;
-}
-
 // Data with the values the lanes must treat exactly as the plain loop:
 // zeros of both signs, tiny and huge magnitudes (including ones whose
 // split overflows), an infinity and a NaN in chosen places.
@@ -205,11 +177,9 @@ std::vector<double> test_matrix(int m, int n, int lda, std::uint64_t seed, bool 
 // Every instruction-set path gives the row-by-row X03AAF results bit for
 // bit, for every remainder of rows and columns over the vector widths.
 TEST(Residuals, EveryPathMatchesRowByRowX03AAF) {
-    IsaGuard guard;
     const int shapes[][2] = {{1, 1}, {3, 5}, {8, 8}, {9, 4}, {17, 30}, {31, 31}, {32, 1},
                              {33, 40}, {64, 64}, {71, 50}, {100, 97}};
-    for (Isa level : levels()) {
-        force_isa(level);
+    orven_test::on_every_isa([&] {
         for (const auto& sh : shapes) {
             const int m = sh[0], n = sh[1], lda = m + 3;
             for (bool specials : {false, true}) {
@@ -219,18 +189,15 @@ TEST(Residuals, EveryPathMatchesRowByRowX03AAF) {
                 std::vector<double> r(m, 99.0);
                 dd::residual_rows(m, n, a.data(), lda, x.data(), b.data(), r.data());
                 for (int i = 0; i < m; ++i)
-                    ASSERT_TRUE(same_bits(r[i], ref_row(n, a.data() + i, lda, x.data(), b[i])))
-                        << "level " << int(level) << ", " << m << "x" << n << ", row " << i + 1
-                        << (specials ? ", specials" : "");
+                    ASSERT_TRUE(same(r[i], ref_row(n, a.data() + i, lda, x.data(), b[i])))
+                        << m << "x" << n << ", row " << i + 1 << (specials ? ", specials" : "");
             }
         }
-    }
+    });
 }
 
 TEST(Residuals, SymmetricUpperEveryPathMatchesX03AAF) {
-    IsaGuard guard;
-    for (Isa level : levels()) {
-        force_isa(level);
+    orven_test::on_every_isa([&] {
         for (int n : {1, 2, 5, 8, 9, 16, 31, 32, 33, 40, 64, 77, 130}) {
             const int lda = n + 2;
             for (bool specials : {false, true}) {
@@ -243,16 +210,15 @@ TEST(Residuals, SymmetricUpperEveryPathMatchesX03AAF) {
                 dd::residual_sym_upper(n, a.data(), lda, x.data(), b.data(), r.data());
                 for (int j = 1; j <= n; ++j) {
                     const double want = ref_sym_row(n, a.data(), lda, x.data(), j, b[j - 1]);
-                    ASSERT_TRUE(same_bits(r[j - 1], want))
-                        << "level " << int(level) << ", n " << n << ", row " << j
-                        << (specials ? ", specials" : "");
+                    ASSERT_TRUE(same(r[j - 1], want))
+                        << "n " << n << ", row " << j << (specials ? ", specials" : "");
                     if (!specials) {
                         ASSERT_TRUE(std::isfinite(want));
                     }
                 }
             }
         }
-    }
+    });
 }
 
 }  // namespace

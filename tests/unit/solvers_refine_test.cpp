@@ -9,30 +9,20 @@
 #include <vector>
 
 #include "capture.hpp"
-#include "isa.hpp"
 #include "orven/lu.hpp"
 #include "orven/services.hpp"
 #include "orven/solvers.hpp"
+#include "test_support.hpp"
 
 using namespace orven;
 using orven_test::LineCapture;
+using orven_test::Rng;
 
 namespace {
 
 const double kEps = X02AJF();
 
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 2654435761u + 88172645463325252ull) {}
-    std::uint64_t bits() {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        return s * 2685821657736338717ull;
-    }
-    double next() { return double(bits() >> 11) * (2.0 / 9007199254740992.0) - 1.0; }
-    int small_int() { return int(bits() % 19) - 9; }
-};
+int small_int(Rng& g) { return int(g.below(19)) - 9; }
 
 // A system with integer entries and an exactly formed right-hand side:
 // A n by n with leading dimension lda, x of small integers, b = A*x
@@ -49,7 +39,7 @@ System integer_system(int n, int lda, std::uint64_t seed, bool spd) {
     auto A = [&](int i, int j) -> double& { return s.a[(i - 1) + std::size_t(j - 1) * lda]; };
     if (spd) {  // M'*M + n*I with small integer M
         std::vector<double> m(std::size_t(n) * n);
-        for (double& v : m) v = rng.small_int();
+        for (double& v : m) v = small_int(rng);
         for (int j = 1; j <= n; ++j)
             for (int i = 1; i <= n; ++i) {
                 double t = i == j ? n : 0.0;
@@ -58,9 +48,9 @@ System integer_system(int n, int lda, std::uint64_t seed, bool spd) {
             }
     } else {
         for (int j = 1; j <= n; ++j)
-            for (int i = 1; i <= n; ++i) A(i, j) = rng.small_int() + (i == j ? 4.0 * n : 0.0);
+            for (int i = 1; i <= n; ++i) A(i, j) = small_int(rng) + (i == j ? 4.0 * n : 0.0);
     }
-    for (int i = 0; i < n; ++i) s.x[i] = rng.small_int();
+    for (int i = 0; i < n; ++i) s.x[i] = small_int(rng);
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) s.b[i - 1] += A(i, j) * s.x[j - 1];
     return s;
@@ -358,9 +348,7 @@ TEST(F04ASF, Failures) {
 // Every instruction-set path gives the same bits for the whole solve.
 TEST(Solvers, SameBitsOnEveryPath) {
     std::vector<std::vector<double>> results;
-    for (Isa level : {Isa::Baseline, Isa::Avx2, Isa::Avx512}) {
-        if (int(level) > int(isa_supported())) continue;
-        force_isa(level);
+    orven_test::on_every_isa([&] {
         System g = integer_system(77, 80, 30, false), s = integer_system(77, 79, 31, true);
         Rng rng(5);
         for (double& v : g.b) v += rng.next();  // not exactly solvable
@@ -373,10 +361,8 @@ TEST(Solvers, SameBitsOnEveryPath) {
         EXPECT_EQ(ifail, 0);
         c1.insert(c1.end(), c2.begin(), c2.end());
         results.push_back(c1);
-    }
-    force_isa(isa_supported());
-    for (std::size_t k = 1; k < results.size(); ++k)
-        EXPECT_EQ(std::memcmp(results[k].data(), results[0].data(), results[0].size() * sizeof(double)), 0);
+    });
+    for (std::size_t k = 1; k < results.size(); ++k) EXPECT_TRUE(orven_test::same_bits(results[k], results[0]));
 }
 
 }  // namespace
