@@ -109,8 +109,3 @@ function check_failures ()
   assert (ifail == 0 && norm (bf(1:3) - a \ b) < 1e-12 * norm (a \ b));
   assert (isequal (size (work), [12 1]));
 endfunction
-
-function lines = shown_lines (out)
-  lines = cellfun (@deblank, strsplit (out, "\n"), "UniformOutput", false);
-  lines = lines(! cellfun (@isempty, lines));
-endfunction

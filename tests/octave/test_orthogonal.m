@@ -261,9 +261,3 @@ function check_records ()
   [f, zeta, ifail] = orvenf ("f01qcf", a, 4, 4, 3, 0);
   assert (ifail == 0);
 endfunction
-
-## The lines a call showed, trailing blanks removed, empty lines dropped.
-function lines = shown_lines (out)
-  lines = cellfun (@deblank, strsplit (out, "\n"), "UniformOutput", false);
-  lines = lines(! cellfun (@isempty, lines));
-endfunction

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "common.hpp"
+#include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "panels.hpp"
@@ -14,20 +15,13 @@ namespace orven {
 // |x(i)| and SCALE times SMALL (0 when the larger is at most SMALL), and a
 // term enters only when g is at most the smaller of the two.
 void F04JGT(int N, const double* X, double& SCALE, double& SSQ, double SMALL, bool GUARD) {
+    if (!GUARD) {  // the unguarded form is F06FJF's, step for step
+        F06FJF(N, X, 1, SCALE, SSQ);
+        return;
+    }
     for (int i = 0; i < N; ++i) {
         if (X[i] == 0.0) continue;
         const double a = std::fabs(X[i]);
-        if (!GUARD) {
-            if (SCALE < a) {
-                const double r = SCALE / a;
-                SSQ = 1.0 + SSQ * (r * r);
-                SCALE = a;
-            } else {
-                const double r = a / SCALE;
-                SSQ = SSQ + r * r;
-            }
-            continue;
-        }
         const double larger = std::max(a, SCALE);
         const double g = larger > SMALL ? larger * SMALL : 0.0;
         if (a <= SCALE) {
