@@ -60,7 +60,7 @@ void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* 
 //   B, IB      the right-hand sides (N by NRHS), unchanged.
 //   EPS        the relative precision sought.
 //   X, IX      out: the solutions (the last iterates after code 1).
-//   R, IR      workspace, N by NRHS.
+//   R, IR      workspace, N by NRHS (the last corrections on return).
 //   ITER       out: the number of corrections computed.
 //   IFAIL      failure mode in; out 0, or 1 through P01ABF under "F04AHF"
 //              (no records).

@@ -26,12 +26,15 @@ inline std::string ld_too_small(const char* name, int LD, int N) {
 
 // The refinement loop: X := 0 and R := B; then, repeatedly, R := A^-1*R
 // (solve), X := X + R, and for each column the largest elements of X and of
-// the correction, after which residual(i) puts b - A*x of column i into R.
-// The solutions are accepted when every correction is at most 2*EPS times
-// its column's largest solution element; a step whose largest relative
-// correction is not at most half the previous step's ends the loop with
-// code 1 under SRNAME.  A solution or correction that is not finite gives
-// that column the relative correction NaN, which no later step can halve.
+// the correction; then, unless the loop ends, residual(i) puts b - A*x of
+// each column i into R.  (The residuals of a step do not enter its tests, so
+// they are formed only when another step follows; R holds the last
+// corrections on return.)  The solutions are accepted when every correction
+// is at most 2*EPS times its column's largest solution element; a step
+// whose largest relative correction is not at most half the previous step's
+// ends the loop with code 1 under SRNAME.  A solution or correction that is
+// not finite gives that column the relative correction NaN, which no later
+// step can halve.
 template <class Solve, class Residual>
 void refine(int N, int NRHS, const double* B, int IB, double EPS, double* X, int IX, double* R,
             int IR, int& ITER, int& IFAIL, const char* SRNAME, Solve solve, Residual residual) {
@@ -61,7 +64,6 @@ void refine(int N, int NRHS, const double* B, int IB, double EPS, double* X, int
                 xmax = std::fmax(xmax, std::fabs(v));
                 dmax = std::fmax(dmax, std::fabs(d));
             }
-            residual(i);
             if (!finite) {
                 ratio = NAN;
                 not_converged = true;
@@ -80,6 +82,7 @@ void refine(int N, int NRHS, const double* B, int IB, double EPS, double* X, int
             IFAIL = P01ABF(isave, 1, SRNAME, 0, nullptr);
             return;
         }
+        for (int i = 1; i <= NRHS; ++i) residual(i);
     }
 }
 
