@@ -24,7 +24,7 @@ function varargout = f04asf (varargin)
 %
 % Error codes
 %   IFAIL = 1   A is not positive definite.  The diagonal of A holds the
-%               matrix again; C is undefined.
+%               matrix again; C is not computed.
 %   IFAIL = 2   A is too ill-conditioned: iterative refinement fails to
 %               improve the solution.  C holds the last iterate.
 %   IFAIL = 3   N < 0, or IA < max(1, N); a record names the argument.

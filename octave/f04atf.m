@@ -21,7 +21,8 @@ function varargout = f04atf (varargin)
 %   IFAIL   0 on success, else the error code.
 %
 % Error codes
-%   IFAIL = 1   A is approximately singular (as in f04arf).
+%   IFAIL = 1   A is approximately singular (as in f04arf); C is not
+%               computed.
 %   IFAIL = 2   A is too ill-conditioned: the refinement stopped halving
 %               its correction before the correction fell to about eps
 %               relative size.  C holds the last iterate.
