@@ -90,7 +90,11 @@ void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1
         const long blk = q - p + 1;
 
         if (p == q) {
-            if (ALB <= d(p) && d(p) < UB && r <= M) {
+            // ALB <= D(p) < UB, decided by the Sturm counts themselves so that
+            // NEV and the eigenvalues found always agree (an end that is NaN
+            // included).
+            const int inside = F02BEZ(int(p), int(p), D, E2, N, UB, EPS) - F02BEZ(int(p), int(p), D, E2, N, ALB, EPS);
+            if (inside == 1 && r <= M) {
                 eval(r) = d(p);
                 for (long i = 1; i <= N; ++i) v(i, r) = 0.0;
                 v(p, r) = 1.0;
