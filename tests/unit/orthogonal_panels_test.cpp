@@ -171,7 +171,7 @@ struct Shape {
 // Groups of 32 lanes (up to 2560 rows), 16 and 8; one group, several, a
 // last narrow one.
 const Shape kShapes[] = {{1, 1},   {2, 2},   {9, 5},    {40, 40},  {70, 33},  {65, 64},
-                         {100, 97}, {130, 70}, {3000, 20}, {6000, 12}};
+                         {100, 97}, {130, 70}, {3000, 20}, {6000, 20}};
 
 TEST(Panels, QRFactorizationMatchesThePlainLoop) {
     unsigned seed = 1;

@@ -51,13 +51,16 @@ double* const g_group = scratch(kScratchDoubles);
 double* const g_u[2] = {g_group + kBufDoubles, g_group + kBufDoubles + kMaxRows + 1};
 double* const g_zeta = g_group + kBufDoubles + 2 * (kMaxRows + 1);  // zeta_k, read once
 
-// Lane count for M rows: the widest group that stays within about 640 KB
-// (a second-level cache), else the narrowest; 0 when even that does not
-// fit the buffer.
-int lanes_for(long M) {
-    if (M > kMaxRows) return 0;
-    if (M * 32 * 8 <= 640 * 1024) return 32;
-    if (M * 16 * 8 <= 640 * 1024) return 16;
+// Lane count for M rows and NCOL columns: no wider than the columns need,
+// and the widest group that stays within about 640 KB (a second-level
+// cache), else the narrowest; 0 (the plain loop) when even that does not
+// fit the buffer, or for fewer than MINCOL columns, where the lanes left
+// empty would cost more than the plain loop.
+int lanes_for(long M, long NCOL, long MINCOL) {
+    if (M > kMaxRows || NCOL < MINCOL) return 0;
+    const int need = NCOL <= 8 ? 8 : (NCOL <= 16 ? 16 : 32);
+    if (need >= 32 && M * 32 * 8 <= 640 * 1024) return 32;
+    if (need >= 16 && M * 16 * 8 <= 640 * 1024) return 16;
     return M * 8 <= kBufDoubles ? 8 : 0;
 }
 
@@ -381,15 +384,16 @@ const double* lane_reflector(double* buf, long k, long M, double zeta, const Gro
     return buf;
 }
 
-bool usable(long M) { return isa() >= Isa::Avx2 && lanes_for(M) > 0; }
+// The lane count of a fast path, 0 where the plain loop is the better one.
+int lanes(long M, long NCOL, long MINCOL) { return isa() >= Isa::Avx2 ? lanes_for(M, NCOL, MINCOL) : 0; }
 
 }  // namespace
 
 // F01QCF: groups from the left; each receives the earlier reflectors in
 // order, then generates its own and applies each to its later lanes.
 bool qr_panels(int M, int N, double* A, int LDA, double* ZETA) {
-    if (!usable(M)) return false;
-    const int W = lanes_for(M);
+    const int W = lanes(M, N, 16);
+    if (W == 0) return false;
     const int kend = std::min(M - 1, N);
     Group g(W, M, false);
     for (int c0 = 1; c0 <= N; c0 += W) {
@@ -426,8 +430,8 @@ bool qr_panels(int M, int N, double* A, int LDA, double* ZETA) {
 // F01QDF: each group of columns of B receives the reflectors in turn.
 bool apply_q_panels(bool forward, bool sep, int M, int N, double* A, int LDA, const double* ZETA,
                     int NCOLB, double* B, int LDB) {
-    if (!usable(M)) return false;
-    const int W = lanes_for(M);
+    const int W = lanes(M, NCOLB, 4);
+    if (W == 0) return false;
     Group g(W, M, false);
     // zeta_k of every reflector, read before any is lent to the diagonal.
     auto zeta = [&](int k) { return sep ? ZETA[k - 1] : A[(k - 1) + static_cast<long>(k - 1) * LDA]; };
@@ -456,8 +460,8 @@ bool apply_q_panels(bool forward, bool sep, int M, int N, double* A, int LDA, co
 // before their step); each other column is formed at its step, after its
 // reflector has updated the columns to its right.
 bool form_q_panels(bool sep, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA) {
-    if (!usable(M)) return false;
-    const int W = lanes_for(M);
+    const int W = lanes(M, NCOLQ, 16);
+    if (W == 0) return false;
     const int K = std::min(N, NCOLQ);
     Mat a(A, LDA);
     Group g(W, M, false);
@@ -514,8 +518,8 @@ bool form_q_panels(bool sep, int M, int N, int NCOLQ, double* A, int LDA, const 
 // F01QAF: as F01QCF with the scaled reflectors (every one applied).
 bool scaled_qr_panels(int M, int N, double* QR, int NRQR, double* ALPHA, double small,
                       double sqrtsmall, double big) {
-    if (!usable(M)) return false;
-    const int W = lanes_for(M);
+    const int W = lanes(M, N, 16);
+    if (W == 0) return false;
     const int kend = std::min(M - 1, N);
     Group g(W, M, true);
     double* col = g_u[1];
