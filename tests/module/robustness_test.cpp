@@ -111,7 +111,9 @@ TEST(Robustness, NoCallReachesOutsideItsArrays) {
         // integer arrays hold (indices that random values seldom satisfy).
         bool checks_contents = false;
         for (const gw::Need& need : e.gateway->needs) checks_contents |= need.what == gw::Need::Content;
-        if (!checks_contents) EXPECT_GT(completed, 0) << e.name;
+        if (!checks_contents) {
+            EXPECT_GT(completed, 0) << e.name;
+        }
         std::printf("%s: %d of 3000 calls completed\n", e.name, completed);
     }
     EXPECT_GE(routines, 8);
