@@ -9,7 +9,8 @@
 //       nor with an error message, an internal error, a changed argument, a
 //       valid call refused.  A crash or a sanitizer report prints the
 //       reproducing command first; a call that runs longer than the timeout
-//       (10 s) counts as a hang and ends the run the same way.
+//       (10 s of processor time) counts as a hang and ends the run the same
+//       way.
 //   fuzz_gateways --routine NAME --call I [--seed S]
 //       replays one call: the call as Octave code, what it was and how it
 //       ended, with the lines the library wrote.
@@ -23,6 +24,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "call_builder.hpp"
@@ -45,7 +47,7 @@ using namespace orvenf::fuzz;
 namespace {
 
 // The command that reproduces the call now running, for the handlers.
-char g_current[512];
+char g_current[1 << 16];
 
 void say_current(const char* what) {
     const char* lead = "\n*** ";
@@ -72,8 +74,16 @@ extern "C" void on_crash(int sig) {
 extern "C" void on_sanitizer_death() { say_current("SANITIZER REPORT"); }
 #endif
 
+// The watchdog counts the processor time of this process, so a machine
+// busy with other work does not turn a slow call into a hang.
+void watchdog(unsigned seconds) {
+    itimerval t{};
+    t.it_value.tv_sec = seconds;
+    setitimer(ITIMER_VIRTUAL, &t, nullptr);
+}
+
 void install_handlers() {
-    std::signal(SIGALRM, on_alarm);
+    std::signal(SIGVTALRM, on_alarm);
 #ifdef ORVENF_FUZZ_SANITIZED
     __sanitizer_set_death_callback(on_sanitizer_death);
 #else
@@ -99,10 +109,11 @@ Call make_call(const Routine& r, std::uint64_t seed, std::uint64_t index, Fill* 
 int replay(const Routine& r, const Options& o) {
     Fill data;
     Call c = make_call(r, o.seed, static_cast<std::uint64_t>(o.call), &data);
+    std::snprintf(g_current, sizeof g_current, "%s", octave_call(c).c_str());
     TestHost h;
-    alarm(o.timeout);
+    watchdog(o.timeout);
     const Outcome out = run_settled(h, c);
-    alarm(0);
+    watchdog(0);
     std::printf("%s\n%% perturbation: %s; data: %s; %s\n", octave_call(c).c_str(), c.perturbation, data_name(data),
                 c.valid ? "valid" : "not asserted valid");
     for (const std::string& l : h.stdout_lines) std::printf("stdout: %s\n", l.c_str());
@@ -186,9 +197,9 @@ int main(int argc, char** argv) {
             Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
             std::snprintf(g_current, sizeof g_current, "%s --seed %llu --routine %s --call %lld", argv[0],
                           static_cast<unsigned long long>(o.seed), r->name.c_str(), i);
-            alarm(o.timeout);
+            watchdog(o.timeout);
             const Outcome out = run_settled(*h, c);
-            alarm(0);
+            watchdog(0);
             ++t.calls;
             t.completed += out.completed;
             t.valid += c.valid;

@@ -1,5 +1,7 @@
 // Balancing of a real general matrix.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
@@ -93,8 +95,13 @@ void F01ATF(int N, int RADIX, double* A, int IA, int& KLOW, int& KHIGH, double* 
     for (int i = k; i <= l; ++i) scale(i) = 1.0;
 
     // Scale by powers of the radix, sweep after sweep until nothing changes.
+    // Every factor is a power of the radix inside the exponent range, so
+    // more sweeps than that range holds could only come from a cycle that
+    // rounding makes: a bound that holds whatever the data.
+    const double kSmallest = std::numeric_limits<double>::min();
+    const int max_sweeps = 4 * (1 + 2 * 1100 / static_cast<int>(std::max(1.0, std::log2(b))));
     bool changed = true;
-    while (changed) {
+    for (int sweep = 0; changed && sweep < max_sweeps; ++sweep) {
         changed = false;
         for (int i = k; i <= l; ++i) {
             double cn = 0.0;
@@ -105,8 +112,11 @@ void F01ATF(int N, int RADIX, double* A, int IA, int& KLOW, int& KHIGH, double* 
                 rn += std::fabs(a(i, j));
             }
             // A zero, infinite or NaN norm cannot be balanced by scaling
-            // (the loops below would not end): leave the row as it is.
-            if (!(cn > 0.0 && rn > 0.0 && std::isfinite(cn) && std::isfinite(rn))) continue;
+            // (the loops below would not end): leave the row as it is.  Nor
+            // can a subnormal one: dividing it by b2 rounds, the test below
+            // then misjudges the gain, and two rows trade a factor back and
+            // forth sweep after sweep.
+            if (!(cn >= kSmallest && rn >= kSmallest && std::isfinite(cn) && std::isfinite(rn))) continue;
             const double s = cn + rn;
             double f = 1.0;
             while (cn < rn / b) {
