@@ -8,7 +8,7 @@
 #
 # Valgrind 3.19 cannot start octave-cli here by itself: a load-time
 # initialiser of Octave's SIMD helper library (libhwy) executes RDTSCP,
-# which it refuses; hwy_timer_stub.so, preloaded, answers that one timer
+# which it refuses; libhwy_timer_stub.so, preloaded, answers that one timer
 # query with a constant.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -21,7 +21,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$dir" --target orvenf_mex orvenf_octave_files fuzz_gateways hwy_timer_stub -j"$jobs"
 "$dir/tests/fuzz/fuzz_gateways" --octave "$calls" --seed "$seed" > "$dir/hostile_calls.m"
 echo "== $(grep -c '^try' "$dir/hostile_calls.m") calls in octave-cli under valgrind (a few minutes)"
-LD_PRELOAD="$PWD/$dir/tests/fuzz/hwy_timer_stub.so" \
+LD_PRELOAD="$PWD/$dir/tests/fuzz/libhwy_timer_stub.so" \
   valgrind --tool=memcheck --error-limit=no --leak-check=full --show-leak-kinds=definite,indirect \
   --num-callers=50 --log-file="$dir/memcheck.log" \
   octave-cli --no-gui --norc --no-history --quiet --path "$dir/octave" \
