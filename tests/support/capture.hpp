@@ -30,4 +30,37 @@ struct LineCapture {
     }
 };
 
+// What a call that is to end in a hard failure did: whether it ended so,
+// the failure, and the lines it showed (trailing blanks removed).
+struct HardFailureRecord {
+    bool ended = false;
+    int code = 0;
+    std::string routine, variable;
+    std::vector<std::string> lines;
+    std::string first_line() const { return lines.empty() ? std::string() : lines[0]; }
+};
+
+template <class Call>
+HardFailureRecord hard_failure(Call call) {
+    LineCapture cap;
+    HardFailureRecord r;
+    try {
+        call();
+    } catch (const orven::HardFailure& e) {
+        r.ended = true;
+        r.code = e.code();
+        r.routine = e.routine();
+        r.variable = e.variable();
+    }
+    r.lines = cap.shown();
+    return r;
+}
+
+// The record of an illegal argument: F06AAZ's line for the 13-character
+// routine text and the argument number.
+inline std::string illegal_argument_record(std::string_view text, int arg) {
+    const std::string number = (arg < 10 ? " " : "") + std::to_string(arg);
+    return " ** On entry to " + std::string(text) + " parameter number " + number + " had an illegal value";
+}
+
 }  // namespace orven_test

@@ -93,6 +93,17 @@ struct Matrix {
     }
 };
 
+// The largest column sum of magnitudes.
+inline double norm1(const Matrix& a) {
+    double best = 0.0;
+    for (int j = 1; j <= a.n; ++j) {
+        double s = 0.0;
+        for (int i = 1; i <= a.m; ++i) s += std::fabs(a(i, j));
+        best = std::max(best, s);
+    }
+    return best;
+}
+
 // A matrix of uniform values in [-1, 1) (no zeros or specials added).
 inline Matrix random_matrix(int m, int n, int ld, std::uint64_t seed) {
     Matrix a(m, n, ld);
@@ -123,6 +134,16 @@ void on_every_isa(F f) {
         f();
     }
     orven::force_isa(top);
+}
+
+// f's result on the plain paths: the plain step-by-step forms of the
+// drivers that reorganise their steps, the reference of their tests.
+template <class F>
+auto on_plain_paths(F f) {
+    orven::force_plain_paths(true);
+    auto result = f();
+    orven::force_plain_paths(false);
+    return result;
 }
 
 // ---------------------------------------------------------------- bits

@@ -13,29 +13,8 @@
 #include "orven/kernels.hpp"
 
 using namespace orven;
-using orven_test::LineCapture;
 
 namespace {
-
-// Runs call, which must fail an argument check; returns the line written.
-std::string failure_record(const std::function<void()>& call) {
-    LineCapture cap;
-    try {
-        call();
-    } catch (const HardFailure& e) {
-        EXPECT_EQ(e.code(), -1);
-        auto shown = cap.shown();
-        return shown.empty() ? std::string() : shown[0];
-    }
-    ADD_FAILURE() << "no hard failure";
-    return {};
-}
-
-std::string record(const char* text, int n) {
-    char buf[100];
-    std::snprintf(buf, sizeof buf, " ** On entry to %s parameter number %2d had an illegal value", text, n);
-    return buf;
-}
 
 TEST(Level2, ArgumentChecksInOrder) {
     double a[16] = {}, x[4] = {}, y[4] = {};
@@ -84,7 +63,11 @@ TEST(Level2, ArgumentChecksInOrder) {
         {"F06SNF/ZGERC ", 9, [&] { F06SNF(2, 1, one, zx, 1, zy, 1, za, 1); }},
         {"F06SMF/ZGERU ", 5, [&] { F06SMF(2, 1, one, zx, 0, zy, 1, za, 1); }},
     };
-    for (const Case& c : cases) EXPECT_EQ(failure_record(c.call), record(c.text, c.arg)) << c.text << c.arg;
+    for (const Case& c : cases) {
+        const auto f = orven_test::hard_failure(c.call);
+        EXPECT_TRUE(f.ended && f.code == -1) << c.text << c.arg;
+        EXPECT_EQ(f.first_line(), orven_test::illegal_argument_record(c.text, c.arg)) << c.text << c.arg;
+    }
 }
 
 TEST(Level2, QuickReturnsReadNothing) {

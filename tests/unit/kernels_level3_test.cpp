@@ -14,24 +14,8 @@
 #include "orven/kernels.hpp"
 
 using namespace orven;
-using orven_test::LineCapture;
 
 namespace {
-
-int failing_argument(const std::function<void()>& call, const char* text) {
-    LineCapture cap;
-    try {
-        call();
-    } catch (const HardFailure& e) {
-        EXPECT_EQ(e.code(), -1);
-        auto shown = cap.shown();
-        if (shown.empty()) return -99;
-        const std::string head = std::string(" ** On entry to ") + text + " parameter number ";
-        EXPECT_EQ(shown[0].substr(0, head.size()), head);
-        return std::stoi(shown[0].substr(head.size(), 2));
-    }
-    return 0;
-}
 
 TEST(Level3, ArgumentChecksInOrder) {
     double a[64] = {}, b[64] = {}, c[64] = {};
@@ -74,7 +58,11 @@ TEST(Level3, ArgumentChecksInOrder) {
         {"F06YPF/DSYRK ", 7, [&] { F06YPF('u', 'n', 3, 4, 1, a, 2, 0, c, 3); }},
         {"F06YPF/DSYRK ", 10, [&] { F06YPF('u', 'n', 3, 4, 1, a, 3, 0, c, 2); }},
     };
-    for (const Case& c : cases) EXPECT_EQ(failing_argument(c.call, c.text), c.arg) << c.text << c.arg;
+    for (const Case& c : cases) {
+        const auto f = orven_test::hard_failure(c.call);
+        EXPECT_TRUE(f.ended && f.code == -1) << c.text << c.arg;
+        EXPECT_EQ(f.first_line(), orven_test::illegal_argument_record(c.text, c.arg)) << c.text << c.arg;
+    }
     // Legal: TRANSA = "T", K = 5, LDA = 5.
     F06YAF('T', 'N', 3, 1, 5, 1, a, 5, b, 5, 0, c, 3);
 }

@@ -4,9 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <complex>
-#include <cstring>
 #include <limits>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -21,19 +19,6 @@ namespace {
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
-
-// Same bits, or both NaN (NaN payloads may follow operand order).
-bool same(double a, double b) {
-    if (std::isnan(a) && std::isnan(b)) return true;
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// Index of the first element where two arrays differ, or -1.
-long first_diff(const std::vector<double>& a, const std::vector<double>& b) {
-    for (size_t i = 0; i < a.size(); ++i)
-        if (!same(a[i], b[i])) return static_cast<long>(i);
-    return -1;
-}
 
 char up(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -233,13 +218,12 @@ void ref_qxf(char side, char piv, char dir, int m, int n, int k1, int k2, const 
 
 // Random data with zeros of both signs, infinities and NaNs sprinkled in.
 struct Gen {
-    std::mt19937_64 rng{12345};
+    orven_test::Rng rng{12345};
     // Zeros of both signs always; with specials, about one element in 300
     // is an infinity, a NaN or a subnormal (rarely enough that most rows and
     // columns stay finite through a long sequence).
     double value(bool specials) {
-        std::uniform_real_distribution<double> u(-2, 2);
-        const int pick = std::uniform_int_distribution<int>(0, 2999)(rng);
+        const unsigned pick = rng.below(3000);
         if (pick < 60) return 0.0;
         if (pick < 100) return -0.0;
         if (specials) {
@@ -248,12 +232,12 @@ struct Gen {
             if (pick < 109) return nan;
             if (pick < 112) return 1e-310;
         }
-        return u(rng);
+        return rng.uniform(-2, 2);
     }
     // A rotation; now and then an identity, a swap, or (with specials,
     // rarely) a non-finite one.
     void rotation(double& c, double& s, bool specials) {
-        const int pick = std::uniform_int_distribution<int>(0, 999)(rng);
+        const unsigned pick = rng.below(1000);
         if (pick < 80) {
             c = 1.0;
             s = pick < 40 ? 0.0 : -0.0;
@@ -269,7 +253,7 @@ struct Gen {
             s = pick == 110 ? 0.5 : inf;
             return;
         }
-        const double th = std::uniform_real_distribution<double>(-3.2, 3.2)(rng);
+        const double th = rng.uniform(-3.2, 3.2);
         c = std::fabs(std::cos(th));
         s = std::sin(th);
     }
@@ -301,9 +285,9 @@ TEST(F06QXF, EdgeCases) {
     orven_test::on_every_isa([&] {
         std::vector<double> w = z;
         F06QXF('R', 'V', 'F', 2, 2, 1, 2, ci, si, w.data(), 2);
-        EXPECT_EQ(first_diff(w, z), -1);
+        EXPECT_TRUE(orven_test::same_bits(w, z));
         F06QXF('L', 'T', 'B', 2, 2, 1, 2, ci, si, w.data(), 2);
-        EXPECT_EQ(first_diff(w, z), -1);
+        EXPECT_TRUE(orven_test::same_bits(w, z));
     });
 }
 
@@ -369,9 +353,8 @@ TEST(F06QXF, MatchesPlainLoopBitForBit) {
                             std::vector<double> want = a;
                             ref_qxf(side, piv, dir, m, n, sh.k1, sh.k2, c.data(), s.data(), want.data(), lda);
                             F06QXF(side, piv, dir, m, n, sh.k1, sh.k2, c.data(), s.data(), a.data(), lda);
-                            const long d = first_diff(a, want);
-                            EXPECT_EQ(d, -1) << side << piv << dir << " m=" << m
-                                             << " n=" << n << " specials " << specials << " at " << d;
+                            EXPECT_TRUE(orven_test::same_bits(a, want))
+                                << side << piv << dir << " m=" << m << " n=" << n << " specials " << specials;
                             for (double v : want) finite += std::isfinite(v) ? 1 : 0;
                             total += static_cast<long>(want.size());
                             ++cases;
@@ -402,7 +385,7 @@ TEST(F06VXF, MatchesRealPartsBitForBit) {
                            lda);
                     std::vector<double> want(a.size());
                     for (int i = 0; i < lda * n; ++i) want[2 * i] = re[i], want[2 * i + 1] = im[i];
-                    EXPECT_EQ(first_diff(a, want), -1) << side << piv << dir;
+                    EXPECT_TRUE(orven_test::same_bits(a, want)) << side << piv << dir;
                 }
     });
 }

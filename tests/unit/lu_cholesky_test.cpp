@@ -35,6 +35,7 @@ double chol_residual(const Matrix& A, const Matrix& F, bool upper) {
 // Processing a large matrix in blocks gives the factor of the plain
 // column-by-column steps bit for bit, and never touches the other triangle.
 TEST(F07FDZ, MatchesColumnByColumnStepsBitForBit) {
+    orven_test::on_every_isa([&] {
     for (bool upper : {true, false}) {
         for (int n : {1, 5, 48, 49, 130, 211}) {
             Matrix a = one_triangle(spd_matrix(n, n + 3, 200 + n), upper);
@@ -62,6 +63,7 @@ TEST(F07FDZ, MatchesColumnByColumnStepsBitForBit) {
             EXPECT_TRUE(same_bits(a, ref)) << (upper ? "U " : "L ") << n << " with specials";
         }
     }
+    });
 }
 
 // A failure in the middle of the second block: INFO, the reduced diagonal
@@ -114,6 +116,7 @@ TEST(F07FDF, SmallCases) {
 }
 
 TEST(F07FDF, ResidualAndBlockedAgreement) {
+    orven_test::on_every_isa([&] {
     for (bool upper : {true, false}) {
         for (int n : {20, 100}) {
             const Matrix full = spd_matrix(n, n + 1, 300 + n);
@@ -157,6 +160,7 @@ TEST(F07FDF, ResidualAndBlockedAgreement) {
     int nb = 0;
     F07ZAZ(1, "F07FDF", nb, 0);
     EXPECT_EQ(nb, 1);
+    });
 }
 
 TEST(F07FEF, SolvesAndOneOrTwoRightHandSides) {

@@ -38,6 +38,7 @@ struct Shape {
 // Panel-by-panel elimination of a large matrix gives the factors, the pivot
 // and scale entries and INFO of plain Crout steps, bit for bit.
 TEST(F07ADH, MatchesCroutStepsBitForBit) {
+    orven_test::on_every_isa([&] {
     const Shape shapes[] = {{4, 4, 4}, {7, 3, 9}, {3, 7, 3}, {49, 49, 49}, {180, 180, 183},
                             {200, 90, 200}, {90, 200, 95}};
     for (const Shape& s : shapes) {
@@ -62,6 +63,7 @@ TEST(F07ADH, MatchesCroutStepsBitForBit) {
         EXPECT_TRUE(a.padding_intact());
       }
     }
+    });
 }
 
 // A step without an acceptable pivot in the middle of the second panel stops
@@ -115,6 +117,7 @@ TEST(F07ADG, SmallCases) {
 }
 
 TEST(F07ADG, ScaledResidualAndBlockedAgreement) {
+    orven_test::on_every_isa([&] {
     const Shape shapes[] = {{30, 30, 30}, {120, 120, 121}, {90, 50, 92}, {50, 90, 50}};
     for (const Shape& s : shapes) {
         const Matrix orig = random_matrix(s.m, s.n, s.lda, 100 + s.m + s.n);
@@ -150,6 +153,7 @@ TEST(F07ADG, ScaledResidualAndBlockedAgreement) {
     int nb = 0;
     F07ZAZ(1, "F07ADG", nb, 0);
     EXPECT_EQ(nb, 1);
+    });
 }
 
 TEST(F07AEG, SolvesAndOneOrTwoRightHandSides) {

@@ -46,6 +46,7 @@ struct Shape {
 // pivots and INFO of plain column-by-column elimination, bit for bit, and
 // leave the rows beyond M alone.
 TEST(F07ADZ, MatchesColumnByColumnEliminationBitForBit) {
+    orven_test::on_every_isa([&] {
     const Shape shapes[] = {{1, 1, 1},     {5, 3, 7},     {3, 5, 3},     {48, 48, 48},
                             {49, 49, 50},  {200, 200, 203}, {230, 120, 231}, {120, 230, 125},
                             {97, 300, 97}};
@@ -71,6 +72,7 @@ TEST(F07ADZ, MatchesColumnByColumnEliminationBitForBit) {
         EXPECT_TRUE(a.padding_intact());
       }
     }
+    });
 }
 
 // A zero column inside the second panel: INFO names it, the elimination goes
@@ -142,6 +144,7 @@ TEST(F07ADF, ScaledResidualOfRandomMatrices) {
 // receives the same updates in the same order), also with a zero pivot
 // inside a panel and with a block larger than the matrix.
 TEST(F07ADF, BlockedPathAgreesWithUnblocked) {
+    orven_test::on_every_isa([&] {
     const Shape shapes[] = {{60, 60, 61}, {90, 41, 90}, {41, 90, 45}, {130, 130, 130}};
     for (int nb : {2, 7, 32, 64, 500}) {
         for (const Shape& s : shapes) {
@@ -167,6 +170,7 @@ TEST(F07ADF, BlockedPathAgreesWithUnblocked) {
     int nb = 0;
     F07ZAZ(1, "F07ADF", nb, 0);
     EXPECT_EQ(nb, 1);
+    });
 }
 
 TEST(F07ADY, InterchangesAndTheirUndoing) {

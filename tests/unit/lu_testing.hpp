@@ -1,65 +1,28 @@
-// Shared pieces of the LU and Cholesky tests: a seeded generator, matrices
-// with a leading dimension, norms, straightforward column-by-column
-// factorizations to compare the library with bit for bit, the block-size
-// guard and the capture of an illegal-argument report.
+// Shared pieces of the LU and Cholesky tests: test matrices, norms,
+// straightforward column-by-column factorizations to compare the library
+// with bit for bit, the block-size guard and the capture of an
+// illegal-argument report.  (Random and padded matrices and the bit
+// comparison are those of test_support.hpp.)
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "capture.hpp"
+#include "test_support.hpp"
 #include "orven/blocksize.hpp"
 #include "orven/services.hpp"
 
 namespace lu_test {
 
-// xorshift64*: uniform reals in [-1, 1).
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 2654435761u + 88172645463325252ull) {}
-    double next() {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        const std::uint64_t r = s * 2685821657736338717ull;
-        return double(r >> 11) * (2.0 / 9007199254740992.0) - 1.0;
-    }
-};
-
-// Column-major m by n matrix with leading dimension ld >= m; the rows beyond
-// m hold a sentinel so that writes outside the matrix show.
-struct Matrix {
-    int m, n, ld;
-    std::vector<double> v;
-    static constexpr double kPad = -777.25;
-    Matrix(int rows, int cols, int lead) : m(rows), n(cols), ld(lead), v(std::size_t(lead) * std::max(cols, 1), kPad) {
-        for (int j = 1; j <= n; ++j)
-            for (int i = 1; i <= m; ++i) (*this)(i, j) = 0.0;
-    }
-    double& operator()(int i, int j) { return v[std::size_t(i - 1) + std::size_t(j - 1) * ld]; }
-    double operator()(int i, int j) const { return v[std::size_t(i - 1) + std::size_t(j - 1) * ld]; }
-    double* data() { return v.data(); }
-    bool padding_intact() const {
-        for (int j = 1; j <= n; ++j)
-            for (int i = m + 1; i <= ld; ++i)
-                if ((*this)(i, j) != kPad) return false;
-        return true;
-    }
-};
-
-inline Matrix random_matrix(int m, int n, int ld, std::uint64_t seed) {
-    Matrix a(m, n, ld);
-    Rng r(seed);
-    for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= m; ++i) a(i, j) = r.next();
-    return a;
-}
+using orven_test::Matrix;
+using orven_test::norm1;
+using orven_test::random_matrix;
+using orven_test::same_bits;
 
 // Symmetric positive definite: B*B'/n + I, both triangles filled.
 inline Matrix spd_matrix(int n, int ld, std::uint64_t seed) {
@@ -82,29 +45,6 @@ inline void sprinkle_specials(Matrix& a) {
         for (int i = 1 + j % 7; i <= a.m; i += 7) a(i, j) = 0.0;
     a(a.m - 2, a.n - 1) = HUGE_VAL;
     a(a.m - 1, a.n - 3) = std::nan("");
-}
-
-// Identical bits in every element, except that any two NaNs count as equal:
-// which NaN an operation with two NaN operands returns depends on the order
-// in which the compiler hands them to the processor.
-inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        if (std::isnan(a[k]) && std::isnan(b[k])) continue;
-        if (std::memcmp(&a[k], &b[k], sizeof(double)) != 0) return false;
-    }
-    return true;
-}
-inline bool same_bits(const Matrix& a, const Matrix& b) { return same_bits(a.v, b.v); }
-
-inline double norm1(const Matrix& a) {
-    double best = 0.0;
-    for (int j = 1; j <= a.n; ++j) {
-        double s = 0.0;
-        for (int i = 1; i <= a.m; ++i) s += std::fabs(a(i, j));
-        best = std::max(best, s);
-    }
-    return best;
 }
 
 inline double eps() { return orven::X02AJF(); }
@@ -234,29 +174,21 @@ struct BlockSize {
 // the failure's code and the INFO the call left.
 template <class Call>
 void expect_illegal(const std::string& text, int arg, const int& info, Call call) {
-    orven_test::LineCapture cap;
-    int code = 0;
-    std::string routine;
-    try {
-        call();
+    const auto f = orven_test::hard_failure(call);
+    if (!f.ended) {
         ADD_FAILURE() << text << " accepted argument " << arg;
         return;
-    } catch (const orven::HardFailure& e) {
-        code = e.code();
-        routine = e.routine();
     }
     const std::string name = text.substr(0, 6);
-    std::string num = std::to_string(arg);
-    if (num.size() < 2) num = " " + num;
     std::string tail = std::to_string(-arg);
     tail = std::string(6 - tail.size(), ' ') + tail;
-    const std::string rec = " ** On entry to " + text + " parameter number " + num + " had an illegal value";
-    EXPECT_EQ(cap.shown(), (std::vector<std::string>{
-                               rec, " ** ABNORMAL EXIT from ORVEN Library routine " + name + ": INFO =" + tail,
-                               " ** ORVEN hard failure - execution terminated"}))
+    EXPECT_EQ(f.lines, (std::vector<std::string>{
+                           orven_test::illegal_argument_record(text, arg),
+                           " ** ABNORMAL EXIT from ORVEN Library routine " + name + ": INFO =" + tail,
+                           " ** ORVEN hard failure - execution terminated"}))
         << text << " argument " << arg;
-    EXPECT_EQ(code, -arg);
-    EXPECT_EQ(routine, name);
+    EXPECT_EQ(f.code, -arg);
+    EXPECT_EQ(f.routine, name);
     EXPECT_EQ(info, -arg);
 }
 

@@ -13,6 +13,7 @@
 #include "capture.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
+#include "test_support.hpp"
 
 using namespace orven;
 using orven_test::LineCapture;
@@ -21,33 +22,25 @@ namespace {
 
 using cd = std::complex<double>;
 
-// Column-major N by N matrix with leading dimension ld >= n.
-struct M {
-    int n, ld;
-    std::vector<double> a;
-    M(int n_, int ld_ = 0) : n(n_), ld(ld_ ? ld_ : std::max(n_, 1)), a(size_t(ld) * std::max(n_, 1), 0.0) {}
-    double& operator()(int i, int j) { return a[size_t(i - 1) + size_t(j - 1) * ld]; }
-    double operator()(int i, int j) const { return a[size_t(i - 1) + size_t(j - 1) * ld]; }
-    double norm1() const {
-        double m = 0;
-        for (int j = 1; j <= n; ++j) {
-            double s = 0;
-            for (int i = 1; i <= n; ++i) s += std::fabs((*this)(i, j));
-            m = std::max(m, s);
-        }
-        return m;
-    }
-    double trace() const {
-        double t = 0;
-        for (int i = 1; i <= n; ++i) t += (*this)(i, i);
-        return t;
-    }
-};
+// Square matrices with a leading dimension (n by default).
+using M = orven_test::Matrix;
+M square(int n, int ld = 0) { return M(n, n, ld ? ld : std::max(n, 1)); }
 
+double trace(const M& a) {
+    double t = 0;
+    for (int i = 1; i <= a.n; ++i) t += a(i, i);
+    return t;
+}
+
+// Uniform in [-1, 1) from the standard generator.  (The exact agreement of
+// F02AFF and F02AGF that check_both asserts holds for these matrices but not
+// for every matrix: F02APF's column operations start at row l, and when a
+// subdiagonal element once negligible stops being so, the rows above it
+// that F02APF left alone join the active block again.)
 M random_matrix(int n, unsigned seed, int ld = 0) {
     std::mt19937_64 g(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
-    M a(n, ld);
+    M a = square(n, ld);
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) a(i, j) = u(g);
     return a;
@@ -56,7 +49,7 @@ M random_matrix(int n, unsigned seed, int ld = 0) {
 // Frank matrix: a(i,j) = n+1-max(i,j) for j >= i-1, else 0.  Ill-conditioned
 // small eigenvalues.
 M frank(int n) {
-    M a(n);
+    M a = square(n);
     for (int i = 1; i <= n; ++i)
         for (int j = std::max(1, i - 1); j <= n; ++j) a(i, j) = (i == j + 1) ? n + 1 - i : n + 1 - std::max(i, j);
     return a;
@@ -65,7 +58,7 @@ M frank(int n) {
 // Grcar matrix: -1 on the subdiagonal, 1 on the diagonal and three
 // superdiagonals.  Highly nonnormal.
 M grcar(int n) {
-    M a(n);
+    M a = square(n);
     for (int i = 1; i <= n; ++i) {
         if (i > 1) a(i, i - 1) = -1;
         for (int j = i; j <= std::min(n, i + 3); ++j) a(i, j) = 1;
@@ -76,7 +69,7 @@ M grcar(int n) {
 // Kahan-like upper triangular matrix with a dense full perturbation of the
 // lower part: diag s^(i-1), upper -c s^(i-1), plus a small random lower part.
 M kahan_like(int n) {
-    M a(n);
+    M a = square(n);
     const double th = 1.2, s = std::sin(th), c = std::cos(th);
     std::mt19937_64 g(7);
     std::uniform_real_distribution<double> u(-1e-6, 1e-6);
@@ -91,7 +84,7 @@ M kahan_like(int n) {
 
 // Jordan block of order n with eigenvalue lam.
 M jordan(int n, double lam) {
-    M a(n);
+    M a = square(n);
     for (int i = 1; i <= n; ++i) {
         a(i, i) = lam;
         if (i < n) a(i, i + 1) = 1;
@@ -109,7 +102,7 @@ M companion(const std::vector<double>& roots) {
         c[0] = -r * c[0];
     }
     // After the loop c holds the coefficients of prod (x - r), leading c[n].
-    M a(n);
+    M a = square(n);
     for (int i = 2; i <= n; ++i) a(i, i - 1) = 1;
     for (int i = 1; i <= n; ++i) a(i, n) = -c[i - 1] / c[n];
     return a;
@@ -121,7 +114,7 @@ M companion(const std::vector<double>& roots) {
 M isolated(int n, int b, unsigned seed) {
     std::mt19937_64 g(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
-    M t(n);
+    M t = square(n);
     const int lo = (n - b) / 2 + 1, hi = lo + b - 1;
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) {
@@ -133,7 +126,7 @@ M isolated(int n, int b, unsigned seed) {
     std::vector<int> perm(n);
     for (int i = 0; i < n; ++i) perm[i] = i + 1;
     std::shuffle(perm.begin(), perm.end(), g);
-    M a(n);
+    M a = square(n);
     for (int j = 1; j <= n; ++j)
         for (int i = 1; i <= n; ++i) a(perm[i - 1], perm[j - 1]) = t(i, j);
     return a;
@@ -155,7 +148,7 @@ Eig run_f02agf(M a, int ldv = 0, int ifail = 1) {
     e.vi.assign(size_t(ldv) * n, -7);
     e.its.assign(n, -7);
     e.ifail = ifail;
-    F02AGF(a.a.data(), a.ld, n, e.wr.data(), e.wi.data(), e.vr.data(), ldv, e.vi.data(), ldv, e.its.data(),
+    F02AGF(a.data(), a.ld, n, e.wr.data(), e.wi.data(), e.vr.data(), ldv, e.vi.data(), ldv, e.its.data(),
            e.ifail);
     return e;
 }
@@ -167,7 +160,7 @@ Eig run_f02aff(M a, int ifail = 1) {
     e.wi.assign(n, -7);
     e.its.assign(n, -7);
     e.ifail = ifail;
-    F02AFF(a.a.data(), a.ld, n, e.wr.data(), e.wi.data(), e.its.data(), e.ifail);
+    F02AFF(a.data(), a.ld, n, e.wr.data(), e.wi.data(), e.its.data(), e.ifail);
     return e;
 }
 
@@ -178,7 +171,7 @@ const double eps = 1.1102230246251565e-16;
 double check_eigen(const M& a, const Eig& e, int ldv, const std::string& what) {
     const int n = a.n;
     EXPECT_EQ(e.ifail, 0) << what;
-    const double anorm = std::max(a.norm1(), 1e-300);
+    const double anorm = std::max(orven_test::norm1(a), 1e-300);
     double worst = 0;
     // Pairs: adjacent, conjugate, positive imaginary part first, ITS signs.
     for (int j = 0; j < n; ++j) {
@@ -198,7 +191,7 @@ double check_eigen(const M& a, const Eig& e, int ldv, const std::string& what) {
     // Trace.
     double sum = 0;
     for (int j = 0; j < n; ++j) sum += e.wr[j];
-    EXPECT_LE(std::fabs(sum - a.trace()), 100 * n * eps * anorm) << what;
+    EXPECT_LE(std::fabs(sum - trace(a)), 100 * n * eps * anorm) << what;
     // Residuals, norms, largest component.
     for (int j = 0; j < n; ++j) {
         std::vector<cd> v(n);
@@ -265,7 +258,7 @@ TEST(F01ATF, ScalingIsAnExactDiagonalSimilarity) {
     M b = a;
     int klow = -1, khigh = -1;
     std::vector<double> scale(6);
-    F01ATF(6, 2, b.a.data(), b.ld, klow, khigh, scale.data());
+    F01ATF(6, 2, b.data(), b.ld, klow, khigh, scale.data());
     EXPECT_EQ(klow, 1);
     EXPECT_EQ(khigh, 6);
     bool scaled = false;
@@ -295,10 +288,10 @@ TEST(F01ATF, IsolationAndRecord) {
     M b = t;
     int klow, khigh;
     std::vector<double> scale(5, -1);
-    F01ATF(5, 2, b.a.data(), b.ld, klow, khigh, scale.data());
+    F01ATF(5, 2, b.data(), b.ld, klow, khigh, scale.data());
     EXPECT_EQ(klow, 1);
     EXPECT_EQ(khigh, 0);
-    EXPECT_EQ(b.a, t.a);
+    EXPECT_EQ(b.v, t.v);
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(scale[i - 1], i);
     // N = 1.
     double one = 3.5, s1 = 0;
@@ -309,12 +302,12 @@ TEST(F01ATF, IsolationAndRecord) {
     // Row 2 has a zero off-diagonal part: it goes to the bottom (record 2
     // at position 3), then column 1 of the remaining 2 by 2 block... is full,
     // so the block is rows/columns 1..2.
-    M c(3);
+    M c = square(3);
     const double v[3][3] = {{1, 2, 3}, {0, 5, 0}, {4, 6, 7}};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) c(i + 1, j + 1) = v[i][j];
     std::vector<double> sc(3);
-    F01ATF(3, 2, c.a.data(), c.ld, klow, khigh, sc.data());
+    F01ATF(3, 2, c.data(), c.ld, klow, khigh, sc.data());
     EXPECT_EQ(klow, 1);
     EXPECT_EQ(khigh, 2);
     EXPECT_EQ(sc[2], 2.0);
@@ -329,7 +322,7 @@ TEST(F01ATF, NonFiniteEntriesDoNotHang) {
     a(3, 1) = NAN;
     int klow, khigh;
     std::vector<double> scale(4);
-    F01ATF(4, 2, a.a.data(), a.ld, klow, khigh, scale.data());
+    F01ATF(4, 2, a.data(), a.ld, klow, khigh, scale.data());
     EXPECT_LE(klow, khigh + 1);
 }
 
@@ -343,11 +336,11 @@ void check_similarity(const M& a0, const std::string& what) {
     int klow, khigh;
     std::vector<double> scale(n);
     std::vector<int> irow(n, -5);
-    F01ATF(n, 2, h.a.data(), h.ld, klow, khigh, scale.data());
-    F01AKF(n, klow, khigh, h.a.data(), h.ld, irow.data());
-    M v(n);
-    F01APF(n, klow, khigh, irow.data(), h.a.data(), h.ld, v.a.data(), v.ld);
-    F01AUF(n, klow, khigh, n, scale.data(), v.a.data(), v.ld);
+    F01ATF(n, 2, h.data(), h.ld, klow, khigh, scale.data());
+    F01AKF(n, klow, khigh, h.data(), h.ld, irow.data());
+    M v = square(n);
+    F01APF(n, klow, khigh, irow.data(), h.data(), h.ld, v.data(), v.ld);
+    F01AUF(n, klow, khigh, n, scale.data(), v.data(), v.ld);
     for (int j = klow + 1; j <= khigh; ++j) {
         EXPECT_GE(irow[j - 1], j) << what;
         EXPECT_LE(irow[j - 1], khigh) << what;
@@ -369,7 +362,7 @@ void check_similarity(const M& a0, const std::string& what) {
             for (int k = 1; k <= n; ++k) av += a0(i, k) * v(k, j), vh += v(i, k) * h(k, j);
             r = std::max(r, std::fabs(av - vh));
         }
-    EXPECT_LT(r, 100 * n * eps * a0.norm1() * v.norm1()) << what;
+    EXPECT_LT(r, 100 * n * eps * orven_test::norm1(a0) * orven_test::norm1(v)) << what;
 }
 
 TEST(F01AKF, ReductionIsASimilarity) {
@@ -385,7 +378,7 @@ TEST(F01AKF, ReductionIsASimilarity) {
 // ------------------------------------------------------------ drivers
 
 TEST(F02AGF, OneByOne) {
-    M a(1);
+    M a = square(1);
     a(1, 1) = -2.5;
     Eig e = run_f02agf(a);
     EXPECT_EQ(e.ifail, 0);
@@ -402,7 +395,7 @@ TEST(F02AGF, OneByOne) {
 }
 
 TEST(F02AGF, ZeroMatrixGivesUnitVectors) {
-    M a(4);
+    M a = square(4);
     Eig e = run_f02agf(a);
     EXPECT_EQ(e.ifail, 0);
     for (int j = 0; j < 4; ++j) {
@@ -434,7 +427,7 @@ TEST(F02AGF, TriangularNeedsNoIteration) {
 }
 
 TEST(F02AGF, ComplexPairOfATwoByTwo) {
-    M a(2);
+    M a = square(2);
     a(1, 1) = 1;
     a(1, 2) = 2;
     a(2, 1) = -3;
@@ -491,7 +484,7 @@ TEST(F02AGF, CyclicPermutationUsesExceptionalShifts) {
     // Standard shifts make no progress on a cyclic permutation matrix; the
     // exceptional shifts at the 11th and 21st iterations get it going.
     for (int n : {3, 4, 8}) {
-        M a(n);
+        M a = square(n);
         for (int i = 2; i <= n; ++i) a(i, i - 1) = 1;
         a(1, n) = 1;
         Eig e = run_f02agf(a);
@@ -531,7 +524,7 @@ TEST(F02AGF, BudgetExhaustedIsCodeOne) {
         EXPECT_THROW(run_f02aff(a, 0), HardFailure);
     }
     // The stages report under their own names.
-    M h(3);
+    M h = square(3);
     h(1, 1) = 1, h(1, 2) = 2, h(2, 1) = NAN, h(2, 2) = 1, h(3, 2) = 1, h(3, 3) = 1;
     {
         LineCapture cap;
@@ -539,13 +532,13 @@ TEST(F02AGF, BudgetExhaustedIsCodeOne) {
         std::vector<int> its(3);
         M hh = h;
         int ifail = -1;
-        F02APF(3, eps, hh.a.data(), 3, wr.data(), wi.data(), its.data(), ifail);
+        F02APF(3, eps, hh.data(), 3, wr.data(), wi.data(), its.data(), ifail);
         EXPECT_EQ(ifail, 1);
-        M v(3);
+        M v = square(3);
         for (int i = 1; i <= 3; ++i) v(i, i) = 1;
         hh = h;
         ifail = -1;
-        F02AQF(3, 1, 3, eps, hh.a.data(), 3, v.a.data(), 3, wr.data(), wi.data(), its.data(), ifail);
+        F02AQF(3, 1, 3, eps, hh.data(), 3, v.data(), 3, wr.data(), wi.data(), its.data(), ifail);
         EXPECT_EQ(ifail, 1);
         auto shown = cap.shown();
         ASSERT_EQ(shown.size(), 4u);
@@ -558,16 +551,16 @@ TEST(F02AQF, IsolatedRangeIsReadOff) {
     // Rows and columns outside LOW..UPP already triangular: their
     // eigenvalues are read off with no iteration, their vectors come from
     // the Schur form.
-    M a(5);
+    M a = square(5);
     const double v[5][5] = {{1, 2, 3, 4, 5}, {0, 2, 1, 1, 1}, {0, 3, 4, 2, 1}, {0, 0, -1, 5, 2}, {0, 0, 0, 0, 9}};
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) a(i + 1, j + 1) = v[i][j];
-    M h = a, vv(5);
+    M h = a, vv = square(5);
     for (int i = 1; i <= 5; ++i) vv(i, i) = 1;
     std::vector<double> wr(5), wi(5);
     std::vector<int> its(5, -3);
     int ifail = 1;
-    F02AQF(5, 2, 4, eps, h.a.data(), 5, vv.a.data(), 5, wr.data(), wi.data(), its.data(), ifail);
+    F02AQF(5, 2, 4, eps, h.data(), 5, vv.data(), 5, wr.data(), wi.data(), its.data(), ifail);
     EXPECT_EQ(ifail, 0);
     EXPECT_EQ(wr[0], 1.0);
     EXPECT_EQ(wr[4], 9.0);

@@ -1,6 +1,6 @@
 // The double-shift QR sweep is reorganised for speed (postponed row and
 // column operations, batches of updates in vector registers); its plain
-// step-by-step form (force_plain_sweep) is the reference it must match bit
+// step-by-step form (on the plain paths) is the reference it must match bit
 // for bit, through the drivers F02APF and F02AQF and on every
 // instruction-set path.
 #include <gtest/gtest.h>
@@ -27,9 +27,7 @@ const double eps = X02AJF();
 // compare.
 template <class F>
 void expect_same_as_plain(const std::string& what, F f) {
-    force_plain_sweep(true);
-    const auto want = f();
-    force_plain_sweep(false);
+    const auto want = orven_test::on_plain_paths(f);
     orven_test::on_every_isa([&] {
         const auto got = f();
         ASSERT_EQ(got.size(), want.size());

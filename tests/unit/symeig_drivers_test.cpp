@@ -61,7 +61,7 @@ TEST(SymmetricDrivers, AccurateAscendingAndAgreeing) {
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < ia; ++i)
                 if (i <= j || i >= n) {
-                EXPECT_TRUE(same_bits(a[i + j * ia], a0[i + j * ia]));
+                EXPECT_TRUE(orven_test::same(a[i + j * ia], a0[i + j * ia]));
             }
 
         // Eigenvalues and eigenvectors.
@@ -69,7 +69,7 @@ TEST(SymmetricDrivers, AccurateAscendingAndAgreeing) {
         ifail = 0;
         F02ABF(b.data(), ia, n, eval2.data(), v.data(), iv, work.data(), ifail);
         ASSERT_EQ(ifail, 0);
-        for (size_t k = 0; k < b.size(); ++k) EXPECT_TRUE(same_bits(b[k], a0[k]));
+        for (size_t k = 0; k < b.size(); ++k) EXPECT_TRUE(orven_test::same(b[k], a0[k]));
         for (int i = 1; i < n; ++i) EXPECT_LE(eval2[i - 1], eval2[i]);
         for (int j = 0; j < n; ++j)
             for (int i = n; i < iv; ++i) EXPECT_EQ(v[i + j * iv], 7.0);

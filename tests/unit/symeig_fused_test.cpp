@@ -1,10 +1,9 @@
 // F01AGF holds each step's rank-2 update back and applies it in the next
-// step's pass over the triangle.  Its results must be those of the
-// straightforward reduction (kept below as the yardstick) bit for bit: A,
-// D, E and E2, on every instruction-set path, with skipped steps mid-way.
+// step's pass over the triangle.  Its results must be those of its plain
+// form, the straightforward reduction, bit for bit: A, D, E and E2, on
+// every instruction-set path, with skipped steps mid-way.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -21,71 +20,7 @@ using namespace orven;
 
 namespace {
 
-// The reduction with the product and the update as two separate kernels,
-// step after step.
-void plain_f01agf(int N, double* A, int IA, double* D, double* E, double* E2) {
-    if (N < 1) return;
-    const double smin = X02AMF();
-    Mat a(A, IA);
-    Vec d(D), e(E), e2(E2);
-    for (long j = 1; j <= N; ++j) {
-        d(j) = a(N, j);
-        a(N, j) = a(j, j);
-    }
-    for (long i = N; i >= 1; --i) {
-        const long l = i - 1;
-        if (l == 0) {
-            e2(i) = 0.0;
-            e(i) = 0.0;
-            continue;
-        }
-        const long k = F06JLF(static_cast<int>(l), D, 1);
-        const double scale = std::fabs(d(k));
-        if (scale < smin) {
-            for (long j = 1; j <= l; ++j) {
-                d(j) = a(l, j);
-                a(l, j) = a(i, j);
-                a(i, j) = 0.0;
-            }
-            e2(i) = 0.0;
-            e(i) = 0.0;
-            continue;
-        }
-        F06EDF(static_cast<int>(l), 1.0 / scale, D, 1);
-        double h = F06EAF(static_cast<int>(l), D, 1, D, 1);
-        e2(i) = h * scale * scale;
-        double f = d(l);
-        double g = std::sqrt(h);
-        if (f >= 0.0) g = -g;
-        e(i) = scale * g;
-        h = h - f * g;
-        d(l) = f - g;
-        F06PCF('L', static_cast<int>(l), 1.0 / h, A, IA, D, 1, 0.0, E, 1);
-        f = 0.0;
-        for (long j = 1; j <= l; ++j) f = f + e(j) * d(j);
-        const double hh = f / (h + h);
-        for (long j = 1; j <= l; ++j) e(j) = e(j) - hh * d(j);
-        F06PRF('L', static_cast<int>(l), -1.0, D, 1, E, 1, A, IA);
-        for (long j = 1; j <= l; ++j) {
-            f = d(j);
-            d(j) = a(l, j);
-            a(l, j) = a(i, j);
-            a(i, j) = f * scale;
-        }
-    }
-}
-
-bool same(double x, double y) {
-    if (std::isnan(x) && std::isnan(y)) return true;
-    return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
-}
-
-::testing::AssertionResult same_bits(const std::vector<double>& got, const std::vector<double>& want) {
-    for (std::size_t i = 0; i < got.size(); ++i)
-        if (!same(got[i], want[i]))
-            return ::testing::AssertionFailure() << "element " << i << ": " << got[i] << " vs " << want[i];
-    return ::testing::AssertionSuccess();
-}
+using orven_test::same_bits;
 
 enum class Kind { Random, BlockDiagonal, ZeroRow, Tridiagonal, Diagonal, Tiny, Special };
 
@@ -93,7 +28,7 @@ enum class Kind { Random, BlockDiagonal, ZeroRow, Tridiagonal, Diagonal, Tiny, S
 // strictly upper triangle and the padding hold values that must survive).
 std::vector<double> matrix(int n, Kind kind, std::uint64_t seed) {
     const int lda = n + 2;
-    symeig_test::Rng rng(seed);
+    orven_test::Rng rng(seed);
     std::vector<double> a(std::size_t(lda) * n);
     for (auto& v : a) v = 100.0 + rng.next();
     const int m = n / 3;  // the block, zero row or tiny row
@@ -118,18 +53,18 @@ struct Result {
     std::vector<double> a, d, e, e2;
 };
 
-Result reduce(bool fused, int n, const std::vector<double>& a0, bool e2_is_e) {
+Result reduce(int n, const std::vector<double>& a0, bool e2_is_e) {
     Result r{a0, std::vector<double>(n, -7.0), std::vector<double>(n, -7.0), std::vector<double>(n, -7.0)};
     double* e2 = e2_is_e ? r.e.data() : r.e2.data();
-    if (fused)
-        F01AGF(n, 0.0, r.a.data(), n + 2, r.d.data(), r.e.data(), e2);
-    else
-        plain_f01agf(n, r.a.data(), n + 2, r.d.data(), r.e.data(), e2);
+    F01AGF(n, 0.0, r.a.data(), n + 2, r.d.data(), r.e.data(), e2);
     return r;
 }
 
+// The fused reduction against its plain form (the product and the update
+// as two separate kernels, step after step).
 void expect_same(int n, const std::vector<double>& a0, bool e2_is_e, const std::string& what) {
-    const Result got = reduce(true, n, a0, e2_is_e), want = reduce(false, n, a0, e2_is_e);
+    const Result want = orven_test::on_plain_paths([&] { return reduce(n, a0, e2_is_e); });
+    const Result got = reduce(n, a0, e2_is_e);
     EXPECT_TRUE(same_bits(got.a, want.a)) << what << ": A";
     EXPECT_TRUE(same_bits(got.d, want.d)) << what << ": D";
     EXPECT_TRUE(same_bits(got.e, want.e)) << what << ": E";

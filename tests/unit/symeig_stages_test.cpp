@@ -51,7 +51,7 @@ TEST(F01AGF, HouseholderVectorsInTheLowerTriangleReproduceTheReduction) {
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < ia; ++i)
             if (i <= j || i >= n) {
-                EXPECT_TRUE(same_bits(a[i + j * ia], a0[i + j * ia]));
+                EXPECT_TRUE(orven_test::same(a[i + j * ia], a0[i + j * ia]));
             }
     EXPECT_EQ(e[0], 0.0);
     EXPECT_EQ(e2[0], 0.0);
@@ -85,7 +85,7 @@ TEST(F01AGF, HouseholderVectorsInTheLowerTriangleReproduceTheReduction) {
         EXPECT_EQ(d2[i], d[i]);
         EXPECT_EQ(ee[i], e[i]);
     }
-    for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(same_bits(a[k], b[k]));
+    for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(orven_test::same(a[k], b[k]));
 }
 
 TEST(F01AJF, AccumulatesAnOrthogonalQAndMayOverwriteA) {
@@ -93,7 +93,7 @@ TEST(F01AJF, AccumulatesAnOrthogonalQAndMayOverwriteA) {
     const Sym A = random_sym(n, 12);
     std::vector<double> a = A.lower(ia), a0 = a, d(n), e(n), z(ia * n, 7.0);
     F01AJF(n, 0.0, a.data(), ia, d.data(), e.data(), z.data(), ia);
-    for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(same_bits(a[k], a0[k]));
+    for (size_t k = 0; k < a.size(); ++k) EXPECT_TRUE(orven_test::same(a[k], a0[k]));
     EXPECT_EQ(e[0], 0.0);
     EXPECT_LT(reduction_error(A, z, ia, d, e), 30.0);
     EXPECT_LT(orthogonality(n, z.data(), ia), 30.0);

@@ -4,28 +4,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "orven/services.hpp"
+#include "test_support.hpp"
 
 namespace symeig_test {
 
-inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using orven_test::kNaN;
 
-// Small seeded generator (xorshift64*), uniform in [-1, 1).
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    double next() {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        const std::uint64_t r = s * 0x2545F4914F6CDD1Dull;
-        return static_cast<double>(r >> 11) * 0x1.0p-52 - 1.0;
-    }
-};
+using orven_test::Rng;
 
 // A dense symmetric n by n matrix (leading dimension n) with element access.
 struct Sym {
@@ -115,12 +104,6 @@ inline double orthogonality(int n, const double* V, int ldv) {
         worst = std::max(worst, s);
     }
     return worst / (n * eps());
-}
-
-// Bitwise equality that also treats NaN as equal to NaN.
-inline bool same_bits(double x, double y) {
-    if (std::isnan(x) && std::isnan(y)) return true;
-    return std::memcmp(&x, &y, sizeof x) == 0;
 }
 
 }  // namespace symeig_test

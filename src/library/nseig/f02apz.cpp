@@ -17,12 +17,13 @@
 //    batch instead of once per sweep.
 // The batches go through the reflector-update kernels (kernels family).
 // Each element still receives the same rounded operations in the same
-// order: only independent work is reordered.  force_plain_sweep switches to
-// the plain sweep, the yardstick of the tests.
+// order: only independent work is reordered.  On the plain paths
+// (plain_paths()) the plain sweep runs instead, the yardstick of the tests.
 #include "f02apz.hpp"
 
 #include <cmath>
 
+#include "isa.hpp"
 #include "orven/matrix.hpp"
 #include "reflector_updates.hpp"
 
@@ -37,8 +38,6 @@ using kern::row_updates;
 
 constexpr int kChunk = 64;   // reflectors per batch inside a sweep
 constexpr int kCatchUp = 8;  // columns brought up to date at a time inside a batch
-
-bool g_plain = false;  // the plain step-by-step sweep (force_plain_sweep)
 
 // The reflector of step k of a sweep, its bulge (p, q, r) given for k = m
 // and read from column k-1 of A otherwise; false when the step vanishes
@@ -91,8 +90,6 @@ void plain_sweep(Mat a, int m, int l, int en, int ROWMIN, double p, double q, do
 
 }  // namespace
 
-void force_plain_sweep(bool on) { g_plain = on; }
-
 // ------------------------------------------------------------ postponed updates
 
 void F02APY(QRPending& P) {
@@ -143,7 +140,7 @@ void F02APY(QRPending& P) {
 void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r,
             QRPending* P) {
     Mat a(A, IA);
-    if (g_plain) {
+    if (plain_paths()) {
         plain_sweep(a, m, l, en, ROWMIN, p, q, r, P);
         return;
     }

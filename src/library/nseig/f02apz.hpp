@@ -46,14 +46,12 @@ int F02APX(double* A, int IA, int l, int en, double x, double y, double w, doubl
 // ROWMIN..min(en, k+3).  With P non-null every reflector is also recorded
 // in P (for the columns right of en and for V).
 // Every element receives exactly the rounded operations, in the same order,
-// of the plain step-by-step sweep; only independent work is reordered.
+// of the plain step-by-step sweep; only independent work is reordered.  On
+// the plain paths (plain_paths()) it runs that sweep: each step's row and
+// column operations at once over their whole ranges (the columns right of
+// the active block and V included), nothing postponed or batched.
 void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r,
             QRPending* P);
 
-// With ON, F02APZ runs the plain sweep from then on: each step's row and
-// column operations at once over their whole ranges (the columns right of
-// the active block and V included), nothing postponed or batched.  The
-// organised sweep must give the same bits; for the tests.
-void force_plain_sweep(bool on);
 
 }  // namespace orven

@@ -1,4 +1,5 @@
-// Run-time choice of the instruction set of the fast paths.
+// Run-time choice of the instruction set of the fast paths, and the switch
+// to the plain forms of the reorganised drivers.
 #include "isa.hpp"
 
 namespace orven {
@@ -11,6 +12,8 @@ Isa detect() {
     if (__builtin_cpu_supports("avx2")) return Isa::Avx2;
     return Isa::Baseline;
 }
+
+bool g_plain = false;
 
 Isa& level_in_use() {
     static Isa level = isa_supported();
@@ -31,5 +34,9 @@ Isa force_isa(Isa level) {
     level_in_use() = static_cast<int>(level) < static_cast<int>(top) ? level : top;
     return level_in_use();
 }
+
+bool plain_paths() { return g_plain; }
+
+void force_plain_paths(bool on) { g_plain = on; }
 
 }  // namespace orven

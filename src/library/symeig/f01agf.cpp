@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "isa.hpp"
 #include "level2_fast.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
@@ -40,14 +41,14 @@ constexpr int kFuseMax = 4096;
 // vector, and the next step applies the rest of the update and forms its
 // own product in one pass over the triangle (kern::syr2_symv), with the
 // same rounded operations in the same order, so the results are those of
-// the two separate kernels.  Larger orders run the kernels one after the
-// other.
+// the two separate kernels.  Larger orders, and the plain paths
+// (plain_paths()), run the kernels one after the other.
 void F01AGF(int N, double /*TOL*/, double* A, int IA, double* D, double* E, double* E2) {
     if (N < 1) return;
     const double smin = X02AMF();
     Mat a(A, IA);
     Vec d(D), e(E), e2(E2);
-    const bool fuse = N <= kFuseMax;
+    const bool fuse = N <= kFuseMax && !plain_paths();
     // With fusion: X holds the vector of the coming step (the row moved up
     // by the last step) while D and E still hold u and q of the update that
     // is pending on the leading l by l triangle; Y receives the product.
