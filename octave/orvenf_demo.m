@@ -2,7 +2,8 @@
 
 ## The routines of the tour that the module has.
 present = {};
-for name = {"f07adf", "f07aef", "f07fdf", "f07fef", "f02abf", "f02agf"}
+for name = {"f07adf", "f07aef", "f07fdf", "f07fef", "f02abf", "f02agf", "f04faf", "f01mcf", "f04mcf", ...
+            "f04axf"}
   try
     orvenf (name{1});
   catch err
@@ -52,5 +53,31 @@ if (available ("f02agf"))
   V = complex (vr, vi);
   printf ("  f02agf: frank(6), IFAIL = %d, eigenvalues %s\n", ifail, mat2str (lambda', 4));
   printf ("          |g*V - V*diag(lambda)| = %.1g\n", norm (g * V - V * diag (lambda)));
+endif
+if (available ("f04faf"))
+  n = 1e5;
+  e = -ones (n, 1);  d = 4 * ones (n, 1);
+  T = spdiags ([e, d, e], -1:1, n, n);
+  bt = T * ones (n, 1);
+  [D, E, x, ifail] = orvenf ("f04faf", d, e, bt, 0, n, 1);
+  printf ("  f04faf: tridiagonal of order 1e5, IFAIL = %d, |x - T\\b| = %.1g\n", ifail, norm (x - T \ bt, Inf));
+endif
+if (available ("f01mcf") && available ("f04mcf"))
+  ## An "arrow": rows 1 to 3 hold only their diagonal, row 4 is full.
+  env = [4; 5; 6; 1; 2; 3; 9];  nrow = [1; 1; 1; 4];
+  A = diag ([4 5 6 9]);  A(4, 1:3) = [1 2 3];  A(1:3, 4) = [1; 2; 3];
+  [al, dl, ifail] = orvenf ("f01mcf", env, nrow, 4, 7, 1);
+  [x, ifail] = orvenf ("f04mcf", al, dl, nrow, b, 4, 4, 1, 4, 7, 1, 1);
+  printf ("  f01mcf/f04mcf: envelope L*D*L', 7 of 16 elements stored, |A*x - b| = %.1g\n", norm (A * x - b));
+endif
+if (available ("f04axf"))
+  S = gallery ("poisson", 30);
+  bs = S * ones (rows (S), 1);
+  [sa, icn, ikeep, idisp, licn, n] = orvenf_sparse_lu (S);
+  [x, resid] = orvenf ("f04axf", sa, icn, ikeep, bs, idisp, 1, licn, n);
+  [y, resid] = orvenf ("f04axf", sa, icn, ikeep, bs, idisp, 2, licn, n);
+  printf ("  f04axf: 2-D Laplacian of order %d with the LU from orvenf_sparse_lu,\n", n);
+  printf ("          |x - S\\b| = %.1g, |y - S'\\b| = %.1g, RESID = %g\n", ...
+          norm (x - S \ bs, Inf), norm (y - S' \ bs, Inf), resid);
 endif
 disp ("demo done");
