@@ -15,6 +15,20 @@ std::string record(const std::string& text) { return fixed(text, 80); }
 
 constexpr long kPanel = 32;  // columns per panel of the two passes
 
+// The products with the columns before the panel p0..p1: rows i..N of
+// each column i of the panel, in the lower triangle of A, receive
+// X(r, j)*(-Y(i, j)) for j = 1..p0-1 in turn, a zero Y(i, j) skipped:
+// matrix-vector products on the panel's own rows, one matrix product on
+// the rows below it (the same operations, element by element).
+void earlier_columns(long N, long p0, long p1, Mat a, long IA, Mat x, long IX, Mat y, long IY) {
+    if (p0 == 1) return;
+    for (long i = p0; i <= p1; ++i)
+        F06PAF('N', int(p1 - i + 1), int(p0 - 1), -1.0, x.at(i, 1), int(IX), y.at(i, 1), int(IY), 1.0, a.at(i, i), 1);
+    if (p1 < N)
+        F06YAF('N', 'T', int(N - p1), int(p1 - p0 + 1), int(p0 - 1), -1.0, x.at(p1 + 1, 1), int(IX), y.at(p0, 1),
+               int(IY), 1.0, a.at(p1 + 1, p0), int(IA));
+}
+
 // W = A L^-T on the lower triangle of A, a panel of columns at a time.
 // Element (r, i) receives W(r, j)*(-L(i, j)) for j = 1..i-1 in turn (a
 // zero L(i, j) skipped), then the division by L(i, i): the products with
@@ -23,15 +37,8 @@ constexpr long kPanel = 32;  // columns per panel of the two passes
 // those with the panel's earlier columns, column by column.
 void multiply_by_inverse_transpose(long N, Mat a, long IA, Mat b, long IB) {
     for (long p0 = 1; p0 <= N; p0 += kPanel) {
-        const long p1 = std::min(p0 + kPanel - 1, N), jb = p1 - p0 + 1;
-        if (p0 > 1) {
-            for (long i = p0; i <= p1; ++i)
-                F06PAF('N', int(p1 - i + 1), int(p0 - 1), -1.0, a.at(i, 1), int(IA), b.at(i, 1), int(IB), 1.0,
-                       a.at(i, i), 1);
-            if (p1 < N)
-                F06YAF('N', 'T', int(N - p1), int(jb), int(p0 - 1), -1.0, a.at(p1 + 1, 1), int(IA), b.at(p0, 1),
-                       int(IB), 1.0, a.at(p1 + 1, p0), int(IA));
-        }
+        const long p1 = std::min(p0 + kPanel - 1, N);
+        earlier_columns(N, p0, p1, a, IA, a, IA, b, IB);
         for (long i = p0; i <= p1; ++i) {
             F06PAF('N', int(N - i + 1), int(i - p0), -1.0, a.at(i, p0), int(IA), b.at(i, p0), int(IB), 1.0,
                    a.at(i, i), 1);
@@ -100,14 +107,7 @@ void multiply_by_inverse(long N, Mat a, long IA, Mat b, long IB) {
         const long p1 = std::min(p0 + kPanel - 1, N), jb = p1 - p0 + 1;
         Mat s(sym, jb);
         auto skip = [&](long j, long i) -> bool& { return skipped[(j - p0) + (i - p0) * jb]; };
-        if (p0 > 1) {
-            for (long i = p0; i <= p1; ++i)
-                F06PAF('N', int(p1 - i + 1), int(p0 - 1), -1.0, b.at(i, 1), int(IB), a.at(i, 1), int(IA), 1.0,
-                       a.at(i, i), 1);
-            if (p1 < N)
-                F06YAF('N', 'T', int(N - p1), int(jb), int(p0 - 1), -1.0, b.at(p1 + 1, 1), int(IB), a.at(p0, 1),
-                       int(IA), 1.0, a.at(p1 + 1, p0), int(IA));
-        }
+        earlier_columns(N, p0, p1, a, IA, b, IB, a, IA);
         bool exact_zero = false;  // a division gave 0 from a nonzero value
         for (long i = p0; i <= p1; ++i) {
             F06PAF('N', int(p1 - i + 1), int(i - p0), -1.0, b.at(i, p0), int(IB), a.at(i, p0), int(IA), 1.0,

@@ -10,6 +10,7 @@ namespace orven {
 
 namespace {
 
+using qz::make_op;
 using qz::Op;
 
 // ------------------------------------------------------------ triangularization of B
@@ -139,8 +140,6 @@ private:
     Op ops_[kMax];
     int n_ = 0;
 };
-
-Op make_op(long k, const qz::Reflection2& r) { return Op{k, 2, r.g, 0.0, r.h1, r.h2, 0.0}; }
 
 // The reduction of A to Hessenberg form with B kept triangular.  For each
 // column k, from the bottom up: a left reflection of rows l, l+1 zeroes

@@ -11,6 +11,7 @@ namespace orven {
 
 namespace {
 
+using qz::make_op;
 using qz::Op;
 
 // The QZ sweeps of F02BJX.  Each step's reflections are applied at once
@@ -55,10 +56,6 @@ private:
     int nv_ = 0;
 };
 
-// A reflection of the QZ form as a batched operation.
-Op make_op(long k, const qz::Reflection3& r) { return Op{k, 3, r.g2, r.g3, r.h1, r.h2, r.h3}; }
-Op make_op(long k, const qz::Reflection2& r) { return Op{k, 2, r.g, 0.0, r.h1, r.h2, 0.0}; }
-
 void Sweeper::run(long start, long na, long en, long lor1, long enorn, bool dbl, double a1, double a2,
                   double a3) {
     Mat a = a_, b = b_;
@@ -101,28 +98,27 @@ void Sweeper::run(long start, long na, long en, long lor1, long enorn, bool dbl,
             if (notlast) a(k2, km1) = 0.0;
         }
 
-        const long w0 = std::max(lor1, k);  // the rows of the window
+        // A right reflection: at once on the rows of the window, later on
+        // the rows above it and on V.
+        const long w0 = std::max(lor1, k);
+        auto right = [&](const Op& z) {
+            qz::col_op(a, z, w0, ll);
+            qz::col_op(b, z, w0, ll);
+            R[nr] = z;
+            R[nr++].last = k - 1;
+            push_v(z);
+        };
         if (notlast) {
             const double s3 = std::fabs(b(k2, k2)) + std::fabs(b(k2, k1)) + std::fabs(b(k2, k));
             if (s3 != 0.0) {
-                const Op z = make_op(k, qz::reflection(b(k2, k2), b(k2, k1), b(k2, k), s3));
-                qz::col_op(a, z, w0, ll);
-                qz::col_op(b, z, w0, ll);
-                R[nr] = z;
-                R[nr++].last = k - 1;
-                push_v(z);
+                right(make_op(k, qz::reflection(b(k2, k2), b(k2, k1), b(k2, k), s3)));
                 b(k2, k) = 0.0;
                 b(k2, k1) = 0.0;
             }
         }
         const double s2 = std::fabs(b(k1, k1)) + std::fabs(b(k1, k));
         if (s2 != 0.0) {
-            const Op z = make_op(k, qz::reflection(b(k1, k1), b(k1, k), s2));
-            qz::col_op(a, z, w0, ll);
-            qz::col_op(b, z, w0, ll);
-            R[nr] = z;
-            R[nr++].last = k - 1;
-            push_v(z);
+            right(make_op(k, qz::reflection(b(k1, k1), b(k1, k), s2)));
             b(k1, k) = 0.0;
         }
         rows_to = k - 1;

@@ -14,6 +14,11 @@
 
 #include "isa.hpp"
 
+// Vectors pass only between always-inlined helpers of one instruction set.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#endif
+
 namespace orven::qz {
 
 namespace {
@@ -74,6 +79,63 @@ ORVEN_INLINE void apply_pack(const Op& f, Pack<W, G>& x, Pack<W, G>& y) {
     for (int g = 0; g < G; ++g) apply2(f, x.v[g], y.v[g]);
 }
 
+// Up to three neighbouring rows (or columns) of a batch held in registers:
+// slots s0, s1, s2 hold the indices base, base+1, base+2.  Moving the
+// window by one in either direction stores one slot and loads one.
+template <class P, class Get, class Put>
+struct Window {
+    Get get;
+    Put put;
+    P s0{}, s1{}, s2{};
+    long base = 0;
+    int n = 0;
+    // Makes the window start at `at` and hold `count` (2 or 3) slots.
+    ORVEN_INLINE void cover(long at, int count) {
+        if (n > 0 && at == base + 1) {
+            put(s0, base);
+            s0 = s1;
+            s1 = s2;
+            ++base;
+            --n;
+        } else if (n > 0 && at == base - 1) {
+            if (n == 3) {
+                put(s2, base + 2);
+                n = 2;
+            }
+            s2 = s1;
+            s1 = s0;
+            s0 = get(at);
+            base = at;
+            ++n;
+        } else if (n > 0 && at != base) {
+            flush();
+        }
+        if (n == 0) {
+            base = at;
+            s0 = get(at);
+            n = 1;
+        }
+        if (n < 2) {
+            s1 = get(at + 1);
+            n = 2;
+        }
+        if (count == 3 && n < 3) {
+            s2 = get(at + 2);
+            n = 3;
+        }
+    }
+    ORVEN_INLINE void flush() {
+        if (n > 0) put(s0, base);
+        if (n > 1) put(s1, base + 1);
+        if (n > 2) put(s2, base + 2);
+        n = 0;
+    }
+};
+template <class P, class Get, class Put>
+ORVEN_INLINE Window<P, Get, Put> window(Get get, Put put) {
+    return Window<P, Get, Put>{get, put};
+}
+
 template <int W>
 struct MT {
     typedef long long type __attribute__((vector_size(W * 8)));
@@ -108,9 +170,8 @@ ORVEN_INLINE void apply_pack_masked(const Op& f, Pack<W, G>& x, Pack<W, G>& y, c
 
 // ops[0..n) on the W*G columns c (0-based rows), the columns in the lanes
 // of G vectors, column col0 in the first lane: a reflection acts on the
-// lanes of the columns from its `first` on.  Up to three neighbouring rows
-// stay in registers, so that along a run of reflections on neighbouring
-// rows (moving down or up) each loads one row and stores one.
+// lanes of the columns from its `first` on.  The rows shared by
+// neighbouring reflections stay in a window of registers.
 template <int W, int G>
 ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n, long col0) {
     using P = Pack<W, G>;
@@ -124,66 +185,27 @@ ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n, long col
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) scatter<W>(c + W * g, row, e.v[g]);
     };
-    P e0{}, e1{}, e2{};  // rows rb, rb+1, rb+2 (0-based)
-    long rb = 0;
-    int nw = 0;
+    auto w = window<P>(get, put);
     for (int b = 0; b < n; ++b) {
         const Op& f = ops[b];
-        const long o = f.k - 1;
-        if (nw > 0 && o == rb + 1) {  // one row down
-            put(e0, rb);
-            e0 = e1;
-            e1 = e2;
-            ++rb;
-            --nw;
-        } else if (nw > 0 && o == rb - 1) {  // one row up
-            if (nw == 3) {
-                put(e2, rb + 2);
-                nw = 2;
-            }
-            e2 = e1;
-            e1 = e0;
-            e0 = get(o);
-            rb = o;
-            ++nw;
-        } else if (nw > 0 && o != rb) {
-            put(e0, rb);
-            if (nw > 1) put(e1, rb + 1);
-            if (nw > 2) put(e2, rb + 2);
-            nw = 0;
-        }
-        if (nw == 0) {
-            rb = o;
-            e0 = get(o);
-            nw = 1;
-        }
-        if (nw < 2) {
-            e1 = get(o + 1);
-            nw = 2;
-        }
-        if (f.kind == 3 && nw < 3) {
-            e2 = get(o + 2);
-            nw = 3;
-        }
+        w.cover(f.k - 1, f.kind);
         if (f.first <= col0) {
             if (f.kind == 3)
-                apply_pack(f, e0, e1, e2);
+                apply_pack(f, w.s0, w.s1, w.s2);
             else
-                apply_pack(f, e0, e1);
+                apply_pack(f, w.s0, w.s1);
         } else {
             M<W> mask[G];
 #pragma GCC unroll 8
             for (int g = 0; g < G; ++g)
-                for (int w = 0; w < W; ++w) mask[g][w] = col0 + W * g + w >= f.first ? -1 : 0;
+                for (int l = 0; l < W; ++l) mask[g][l] = col0 + W * g + l >= f.first ? -1 : 0;
             if (f.kind == 3)
-                apply_pack_masked(f, e0, e1, e2, mask);
+                apply_pack_masked(f, w.s0, w.s1, w.s2, mask);
             else
-                apply_pack_masked(f, e0, e1, mask);
+                apply_pack_masked(f, w.s0, w.s1, mask);
         }
     }
-    if (nw > 0) put(e0, rb);
-    if (nw > 1) put(e1, rb + 1);
-    if (nw > 2) put(e2, rb + 2);
+    w.flush();
 }
 
 template <int W, int G>
@@ -219,9 +241,8 @@ ORVEN_INLINE void store(double* p, V<W> v) {
 }
 
 // ops[0..n) on the W*G rows from row r (1-based) of X, every reflection
-// covering all of them.  Up to three neighbouring columns stay in
-// registers, so that along a run of reflections on neighbouring columns
-// (moving right or left) each loads one column and stores one.
+// covering all of them; the columns shared by neighbouring reflections
+// stay in a window of registers.
 template <int W, int G>
 ORVEN_INLINE void col_ops_tile(Mat X, long r, const Op* ops, int n) {
     using P = Pack<W, G>;
@@ -237,56 +258,16 @@ ORVEN_INLINE void col_ops_tile(Mat X, long r, const Op* ops, int n) {
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) store<W>(p + W * g, c.v[g]);
     };
-    P c0{}, c1{}, c2{};  // columns cb, cb+1, cb+2
-    long cb = 0;
-    int nc = 0;
+    auto w = window<P>(get, put);
     for (int b = 0; b < n; ++b) {
         const Op& f = ops[b];
-        const long k = f.k;
-        if (nc > 0 && k == cb + 1) {  // one column right
-            put(c0, cb);
-            c0 = c1;
-            c1 = c2;
-            ++cb;
-            --nc;
-        } else if (nc > 0 && k == cb - 1) {  // one column left
-            if (nc == 3) {
-                put(c2, cb + 2);
-                nc = 2;
-            }
-            c2 = c1;
-            c1 = c0;
-            c0 = get(k);
-            cb = k;
-            ++nc;
-        } else if (nc > 0 && k != cb) {
-            put(c0, cb);
-            if (nc > 1) put(c1, cb + 1);
-            if (nc > 2) put(c2, cb + 2);
-            nc = 0;
-        }
-        if (nc == 0) {
-            cb = k;
-            c0 = get(k);
-            nc = 1;
-        }
-        if (nc < 2) {
-            c1 = get(k + 1);
-            nc = 2;
-        }
-        if (f.kind == 3) {
-            if (nc < 3) {
-                c2 = get(k + 2);
-                nc = 3;
-            }
-            apply_pack(f, c2, c1, c0);
-        } else {
-            apply_pack(f, c1, c0);
-        }
+        w.cover(f.k, f.kind);
+        if (f.kind == 3)
+            apply_pack(f, w.s2, w.s1, w.s0);
+        else
+            apply_pack(f, w.s1, w.s0);
     }
-    if (nc > 0) put(c0, cb);
-    if (nc > 1) put(c1, cb + 1);
-    if (nc > 2) put(c2, cb + 2);
+    w.flush();
 }
 
 // The tiles of W*G rows from i0 (every reflection covering them) up to i1;

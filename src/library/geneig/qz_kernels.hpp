@@ -10,6 +10,7 @@
 #pragma once
 
 #include "orven/matrix.hpp"
+#include "qz.hpp"
 
 namespace orven::qz {
 
@@ -28,6 +29,10 @@ struct Op {
     long first = 0;
     long last = 0x7fffffffffffffffL;
 };
+
+// A reflection of qz.hpp at row or column k as a batched operation.
+inline Op make_op(long k, const Reflection3& r) { return Op{k, 3, r.g2, r.g3, r.h1, r.h2, r.h3}; }
+inline Op make_op(long k, const Reflection2& r) { return Op{k, 2, r.g, 0.0, r.h1, r.h2, 0.0}; }
 
 // The left reflections ops[0..n), in order, on columns j0..j1 of X, each
 // on the columns from its `first` on; `first` must not increase along the
