@@ -4,7 +4,8 @@
 # routine the module answers to (MEMCHECK_CALLS per routine, default 40,
 # seed FUZZ_SEED), made by the in-process fuzzer from the gateway tables.
 # Fails when any error or leak that valgrind reports has a stack passing
-# through the module.  Build and reports in build-memcheck.
+# through the module (a frame of orven::, orvenf:: or mexFunction).  Build
+# and reports in build-memcheck.
 #
 # Valgrind 3.19 cannot start octave-cli here by itself: a load-time
 # initialiser of Octave's SIMD helper library (libhwy) executes RDTSCP,
@@ -29,7 +30,7 @@ LD_PRELOAD="$PWD/$dir/tests/fuzz/libhwy_timer_stub.so" \
 grep -h 'hostile calls:' "$dir/hostile_calls.out" || { tail -20 "$dir/hostile_calls.out"; exit 1; }
 grep -E 'ERROR SUMMARY|definitely lost|indirectly lost' "$dir/memcheck.log" | sed 's/^==[0-9]*== //'
 # One record per error, separated by lines holding only the pid prefix.
-found=$(awk '/^==[0-9]+== *$/ { if (rec ~ /orvenf\.mex/) { n++; print rec > "/dev/stderr" } rec = ""; next }
+found=$(awk '/^==[0-9]+== *$/ { if (rec ~ /orven|mexFunction/) { n++; print rec > "/dev/stderr" } rec = ""; next }
              { rec = rec $0 "\n" }
              END { print n + 0 }' "$dir/memcheck.log")
 echo "errors through the module: $found (log: $dir/memcheck.log)"
