@@ -1,6 +1,10 @@
-// Captures the library's message lines for the duration of a test.
+// Captures the library's message lines for the duration of a test, and the
+// lines and failure of a call that is to end in a hard failure.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +65,25 @@ HardFailureRecord hard_failure(Call call) {
 inline std::string illegal_argument_record(std::string_view text, int arg) {
     const std::string number = (arg < 10 ? " " : "") + std::to_string(arg);
     return " ** On entry to " + std::string(text) + " parameter number " + number + " had an illegal value";
+}
+
+// A call that must be refused: the routine text and the number of the
+// argument its record names.
+struct IllegalArgumentCase {
+    const char* text;
+    int arg;
+    std::function<void()> call;
+};
+
+// Each call ends in a hard failure with code -1 and the record of its
+// illegal argument first.
+template <class Cases>
+void expect_illegal_arguments(const Cases& cases) {
+    for (const IllegalArgumentCase& c : cases) {
+        const auto f = hard_failure(c.call);
+        EXPECT_TRUE(f.ended && f.code == -1) << c.text << c.arg;
+        EXPECT_EQ(f.first_line(), illegal_argument_record(c.text, c.arg)) << c.text << c.arg;
+    }
 }
 
 }  // namespace orven_test

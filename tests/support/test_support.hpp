@@ -27,6 +27,9 @@ namespace orven_test {
 inline const double kInf = std::numeric_limits<double>::infinity();
 inline const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The element types of the real and complex twins, for typed tests.
+using RealAndComplex = ::testing::Types<double, orven::Complex>;
+
 // ---------------------------------------------------------------- data
 
 // xorshift64*: a small seeded generator, the same sequence on every machine.

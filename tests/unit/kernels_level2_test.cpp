@@ -20,12 +20,7 @@ TEST(Level2, ArgumentChecksInOrder) {
     double a[16] = {}, x[4] = {}, y[4] = {};
     Complex za[8] = {}, zx[2] = {}, zy[2] = {};
     const Complex one{1, 0};
-    struct Case {
-        const char* text;
-        int arg;
-        std::function<void()> call;
-    };
-    const Case cases[] = {
+    const orven_test::IllegalArgumentCase cases[] = {
         {"F06PAF/DGEMV ", 1, [&] { F06PAF('x', 1, 1, 1, a, 1, x, 1, 0, y, 1); }},
         {"F06PAF/DGEMV ", 1, [&] { F06PAF('x', -1, 1, 1, a, 1, x, 1, 0, y, 1); }},
         {"F06PAF/DGEMV ", 2, [&] { F06PAF('N', -1, 1, 1, a, 1, x, 1, 0, y, 1); }},
@@ -63,11 +58,7 @@ TEST(Level2, ArgumentChecksInOrder) {
         {"F06SNF/ZGERC ", 9, [&] { F06SNF(2, 1, one, zx, 1, zy, 1, za, 1); }},
         {"F06SMF/ZGERU ", 5, [&] { F06SMF(2, 1, one, zx, 0, zy, 1, za, 1); }},
     };
-    for (const Case& c : cases) {
-        const auto f = orven_test::hard_failure(c.call);
-        EXPECT_TRUE(f.ended && f.code == -1) << c.text << c.arg;
-        EXPECT_EQ(f.first_line(), orven_test::illegal_argument_record(c.text, c.arg)) << c.text << c.arg;
-    }
+    orven_test::expect_illegal_arguments(cases);
 }
 
 TEST(Level2, QuickReturnsReadNothing) {
@@ -140,8 +131,7 @@ void ger(char t, int m, int n, Complex alpha, const Complex* x, int incx, const 
 
 template <class T>
 class Level2RealAndComplex : public ::testing::Test {};
-using ElementTypes = ::testing::Types<double, Complex>;
-TYPED_TEST_SUITE(Level2RealAndComplex, ElementTypes);
+TYPED_TEST_SUITE(Level2RealAndComplex, orven_test::RealAndComplex);
 
 const int kSizes[] = {0, 1, 2, 3, 5, 8, 13, 31, 64, 67};
 const int kIncs[] = {1, 2, -1, -3};

@@ -21,12 +21,7 @@ TEST(Level3, ArgumentChecksInOrder) {
     double a[64] = {}, b[64] = {}, c[64] = {};
     Complex za[32] = {}, zb[32] = {}, zc[32] = {};
     const Complex one{1, 0};
-    struct Case {
-        const char* text;
-        int arg;
-        std::function<void()> call;
-    };
-    const Case cases[] = {
+    const orven_test::IllegalArgumentCase cases[] = {
         {"F06YAF/DGEMM ", 1, [&] { F06YAF('x', 'N', -1, 1, 1, 1, a, 1, b, 1, 0, c, 1); }},
         {"F06YAF/DGEMM ", 2, [&] { F06YAF('n', 'x', 1, 1, 1, 1, a, 1, b, 1, 0, c, 1); }},
         {"F06YAF/DGEMM ", 3, [&] { F06YAF('n', 't', -1, 1, 1, 1, a, 1, b, 1, 0, c, 1); }},
@@ -58,11 +53,7 @@ TEST(Level3, ArgumentChecksInOrder) {
         {"F06YPF/DSYRK ", 7, [&] { F06YPF('u', 'n', 3, 4, 1, a, 2, 0, c, 3); }},
         {"F06YPF/DSYRK ", 10, [&] { F06YPF('u', 'n', 3, 4, 1, a, 3, 0, c, 2); }},
     };
-    for (const Case& c : cases) {
-        const auto f = orven_test::hard_failure(c.call);
-        EXPECT_TRUE(f.ended && f.code == -1) << c.text << c.arg;
-        EXPECT_EQ(f.first_line(), orven_test::illegal_argument_record(c.text, c.arg)) << c.text << c.arg;
-    }
+    orven_test::expect_illegal_arguments(cases);
     // Legal: TRANSA = "T", K = 5, LDA = 5.
     F06YAF('T', 'N', 3, 1, 5, 1, a, 5, b, 5, 0, c, 3);
 }
@@ -149,8 +140,7 @@ void trsm(char side, char uplo, char t, char diag, int m, int n, Complex alpha, 
 
 template <class T>
 class Level3RealAndComplex : public ::testing::Test {};
-using ElementTypes = ::testing::Types<double, Complex>;
-TYPED_TEST_SUITE(Level3RealAndComplex, ElementTypes);
+TYPED_TEST_SUITE(Level3RealAndComplex, orven_test::RealAndComplex);
 
 TYPED_TEST(Level3RealAndComplex, GemmMatchesReference) {
     using T = TypeParam;

@@ -62,8 +62,7 @@ void permute(char side, char trans, int n, const double* rperm, int k, Complex* 
 
 template <class T>
 class Utilities : public ::testing::Test {};
-using ElementTypes = ::testing::Types<double, Complex>;
-TYPED_TEST_SUITE(Utilities, ElementTypes);
+TYPED_TEST_SUITE(Utilities, orven_test::RealAndComplex);
 
 TYPED_TEST(Utilities, CopiesThePart) {
     using T = TypeParam;

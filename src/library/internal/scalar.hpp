@@ -13,6 +13,10 @@ namespace orven {
 
 inline constexpr double conj(double a) { return a; }
 
+// x := -conj(x): the real part negated, the imaginary part kept.
+inline constexpr void negate_conj(double& x) { x = -x; }
+inline constexpr void negate_conj(Complex& x) { x.re = -x.re; }
+
 inline constexpr bool is_zero(double a) { return a == 0.0; }
 inline constexpr bool is_zero(Complex a) { return a.re == 0.0 && a.im == 0.0; }
 inline constexpr bool is_one(double a) { return a == 1.0; }

@@ -20,23 +20,10 @@ using std::max;
 
 namespace {
 
-bool is_trans(char c) {
-    c = option_letter(c);
-    return c == 'N' || c == 'T' || c == 'C';
-}
-bool is_uplo(char c) {
-    c = option_letter(c);
-    return c == 'U' || c == 'L';
-}
-bool is_diag(char c) {
-    c = option_letter(c);
-    return c == 'U' || c == 'N';
-}
-
 // Argument checks shared by the real and complex twins, in the order made;
 // each returns the number of the first illegal argument, or 0.
 int gemv_check(char TRANS, int M, int N, int LDA, int INCX, int INCY) {
-    if (!is_trans(TRANS)) return 1;
+    if (!option_in(TRANS, "NTC")) return 1;
     if (M < 0) return 2;
     if (N < 0) return 3;
     if (LDA < max(1, M)) return 6;
@@ -46,9 +33,9 @@ int gemv_check(char TRANS, int M, int N, int LDA, int INCX, int INCY) {
 }
 
 int trsv_check(char UPLO, char TRANS, char DIAG, int N, int LDA, int INCX) {
-    if (!is_uplo(UPLO)) return 1;
-    if (!is_trans(TRANS)) return 2;
-    if (!is_diag(DIAG)) return 3;
+    if (!option_in(UPLO, "UL")) return 1;
+    if (!option_in(TRANS, "NTC")) return 2;
+    if (!option_in(DIAG, "UN")) return 3;
     if (N < 0) return 4;
     if (LDA < max(1, N)) return 6;
     if (INCX == 0) return 8;
@@ -98,7 +85,7 @@ void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, co
 void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX,
             double BETA, double* Y, int INCY) {
     int info = 0;
-    if (!is_uplo(UPLO)) info = 1;
+    if (!option_in(UPLO, "UL")) info = 1;
     else if (N < 0) info = 2;
     else if (LDA < max(1, N)) info = 5;
     else if (INCX == 0) info = 7;
@@ -147,7 +134,7 @@ void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double*
 void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
             double* A, int LDA) {
     int info = 0;
-    if (!is_uplo(UPLO)) info = 1;
+    if (!option_in(UPLO, "UL")) info = 1;
     else if (N < 0) info = 2;
     else if (INCX == 0) info = 5;
     else if (INCY == 0) info = 7;

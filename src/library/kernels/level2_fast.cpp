@@ -87,23 +87,33 @@ using namespace avx2;
 constexpr int kNB = 16;
 constexpr int kSymNB = 16;
 
-ORVEN_AVX2 void gemv_n_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
-                            int incx, double* y) {
-    // Columns with x(j) /= 0, gathered eight at a time, in order of j.
-    const double* cols[8];
-    double t[8];
+// The columns j of A with v(j) /= 0 (v with increment inc), in order of
+// j, handed to flush(cols, t, count) up to K at a time with
+// t[c] = ALPHA*v(j).
+template <int K, class P, class Flush>
+ORVEN_AVX2 inline void nonzero_columns(int N, double ALPHA, P* A, long lda, const double* v, long inc,
+                                       Flush flush) {
+    P* cols[K];
+    double t[K];
     int cnt = 0;
     for (int j = 0; j < N; ++j) {
-        const double xj = x[long(j) * incx];
-        if (xj == 0.0) continue;
+        const double vj = v[j * inc];
+        if (vj == 0.0) continue;
         cols[cnt] = A + j * lda;
-        t[cnt] = ALPHA * xj;
-        if (++cnt == 8) {
-            axpy_list<false>(M, cols, t, cnt, y);
+        t[cnt] = ALPHA * vj;
+        if (++cnt == K) {
+            flush(cols, t, cnt);
             cnt = 0;
         }
     }
-    if (cnt > 0) axpy_list<false>(M, cols, t, cnt, y);
+    if (cnt > 0) flush(cols, t, cnt);
+}
+
+ORVEN_AVX2 void gemv_n_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
+                            int incx, double* y) {
+    nonzero_columns<8>(N, ALPHA, A, lda, x, incx, [&](const double* const* cols, const double* t, int cnt) {
+        axpy_list<false>(M, cols, t, cnt, y);
+    });
 }
 
 ORVEN_AVX2 void gemv_t_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
@@ -147,38 +157,30 @@ ORVEN_AVX2 void ger_cols(long M, double* const* a, const double* t, int cnt, con
 
 ORVEN_AVX2 void ger_avx2(int M, int N, double ALPHA, const double* x, const double* y, int incy,
                          double* A, long lda) {
-    double* cols[4];
-    double t[4];
-    int cnt = 0;
-    for (int j = 0; j < N; ++j) {
-        const double yj = y[long(j) * incy];
-        if (yj == 0.0) continue;
-        cols[cnt] = A + j * lda;
-        t[cnt] = ALPHA * yj;
-        if (++cnt == 4) {
-            ger_cols(M, cols, t, cnt, x);
-            cnt = 0;
-        }
+    nonzero_columns<4>(N, ALPHA, A, lda, y, incy,
+                       [&](double* const* cols, const double* t, int cnt) { ger_cols(M, cols, t, cnt, x); });
+}
+
+// a(i) := a(i) + x(i)*t1 + y(i)*t2 for i in [lo, hi), four elements at a time.
+ORVEN_AVX2 inline void rank2_column(double* a, long lo, long hi, const double* x, double t1, const double* y,
+                                    double t2) {
+    const __m256d v1 = _mm256_set1_pd(t1), v2 = _mm256_set1_pd(t2);
+    long i = lo;
+    for (; i + 4 <= hi; i += 4) {
+        __m256d v = _mm256_loadu_pd(a + i);
+        v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(x + i), v1));
+        v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(y + i), v2));
+        _mm256_storeu_pd(a + i, v);
     }
-    if (cnt > 0) ger_cols(M, cols, t, cnt, x);
+    for (; i < hi; ++i) a[i] = a[i] + x[i] * t1 + y[i] * t2;
 }
 
 ORVEN_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y,
                           double* A, long lda) {
     for (int j = 0; j < N; ++j) {
         if (x[j] == 0.0 && y[j] == 0.0) continue;
-        const double t1 = ALPHA * y[j], t2 = ALPHA * x[j];
         const long lo = upper ? 0 : j, hi = upper ? j + 1 : N;
-        double* a = A + j * lda;
-        const __m256d v1 = _mm256_set1_pd(t1), v2 = _mm256_set1_pd(t2);
-        long i = lo;
-        for (; i + 4 <= hi; i += 4) {
-            __m256d v = _mm256_loadu_pd(a + i);
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(x + i), v1));
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(y + i), v2));
-            _mm256_storeu_pd(a + i, v);
-        }
-        for (; i < hi; ++i) a[i] = a[i] + x[i] * t1 + y[i] * t2;
+        rank2_column(A + j * lda, lo, hi, x, ALPHA * y[j], y, ALPHA * x[j]);
     }
 }
 
@@ -253,19 +255,8 @@ ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long
 ORVEN_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long lda,
                             const double* u, const double* q, const double* w1, const double* w2,
                             const bool* live) {
-    for (int c = 0; c < nb; ++c) {
-        if (!live[c]) continue;
-        double* a = A + (j0 + c) * lda;
-        const __m256d v1 = _mm256_set1_pd(w1[c]), v2 = _mm256_set1_pd(w2[c]);
-        long i = r0;
-        for (; i + 4 <= r1; i += 4) {
-            __m256d v = _mm256_loadu_pd(a + i);
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(u + i), v1));
-            v = _mm256_add_pd(v, _mm256_mul_pd(_mm256_loadu_pd(q + i), v2));
-            _mm256_storeu_pd(a + i, v);
-        }
-        for (; i < r1; ++i) a[i] = a[i] + u[i] * w1[c] + q[i] * w2[c];
-    }
+    for (int c = 0; c < nb; ++c)
+        if (live[c]) rank2_column(A + (j0 + c) * lda, r0, r1, u, w1[c], q, w2[c]);
 }
 
 // One block of nb (<= kNB) columns from j0, lower triangle: the diagonal
@@ -461,6 +452,44 @@ ORVEN_AVX512_INLINE void load_tile(const double* D, long lda, __m512d* col) {
     for (int c = 0; c < 8; ++c) col[c] = _mm512_loadu_pd(D + c * lda);
 }
 
+// The lower diagonal block of the 16 columns from j0, held as its stored
+// tiles (top-left, bottom-left, bottom-right): y(j0..j0+15) += t1(c)*A(i,c)
+// column after column, then the block's own rows' terms of the mirrored
+// dot products t2, row after row (xd = x(j0), incx its increment).
+ORVEN_AVX512_INLINE void lower_diag_block(const __m512d* tl, const __m512d* off, const __m512d* br,
+                                          const double* t1, const double* xd, long incx, double* y,
+                                          int j0, __m512d* t2) {
+    __m512d ytop = _mm512_loadu_pd(y + j0), ybot = _mm512_loadu_pd(y + j0 + 8);
+    __m512d row[8];
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c) {
+        const __m512d t = _mm512_set1_pd(t1[c]);
+        ytop = _mm512_mask_add_pd(ytop, stored_lanes(false, c), ytop, _mm512_mul_pd(t, tl[c]));
+        ybot = _mm512_add_pd(ybot, _mm512_mul_pd(t, off[c]));
+    }
+    #pragma GCC unroll 16
+    for (int c = 0; c < 8; ++c)
+        ybot = _mm512_mask_add_pd(ybot, stored_lanes(false, c), ybot,
+                                  _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), br[c]));
+    _mm512_storeu_pd(y + j0, ytop);
+    _mm512_storeu_pd(y + j0 + 8, ybot);
+    const auto above = [](int k) { return __mmask8((1u << k) - 1); };  // columns c < k
+    const auto all = [](int) { return __mmask8(0xFF); };
+    transpose8(tl, row);
+    t2[0] = add_rows(t2[0], row, 1, 8, xd, incx, above);
+    transpose8(off, row);
+    t2[0] = add_rows(t2[0], row, 0, 8, xd + 8 * incx, incx, all);
+    transpose8(br, row);
+    t2[1] = add_rows(t2[1], row, 1, 8, xd + 8 * incx, incx, above);
+}
+
+// y(j0..j0+15) += ALPHA*t2, the mirrored dot products of a lower block.
+ORVEN_AVX512_INLINE void add_mirrored(double ALPHA, const __m512d* t2, double* y, int j0) {
+    const __m512d al = _mm512_set1_pd(ALPHA);
+    _mm512_storeu_pd(y + j0, _mm512_add_pd(_mm512_loadu_pd(y + j0), _mm512_mul_pd(al, t2[0])));
+    _mm512_storeu_pd(y + j0 + 8, _mm512_add_pd(_mm512_loadu_pd(y + j0 + 8), _mm512_mul_pd(al, t2[1])));
+}
+
 // One full block of 16 columns from j0, in the order of symv_block_avx2.
 ORVEN_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
                                    const double* x, int incx, double* y, int j0) {
@@ -513,29 +542,9 @@ ORVEN_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const doubl
     load_diag_tile(false, D, lda, tl);
     load_tile(D + 8, lda, off);
     load_diag_tile(false, D + 8 + 8 * lda, lda, br);
-    #pragma GCC unroll 16
-    for (int c = 0; c < 8; ++c) {
-        const __m512d t = _mm512_set1_pd(t1[c]);
-        ytop = _mm512_mask_add_pd(ytop, stored_lanes(false, c), ytop, _mm512_mul_pd(t, tl[c]));
-        ybot = _mm512_add_pd(ybot, _mm512_mul_pd(t, off[c]));
-    }
-    #pragma GCC unroll 16
-    for (int c = 0; c < 8; ++c)
-        ybot = _mm512_mask_add_pd(ybot, stored_lanes(false, c), ybot,
-                                  _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), br[c]));
-    _mm512_storeu_pd(y + j0, ytop);
-    _mm512_storeu_pd(y + j0 + 8, ybot);
-    const auto above = [](int k) { return __mmask8((1u << k) - 1); };  // columns c < k
-    transpose8(tl, row);
-    t2[0] = add_rows(t2[0], row, 1, 8, xd, incx, above);
-    transpose8(off, row);
-    t2[0] = add_rows(t2[0], row, 0, 8, xd + ix8, incx, all);
-    transpose8(br, row);
-    t2[1] = add_rows(t2[1], row, 1, 8, xd + ix8, incx, above);
+    lower_diag_block(tl, off, br, t1, xd, incx, y, j0, t2);
     panel(N, j0 + kWide, N, A + j0 * lda, lda, x, incx, t1, t2, y);
-    const __m512d al = _mm512_set1_pd(ALPHA);
-    _mm512_storeu_pd(y + j0, _mm512_add_pd(_mm512_loadu_pd(y + j0), _mm512_mul_pd(al, t2[0])));
-    _mm512_storeu_pd(y + j0 + 8, _mm512_add_pd(_mm512_loadu_pd(y + j0 + 8), _mm512_mul_pd(al, t2[1])));
+    add_mirrored(ALPHA, t2, y, j0);
 }
 
 // Full blocks of 16 columns with eight lanes, a last narrower block as in
@@ -653,9 +662,7 @@ ORVEN_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, 
     double* D = A + j0 + j0 * lda;
     const double* xd = x + j0;
     __m512d t2[2] = {_mm512_setzero_pd(), _mm512_setzero_pd()};
-    __m512d tl[8], off[8], br[8], row[8];
-    __m512d ytop = _mm512_loadu_pd(y + j0), ybot = _mm512_loadu_pd(y + j0 + 8);
-    const auto all = [](int) { return __mmask8(0xFF); };
+    __m512d tl[8], off[8], br[8];
     load_diag_tile(false, D, lda, tl);
     load_tile(D + 8, lda, off);
     load_diag_tile(false, D + 8 + 8 * lda, lda, br);
@@ -674,33 +681,13 @@ ORVEN_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, 
             _mm512_mask_storeu_pd(D + 8 + (8 + c) * lda, mb, br[c]);
         }
     }
-    #pragma GCC unroll 16
-    for (int c = 0; c < 8; ++c) {
-        const __m512d t = _mm512_set1_pd(t1[c]);
-        ytop = _mm512_mask_add_pd(ytop, stored_lanes(false, c), ytop, _mm512_mul_pd(t, tl[c]));
-        ybot = _mm512_add_pd(ybot, _mm512_mul_pd(t, off[c]));
-    }
-    #pragma GCC unroll 16
-    for (int c = 0; c < 8; ++c)
-        ybot = _mm512_mask_add_pd(ybot, stored_lanes(false, c), ybot,
-                                  _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), br[c]));
-    _mm512_storeu_pd(y + j0, ytop);
-    _mm512_storeu_pd(y + j0 + 8, ybot);
-    const auto above = [](int k) { return __mmask8((1u << k) - 1); };  // columns c < k
-    transpose8(tl, row);
-    t2[0] = add_rows(t2[0], row, 1, 8, xd, 1, above);
-    transpose8(off, row);
-    t2[0] = add_rows(t2[0], row, 0, 8, xd + 8, 1, all);
-    transpose8(br, row);
-    t2[1] = add_rows(t2[1], row, 1, 8, xd + 8, 1, above);
+    lower_diag_block(tl, off, br, t1, xd, 1, y, j0, t2);
     double* P = A + j0 * lda;
     if (N > kPrefetchN)
         fused_panel16<true>(j0 + kWide, N, P, lda, u, q, w1, w2, live, x, t1, t2, y);
     else
         fused_panel16<false>(j0 + kWide, N, P, lda, u, q, w1, w2, live, x, t1, t2, y);
-    const __m512d al = _mm512_set1_pd(ALPHA);
-    _mm512_storeu_pd(y + j0, _mm512_add_pd(_mm512_loadu_pd(y + j0), _mm512_mul_pd(al, t2[0])));
-    _mm512_storeu_pd(y + j0 + 8, _mm512_add_pd(_mm512_loadu_pd(y + j0 + 8), _mm512_mul_pd(al, t2[1])));
+    add_mirrored(ALPHA, t2, y, j0);
 }
 
 ORVEN_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const double* q,

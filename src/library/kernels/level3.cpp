@@ -18,19 +18,10 @@ using std::max;
 
 namespace {
 
-bool is_trans(char c) {
-    c = option_letter(c);
-    return c == 'N' || c == 'T' || c == 'C';
-}
-bool is_uplo(char c) {
-    c = option_letter(c);
-    return c == 'U' || c == 'L';
-}
-
 // Checks shared by F06YAF and F06ZAF; 0 when all arguments are legal.
 int gemm_check(char TRANSA, char TRANSB, int M, int N, int K, int LDA, int LDB, int LDC) {
-    if (!is_trans(TRANSA)) return 1;
-    if (!is_trans(TRANSB)) return 2;
+    if (!option_in(TRANSA, "NTC")) return 1;
+    if (!option_in(TRANSB, "NTC")) return 2;
     if (M < 0) return 3;
     if (N < 0) return 4;
     if (K < 0) return 5;
@@ -44,14 +35,13 @@ int gemm_check(char TRANSA, char TRANSB, int M, int N, int K, int LDA, int LDB, 
 
 // Checks shared by F06YJF and F06ZJF.
 int trsm_check(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, int LDA, int LDB) {
-    const char s = option_letter(SIDE), d = option_letter(DIAG);
-    if (s != 'L' && s != 'R') return 1;
-    if (!is_uplo(UPLO)) return 2;
-    if (!is_trans(TRANSA)) return 3;
-    if (d != 'U' && d != 'N') return 4;
+    if (!option_in(SIDE, "LR")) return 1;
+    if (!option_in(UPLO, "UL")) return 2;
+    if (!option_in(TRANSA, "NTC")) return 3;
+    if (!option_in(DIAG, "UN")) return 4;
     if (M < 0) return 5;
     if (N < 0) return 6;
-    if (LDA < max(1, s == 'L' ? M : N)) return 9;
+    if (LDA < max(1, option_letter(SIDE) == 'L' ? M : N)) return 9;
     if (LDB < max(1, M)) return 11;
     return 0;
 }
@@ -145,8 +135,8 @@ void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, 
             double BETA, double* C, int LDC) {
     int info = 0;
     const bool notrans = option_letter(TRANS) == 'N';
-    if (!is_uplo(UPLO)) info = 1;
-    else if (!is_trans(TRANS)) info = 2;
+    if (!option_in(UPLO, "UL")) info = 1;
+    else if (!option_in(TRANS, "NTC")) info = 2;
     else if (N < 0) info = 3;
     else if (K < 0) info = 4;
     else if (LDA < max(1, notrans ? N : K)) info = 7;

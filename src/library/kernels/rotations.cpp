@@ -7,6 +7,7 @@
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
+#include "plane_rotation.hpp"
 #include "scalar.hpp"
 
 namespace orven {
@@ -189,6 +190,46 @@ void F06CAF(Complex& A, Complex& B, double& C, Complex& S) {
     B = t;
 }
 
+namespace {
+
+// F06FQF and F06HQF, written once over the element type T of ALPHA, X and
+// S.  With ALPHA behind x the element kept by the generator is the second
+// of its plane, so each rotation is turned round to read in plane order:
+// s := -conj(s), t := -conj(t).
+template <class T>
+void reduce_vector(char PIV, char DIR, int N, T& ALPHA, T* X, int INCX, double* C, T* S) {
+    using kern::generate;
+    const char piv = option_letter(PIV), dir = option_letter(DIR);
+    if (N < 1 || (piv != 'V' && piv != 'F') || (dir != 'F' && dir != 'B')) return;
+    const VecView<T> x = vec(X, N, INCX);
+    const Vec c(C);
+    const VecView<T> s(S);
+    auto turn = [&](int k) {
+        negate_conj(s(k));
+        negate_conj(x(k));
+    };
+    if (piv == 'F' && dir == 'F') {
+        for (int k = 1; k <= N; ++k) generate(ALPHA, x(k), c(k), s(k));
+    } else if (piv == 'V' && dir == 'B') {
+        for (int k = N; k >= 2; --k) generate(x(k - 1), x(k), c(k), s(k));
+        generate(ALPHA, x(1), c(1), s(1));
+    } else if (piv == 'F' && dir == 'B') {
+        for (int k = N; k >= 1; --k) {
+            generate(ALPHA, x(k), c(k), s(k));
+            turn(k);
+        }
+    } else {  // "V", "F"
+        for (int k = 1; k <= N - 1; ++k) {
+            generate(x(k + 1), x(k), c(k), s(k));
+            turn(k);
+        }
+        generate(ALPHA, x(N), c(N), s(N));
+        turn(N);
+    }
+}
+
+}  // namespace
+
 // F06FQF: generates the N rotations that reduce (ALPHA; x) or (x; ALPHA):
 //   PIV "F", DIR "F": ALPHA in front, rotation k in the plane (0, k);
 //   PIV "V", DIR "B": ALPHA in front, planes (k-1, k), k = N..2, then (0, 1);
@@ -199,64 +240,14 @@ void F06CAF(Complex& A, Complex& B, double& C, Complex& S) {
 // reads in the (first, second) order of its plane.  N < 1 or an unknown
 // option letter: nothing is done.
 void F06FQF(char PIV, char DIR, int N, double& ALPHA, double* X, int INCX, double* C, double* S) {
-    const char piv = option_letter(PIV), dir = option_letter(DIR);
-    if (N < 1 || (piv != 'V' && piv != 'F') || (dir != 'F' && dir != 'B')) return;
-    Vec x = vec(X, N, INCX);
-    Vec c(C), s(S);
-    if (piv == 'F' && dir == 'F') {
-        for (int k = 1; k <= N; ++k) F06BAF(ALPHA, x(k), c(k), s(k));
-    } else if (piv == 'V' && dir == 'B') {
-        for (int k = N; k >= 2; --k) F06BAF(x(k - 1), x(k), c(k), s(k));
-        F06BAF(ALPHA, x(1), c(1), s(1));
-    } else if (piv == 'F' && dir == 'B') {
-        for (int k = N; k >= 1; --k) {
-            F06BAF(ALPHA, x(k), c(k), s(k));
-            s(k) = -s(k);
-            x(k) = -x(k);
-        }
-    } else {  // "V", "F"
-        for (int k = 1; k <= N - 1; ++k) {
-            F06BAF(x(k + 1), x(k), c(k), s(k));
-            s(k) = -s(k);
-            x(k) = -x(k);
-        }
-        F06BAF(ALPHA, x(N), c(N), s(N));
-        s(N) = -s(N);
-        x(N) = -x(N);
-    }
+    reduce_vector(PIV, DIR, N, ALPHA, X, INCX, C, S);
 }
 
 // F06HQF: complex version of F06FQF with F06CAF; with ALPHA behind, each
 // sine s becomes -conj(s) and each tangent t becomes -conj(t).
 void F06HQF(char PIV, char DIR, int N, Complex& ALPHA, Complex* X, int INCX, double* C,
             Complex* S) {
-    const char piv = option_letter(PIV), dir = option_letter(DIR);
-    if (N < 1 || (piv != 'V' && piv != 'F') || (dir != 'F' && dir != 'B')) return;
-    const ZVec x = vec(X, N, INCX);
-    const Vec c(C);
-    const ZVec s(S);
-    auto flip = [&](int k) {  // s := -conj(s), t := -conj(t)
-        s(k).re = -s(k).re;
-        x(k).re = -x(k).re;
-    };
-    if (piv == 'F' && dir == 'F') {
-        for (int k = 1; k <= N; ++k) F06CAF(ALPHA, x(k), c(k), s(k));
-    } else if (piv == 'V' && dir == 'B') {
-        for (int k = N; k >= 2; --k) F06CAF(x(k - 1), x(k), c(k), s(k));
-        F06CAF(ALPHA, x(1), c(1), s(1));
-    } else if (piv == 'F' && dir == 'B') {
-        for (int k = N; k >= 1; --k) {
-            F06CAF(ALPHA, x(k), c(k), s(k));
-            flip(k);
-        }
-    } else {  // "V", "F"
-        for (int k = 1; k <= N - 1; ++k) {
-            F06CAF(x(k + 1), x(k), c(k), s(k));
-            flip(k);
-        }
-        F06CAF(ALPHA, x(N), c(N), s(N));
-        flip(N);
-    }
+    reduce_vector(PIV, DIR, N, ALPHA, X, INCX, C, S);
 }
 
 }  // namespace orven

@@ -226,11 +226,12 @@ RightFn right_fn(Pattern pat) {
 // one extra load and store of the carried column per chunk.
 constexpr int kChunk = 16;
 
-// The right side of F06QXF on an m by n real matrix (also the real and
-// imaginary parts of a complex one, as 2m rows).
-void right_seq(Pattern pat, bool forward, long m, int K1, int K2, const double* C,
-               const double* S, double* A, long lda) {
-    const RightFn fn = right_fn(pat);
+// Runs through the rotations K1..K2-1 in the order DIR gives, kChunk at a
+// time: apply(cc, r, nr) gets the line carried through the chunk and its
+// nr rotations.
+template <class Apply>
+void for_each_chunk(Pattern pat, bool forward, int K1, int K2, const double* C, const double* S,
+                    Apply apply) {
     RotEntry r[kChunk];
     long k = forward ? K1 : K2 - 1;
     long left = K2 - K1;
@@ -243,9 +244,18 @@ void right_seq(Pattern pat, bool forward, long m, int K1, int K2, const double* 
             r[t].s = S[k - 1];
             r[t].id = r[t].c == 1.0 && r[t].s == 0.0;
         }
-        fn(A, lda, m, cc, r, nr);
+        apply(cc, r, nr);
         left -= nr;
     }
+}
+
+// The right side of F06QXF on an m by n real matrix (also the real and
+// imaginary parts of a complex one, as 2m rows).
+void right_seq(Pattern pat, bool forward, long m, int K1, int K2, const double* C,
+               const double* S, double* A, long lda) {
+    const RightFn fn = right_fn(pat);
+    for_each_chunk(pat, forward, K1, K2, C, S,
+                   [&](long cc, const RotEntry* r, int nr) { fn(A, lda, m, cc, r, nr); });
 }
 
 // ---------------------------------------------------------------- left side
@@ -310,26 +320,14 @@ void left_lines(long ncol, double* (*colptr)(long, void*), void* ctx, long strid
 // rows STRIDE doubles apart.
 void left_seq(Pattern pat, bool forward, long ncol, double* (*colptr)(long, void*), void* ctx,
               long stride, int K1, int K2, const double* C, const double* S) {
-    RotEntry r[kChunk];
-    long k = forward ? K1 : K2 - 1;
-    long left = K2 - K1;
-    while (left > 0) {
-        const int nr = static_cast<int>(std::min<long>(left, kChunk));
-        const long cc = carried_line(pat, k, K1, K2);
-        for (int t = 0; t < nr; ++t, k += forward ? 1 : -1) {
-            r[t].line = loaded_line(pat, k);
-            r[t].c = C[k - 1];
-            r[t].s = S[k - 1];
-            r[t].id = r[t].c == 1.0 && r[t].s == 0.0;
-        }
+    for_each_chunk(pat, forward, K1, K2, C, S, [&](long cc, const RotEntry* r, int nr) {
         switch (pat) {
             case kVF: left_lines<true, true>(ncol, colptr, ctx, stride, cc, r, nr); break;
             case kVB: left_lines<false, true>(ncol, colptr, ctx, stride, cc, r, nr); break;
             case kT: left_lines<true, false>(ncol, colptr, ctx, stride, cc, r, nr); break;
             default: left_lines<false, false>(ncol, colptr, ctx, stride, cc, r, nr); break;
         }
-        left -= nr;
-    }
+    });
 }
 
 struct ColCtx {

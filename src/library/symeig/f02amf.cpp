@@ -41,46 +41,30 @@ void F02AMF(int N, double EPS, double* D, double* E, double* Z, int IZ, int& IFA
 
     Vec d(D), e(E);
     Mat z(Z, IZ);
-    for (long i = 1; i < N; ++i) e(i) = e(i + 1);
-    e(N) = 0.0;
-
-    double f = 0.0;
-    double b = 0.0;
-    long budget = 30L * N;  // iterations over the whole matrix
-    for (long l = 1; l <= N; ++l) {
-        const double t = EPS * (std::fabs(d(l)) + std::fabs(e(l)));
-        if (t > b) b = t;
-        const long m = ql::first_negligible(e, l, N, b);
-        if (m > l) {
-            do {
-                if (budget <= 0) {
-                    IFAIL = P01ABF(IFAIL, 1, "F02AMF", 0, nullptr);
-                    return;
+    const bool converged = ql::iterate(
+        N, EPS, d, e,
+        [&](long l, long m, double& p, double& cs, double& sn) {
+            // Sweep i = m-1 down to l, cut from the top into chunks.
+            // Rotation i acts on columns (i, i+1) of Z; it is stored in
+            // slot i - lo of its chunk (the first one generated in the
+            // highest slot) with its sine negated, which is the form the
+            // kernel applies from the right.
+            for (long hi = m - 1; hi >= l;) {
+                const long lo = std::max(l, hi - kChunk + 1);
+                for (long i = hi; i >= lo; --i) {
+                    ql::rotate(d, e, i, p, cs, sn);
+                    cbuf[i - lo] = cs;
+                    sbuf[i - lo] = -sn;
                 }
-                --budget;
-                ql::shift(d, e, l, N, f);
-                double p = d(m), cs = 1.0, sn = 0.0;
-                // Sweep i = m-1 down to l, cut from the top into chunks.
-                // Rotation i acts on columns (i, i+1) of Z; it is stored in
-                // slot i - lo of its chunk (the first one generated in the
-                // highest slot) with its sine negated, which is the form
-                // the kernel applies from the right.
-                for (long hi = m - 1; hi >= l;) {
-                    const long lo = std::max(l, hi - kChunk + 1);
-                    for (long i = hi; i >= lo; --i) {
-                        ql::rotate(d, e, i, p, cs, sn);
-                        cbuf[i - lo] = cs;
-                        sbuf[i - lo] = -sn;
-                    }
-                    const int ncol = static_cast<int>(hi - lo + 2);
-                    F06QXF('R', 'V', 'B', N, ncol, 1, ncol, cbuf, sbuf, z.col(lo), IZ);
-                    hi = lo - 1;
-                }
-                e(l) = sn * p;
-                d(l) = cs * p;
-            } while (!(std::fabs(e(l)) <= b));
-        }
-        d(l) = d(l) + f;
+                const int ncol = static_cast<int>(hi - lo + 2);
+                F06QXF('R', 'V', 'B', N, ncol, 1, ncol, cbuf, sbuf, z.col(lo), IZ);
+                hi = lo - 1;
+            }
+        },
+        [&](long l, double f) { d(l) = d(l) + f; });
+    if (!converged) {
+        IFAIL = P01ABF(IFAIL, 1, "F02AMF", 0, nullptr);
+        return;
     }
 
     // Selection sort, ascending; on ties the first index stays the

@@ -26,39 +26,24 @@ void F02AVF(int N, double EPS, double* D, double* E, int& IFAIL) {
         return;
     }
     Vec d(D), e(E);
-    for (long i = 1; i < N; ++i) e(i) = e(i + 1);
-    e(N) = 0.0;
-
-    double f = 0.0;
-    double b = 0.0;
-    long budget = 30L * N;  // iterations over the whole matrix
-    for (long l = 1; l <= N; ++l) {
-        const double t = EPS * (std::fabs(d(l)) + std::fabs(e(l)));
-        if (t > b) b = t;
-        const long m = ql::first_negligible(e, l, N, b);
-        if (m > l) {
-            do {
-                if (budget <= 0) {
-                    IFAIL = P01ABF(IFAIL, 1, "F02AVF", 0, nullptr);
-                    return;
-                }
-                --budget;
-                ql::shift(d, e, l, N, f);
-                double p = d(m), cs = 1.0, sn = 0.0;
-                for (long i = m - 1; i >= l; --i) ql::rotate(d, e, i, p, cs, sn);
-                e(l) = sn * p;
-                d(l) = cs * p;
-            } while (!(std::fabs(e(l)) <= b));
-        }
-
-        // Insert the eigenvalue into the sorted D(1..l-1).
-        const double p = d(l) + f;
-        long i = l;
-        while (i > 1 && d(i - 1) > p) {
-            d(i) = d(i - 1);
-            --i;
-        }
-        d(i) = p;
+    const bool converged = ql::iterate(
+        N, EPS, d, e,
+        [&](long l, long m, double& p, double& cs, double& sn) {
+            for (long i = m - 1; i >= l; --i) ql::rotate(d, e, i, p, cs, sn);
+        },
+        [&](long l, double f) {
+            // Insert the eigenvalue into the sorted D(1..l-1).
+            const double p = d(l) + f;
+            long i = l;
+            while (i > 1 && d(i - 1) > p) {
+                d(i) = d(i - 1);
+                --i;
+            }
+            d(i) = p;
+        });
+    if (!converged) {
+        IFAIL = P01ABF(IFAIL, 1, "F02AVF", 0, nullptr);
+        return;
     }
     IFAIL = 0;
 }

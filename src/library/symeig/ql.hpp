@@ -65,4 +65,39 @@ inline long first_negligible(const Vec& e, long l, long N, double b) {
     return m;
 }
 
+// The shifted QL iteration on the tridiagonal (D, E) as it arrives from the
+// reductions (E(i) couples rows i-1 and i; it is moved down first): for
+// l = 1..N, sweeps on the block l..m until E(l) is negligible.  A sweep
+// starts from the shifted D(m): sweep(l, m, p, cs, sn) runs the rotations
+// i = m-1 down to l (ql::rotate); then E(l) := sn*p and D(l) := cs*p.
+// done(l, f) receives each converged D(l) with the accumulated shift f.
+// False when the budget of 30*N iterations over the whole matrix is used
+// up (D(l) not converged).
+template <class Sweep, class Done>
+bool iterate(long N, double EPS, const Vec& d, const Vec& e, Sweep sweep, Done done) {
+    for (long i = 1; i < N; ++i) e(i) = e(i + 1);
+    e(N) = 0.0;
+    double f = 0.0;
+    double b = 0.0;
+    long budget = 30L * N;
+    for (long l = 1; l <= N; ++l) {
+        const double t = EPS * (std::fabs(d(l)) + std::fabs(e(l)));
+        if (t > b) b = t;
+        const long m = first_negligible(e, l, N, b);
+        if (m > l) {
+            do {
+                if (budget <= 0) return false;
+                --budget;
+                shift(d, e, l, N, f);
+                double p = d(m), cs = 1.0, sn = 0.0;
+                sweep(l, m, p, cs, sn);
+                e(l) = sn * p;
+                d(l) = cs * p;
+            } while (!(std::fabs(e(l)) <= b));
+        }
+        done(l, f);
+    }
+    return true;
+}
+
 }  // namespace orven::ql
