@@ -72,6 +72,9 @@ extern "C" void on_crash(int sig) {
 
 #ifdef ORVENF_FUZZ_SANITIZED
 extern "C" void on_sanitizer_death() { say_current("SANITIZER REPORT"); }
+// A report ends the run through abort(), whose handler names the call.
+extern "C" const char* __ubsan_default_options() { return "abort_on_error=1:print_stacktrace=1"; }
+extern "C" const char* __asan_default_options() { return "abort_on_error=1"; }
 #endif
 
 // The watchdog counts the processor time of this process, so a machine
@@ -86,6 +89,7 @@ void install_handlers() {
     std::signal(SIGVTALRM, on_alarm);
 #ifdef ORVENF_FUZZ_SANITIZED
     __sanitizer_set_death_callback(on_sanitizer_death);
+    std::signal(SIGABRT, on_crash);
 #else
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, on_crash);
 #endif
@@ -110,12 +114,14 @@ int replay(const Routine& r, const Options& o) {
     Fill data;
     Call c = make_call(r, o.seed, static_cast<std::uint64_t>(o.call), &data);
     std::snprintf(g_current, sizeof g_current, "%s", octave_call(c).c_str());
+    std::printf("%s\n", g_current);
+    std::fflush(stdout);
     TestHost h;
     watchdog(o.timeout);
     const Outcome out = run_settled(h, c);
     watchdog(0);
     std::printf("%s\n%% perturbation: %s; data: %s; %s\n", octave_call(c).c_str(), c.perturbation, data_name(data),
-                c.valid ? "valid" : "not asserted valid");
+                c.valid ? "valid" : "not asserted valid");  // as settled
     for (const std::string& l : h.stdout_lines) std::printf("stdout: %s\n", l.c_str());
     for (const std::string& l : h.window) std::printf("window: %s\n", l.c_str());
     std::printf("%s: %s\n", out.finding ? "FINDING" : out.completed ? "completed" : "error", out.what.c_str());

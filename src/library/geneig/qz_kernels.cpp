@@ -31,6 +31,11 @@ template <int W>
 using V = typename VT<W>::type;
 
 #define ORVEN_INLINE __attribute__((always_inline)) inline
+// The lambdas of the vector paths too: a lambda does not take the target of
+// the function it is written in, so one left as a call passes and returns
+// its vectors by another convention than its caller's (at -O0 the row
+// window read its columns through a garbage pointer).
+#define ORVEN_LAMBDA __attribute__((always_inline))
 
 // ------------------------------------------------------------ one element set
 
@@ -175,13 +180,13 @@ ORVEN_INLINE void apply_pack_masked(const Op& f, Pack<W, G>& x, Pack<W, G>& y, c
 template <int W, int G>
 ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n, long col0) {
     using P = Pack<W, G>;
-    auto get = [c](long row) {
+    auto get = [c](long row) ORVEN_LAMBDA {
         P e;
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) e.v[g] = gather<W>(c + W * g, row);
         return e;
     };
-    auto put = [c](const P& e, long row) {
+    auto put = [c](const P& e, long row) ORVEN_LAMBDA {
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) scatter<W>(c + W * g, row, e.v[g]);
     };
@@ -246,14 +251,14 @@ ORVEN_INLINE void store(double* p, V<W> v) {
 template <int W, int G>
 ORVEN_INLINE void col_ops_tile(Mat X, long r, const Op* ops, int n) {
     using P = Pack<W, G>;
-    auto get = [&X, r](long col) {
+    auto get = [&X, r](long col) ORVEN_LAMBDA {
         const double* p = X.at(r, col);
         P c;
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) c.v[g] = load<W>(p + W * g);
         return c;
     };
-    auto put = [&X, r](const P& c, long col) {
+    auto put = [&X, r](const P& c, long col) ORVEN_LAMBDA {
         double* p = X.at(r, col);
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) store<W>(p + W * g, c.v[g]);
@@ -330,14 +335,14 @@ long col_op_sse2(Mat X, const Op& f, long i0, long i1) { return col_op_body<2>(X
 template <int W, int G>
 ORVEN_INLINE void times_upper_tile(Mat v, long r, long N, Mat b) {
     using P = Pack<W, G>;
-    auto get = [&v, r](long col) {
+    auto get = [&v, r](long col) ORVEN_LAMBDA {
         const double* p = v.at(r, col);
         P c;
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) c.v[g] = load<W>(p + W * g);
         return c;
     };
-    auto put = [&v, r](const P& c, long col) {
+    auto put = [&v, r](const P& c, long col) ORVEN_LAMBDA {
         double* p = v.at(r, col);
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) store<W>(p + W * g, c.v[g]);
@@ -353,7 +358,7 @@ ORVEN_INLINE void times_upper_tile(Mat v, long r, long N, Mat b) {
         const double* u1 = b.col(j - 2) - 1;
         const double* u2 = b.col(j - 1) - 1;
         const double* u3 = b.col(j) - 1;
-        auto step = [&](long k, int from) {
+        auto step = [&](long k, int from) ORVEN_LAMBDA {
             const P x = get(k);
             const double u[4] = {u0[k], u1[k], u2[k], u3[k]};
 #pragma GCC unroll 4
