@@ -44,6 +44,7 @@ function bench_cases (n, reps)
     bench_ratio (sprintf ("f02agf vs [V,D]=eig(A)    n=%d", n), ...
                  @() call_f02agf (a, n), @() eig_vectors (a), reps);
   endif
+  bench_generalized (a, s, n, reps);
 endfunction
 
 ## Each routine is called with all its results, as a caller would.
@@ -90,4 +91,54 @@ endfunction
 
 function eig_vectors (a)
   [v, d] = eig (a);
+endfunction
+
+## The generalized and selected eigenproblems: a symmetric-definite pencil
+## (S, P), a general pencil (A, G), and the 10 largest eigenpairs of S.
+function bench_generalized (a, s, n, reps)
+  g = randn (n);
+  p = g * g' + n * eye (n);
+  p = (p + p') / 2;
+  if (available ("f02adf"))
+    bench_ratio (sprintf ("f02adf vs eig(S,P)        n=%d", n), ...
+                 @() call_f02adf (s, p, n), @() eig (s, p), reps);
+  endif
+  if (available ("f02aef"))
+    bench_ratio (sprintf ("f02aef vs [V,D]=eig(S,P)  n=%d", n), ...
+                 @() call_f02aef (s, p, n), @() eig_vectors2 (s, p), reps);
+  endif
+  if (available ("f02bjf"))
+    bench_ratio (sprintf ("f02bjf vs eig(A,B)        n=%d", n), ...
+                 @() call_f02bjf (a, g, n, false), @() eig (a, g), reps);
+    bench_ratio (sprintf ("f02bjf vs [V,D]=eig(A,B)  n=%d", n), ...
+                 @() call_f02bjf (a, g, n, true), @() eig_vectors2 (a, g), reps);
+  endif
+  if (available ("f02bbf"))
+    e = sort (eig (s));
+    m = min (10, n);
+    alb = e(n - m + 1) - (e(n - m + 1) - e(max (n - m, 1))) / 2 - (m == n);
+    ub = e(n) + 1;
+    bench_ratio (sprintf ("f02bbf 10 largest vs [V,D]=eig(S) n=%d", n), ...
+                 @() call_f02bbf (s, alb, ub, m, n), @() eig_vectors (s), reps);
+  endif
+endfunction
+
+function call_f02adf (s, p, n)
+  [e, ifail] = orvenf ("f02adf", s, n, p, n, n, 1);
+endfunction
+
+function call_f02aef (s, p, n)
+  [e, v, ifail] = orvenf ("f02aef", s, n, p, n, n, n, 1);
+endfunction
+
+function call_f02bjf (a, b, n, matv)
+  [ar, ai, be, v, its, ifail] = orvenf ("f02bjf", a, n, b, n, n, 0, matv, n, 1);
+endfunction
+
+function call_f02bbf (s, alb, ub, m, n)
+  [nev, e, v, its, ifail] = orvenf ("f02bbf", s, n, alb, ub, n, m, n, 1);
+endfunction
+
+function eig_vectors2 (a, b)
+  [v, d] = eig (a, b);
 endfunction
