@@ -118,8 +118,10 @@ function check_bisect_failures ()
   assert (strcmp (lines{2}, " ** ORVEN soft failure - control returned") && res{5} == 1);
   check_hard (@() f (0), 5, "F02BBF", "IFAIL", 1);
   ## M = 0 with eigenvalues in the interval: the same code, empty results.
-  [nev, ev, v, its, ifail] = orvenf ("f02bbf", a, 11, -2, 20, 11, 0, 11, 1);
-  assert (nev == 11 && ifail == 1 && isempty (ev) && isempty (v));
+  for m = [0 -3]
+    [nev, ev, v, its, ifail] = orvenf ("f02bbf", a, 11, -2, 20, 11, m, 11, 1);
+    assert (nev == 11 && ifail == 1 && isempty (ev) && isempty (v) && isempty (its));
+  endfor
 
   ## Inverse iteration that cannot reach a 1-norm of 1 (a NaN in the
   ## block): code 2, the eigenvalue set, ITS = 6 there.

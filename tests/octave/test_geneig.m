@@ -277,6 +277,8 @@ function check_qz_special ()
   [ar, ai, be, v, its, ifail] = orvenf ("f02bjf", a, n, b, n, 1, 0, false, n, 0);
   assert (isequal ([ar ai be], [ar0 ai0 be0]));
   assert (size (v), [1 n]);
+  [ar, ai, be, v, its, ifail] = orvenf ("f02bjf", a, n, b, n, -2, 0, false, n, 0);
+  assert (isequal ([ar ai be], [ar0 ai0 be0]) && isempty (v));
 endfunction
 
 ## The budget of 30 N iterations runs out when no subdiagonal element can
