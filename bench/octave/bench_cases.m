@@ -45,6 +45,7 @@ function bench_cases (n, reps)
                  @() call_f02agf (a, n), @() eig_vectors (a), reps);
   endif
   bench_generalized (a, s, n, reps);
+  bench_orthogonal (a, n, reps);
 endfunction
 
 ## Each routine is called with all its results, as a caller would.
@@ -141,4 +142,65 @@ endfunction
 
 function eig_vectors2 (a, b)
   [v, d] = eig (a, b);
+endfunction
+
+## QR, SVD and least squares: the factored form of qr(A), the economy-size
+## Q and R, the singular values alone and with both sets of vectors, and
+## A\b for a 2n by n A.
+function bench_orthogonal (a, n, reps)
+  a2 = randn (2 * n, n);
+  b2 = randn (2 * n, 1);
+  if (available ("f01qcf"))
+    bench_ratio (sprintf ("f01qcf vs qr(A)           n=%d", n), ...
+                 @() call_f01qcf (a, n, n), @() qr (a), reps);
+    bench_ratio (sprintf ("f01qcf vs qr(A) 2n x n    n=%d", n), ...
+                 @() call_f01qcf (a2, 2 * n, n), @() qr (a2), reps);
+  endif
+  if (available ("f01qef"))
+    bench_ratio (sprintf ("f01qcf+f01qef vs qr(A,0)  n=%d", n), ...
+                 @() qr_economy_ours (a, n, n), @() qr_economy (a), reps);
+    bench_ratio (sprintf ("f01qcf+qef vs qr(A,0) 2nxn n=%d", n), ...
+                 @() qr_economy_ours (a2, 2 * n, n), @() qr_economy (a2), reps);
+  endif
+  if (available ("f02wef"))
+    bench_ratio (sprintf ("f02wef vs svd(A)          n=%d", n), ...
+                 @() call_f02wef (a, n, false), @() svd (a), reps);
+    bench_ratio (sprintf ("f02wef vs [U,S,V]=svd(A)  n=%d", n), ...
+                 @() call_f02wef (a, n, true), @() svd_vectors (a), reps);
+  endif
+  if (available ("f04jgf"))
+    bench_ratio (sprintf ("f04jgf vs A\\b 2n x n      n=%d", n), ...
+                 @() call_f04jgf (a2, b2, n), @() a2 \ b2, reps);
+  endif
+endfunction
+
+function call_f01qcf (a, m, n)
+  [f, zeta, ifail] = orvenf ("f01qcf", a, m, m, n, 1);
+endfunction
+
+function qr_economy_ours (a, m, n)
+  [f, zeta, ifail] = orvenf ("f01qcf", a, m, m, n, 1);
+  [q, ifail] = orvenf ("f01qef", f, m, zeta, n, n, "S", m, 1);
+endfunction
+
+function qr_economy (a)
+  [q, r] = qr (a, 0);
+endfunction
+
+## The work length as f02wef's help gives it, for a square A.
+function call_f02wef (a, n, vectors)
+  if (vectors)
+    lw = n^2 + max (5 * n - 5, 2 * n);
+  else
+    lw = 2 * n;
+  endif
+  [u, q, sv, pt, b, ifail] = orvenf ("f02wef", a, n, 1, 1, n, zeros (lw, 1), vectors, vectors, 0, 0, n, n, 1);
+endfunction
+
+function svd_vectors (a)
+  [u, s, v] = svd (a);
+endfunction
+
+function call_f04jgf (a, b, n)
+  [f, x, svd_used, sigma, irank, work, ifail] = orvenf ("f04jgf", a, 2 * n, b, 0, n, 4 * n, 2 * n, 1);
 endfunction
