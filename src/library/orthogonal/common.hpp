@@ -20,11 +20,15 @@ inline int count_exit(int IFAIL, int NERR, const char* SRNAME, int LEN) {
     return P01ABF(IFAIL, -1, SRNAME, 1, &rec);
 }
 
-// The two records of a bidiagonal QR iteration that stopped with K values
-// not found, each LEN characters long.
-inline void convergence_records(int K, int LEN, std::string rec[2]) {
-    rec[0] = fixed("    The QR algorithm has failed to converge.", LEN);
-    rec[1] = fixed("    " + fmt_int(K, 6) + " singular values have NOT been found.", LEN);
+// Leaves a routine whose bidiagonal QR iteration stopped with K values not
+// found (K = 0: success) with code K and two 80-character records.
+// Returns the new IFAIL.
+inline int convergence_exit(int IFAIL, int K, const char* SRNAME) {
+    if (K == 0) return 0;
+    const std::string rec[2] = {
+        fixed("    The QR algorithm has failed to converge.", 80),
+        fixed("    " + fmt_int(K, 6) + " singular values have NOT been found.", 80)};
+    return P01ABF(IFAIL, K, SRNAME, 2, rec);
 }
 
 // The older routines: an IFAIL of 0 on entry stands for 1.

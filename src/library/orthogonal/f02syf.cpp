@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "common.hpp"
 #include "isa.hpp"
@@ -336,13 +335,7 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
         F06QKF('L', 'T', N, WORK, NCOLZ, Z, LDZ);
     }
     work(1) = static_cast<double>(iter);
-    if (K == 1) {
-        IFAIL = 0;
-        return;
-    }
-    std::string rec[2];
-    orth::convergence_records(K, 80, rec);
-    IFAIL = P01ABF(IFAIL, K, "F02SYF", 2, rec);
+    IFAIL = orth::convergence_exit(IFAIL, K == 1 ? 0 : K, "F02SYF");
 }
 
 }  // namespace orven

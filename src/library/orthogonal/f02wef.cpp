@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <string>
 
 #include "common.hpp"
 #include "orven/kernels.hpp"
@@ -131,13 +130,7 @@ void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, boo
         }
     }
     if (wuf != WORK) F06EFF(k, wuf, 1, WORK, 1);
-    if (code == 0) {
-        IFAIL = 0;
-        return;
-    }
-    std::string rec[2];
-    orth::convergence_records(code, 80, rec);
-    IFAIL = P01ABF(IFAIL, code, "F02WEF", 2, rec);
+    IFAIL = orth::convergence_exit(IFAIL, code, "F02WEF");
 }
 
 }  // namespace orven

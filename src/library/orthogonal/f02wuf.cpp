@@ -1,5 +1,3 @@
-#include <string>
-
 #include "common.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
@@ -42,13 +40,7 @@ void F02WUF(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ
     ifl = 1;
     F02SYF(N, SV, WORK, NCOLB, B, LDB, WANTQ ? N : 0, Q, LDQ, WANTP ? N : 0, A, LDA,
            WORK + (N - 1), ifl);
-    if (ifl == 0) {
-        IFAIL = 0;
-        return;
-    }
-    std::string rec[2];
-    orth::convergence_records(ifl, 80, rec);
-    IFAIL = P01ABF(IFAIL, ifl, "F02WUF", 2, rec);
+    IFAIL = orth::convergence_exit(IFAIL, ifl, "F02WUF");
 }
 
 }  // namespace orven
