@@ -48,6 +48,25 @@ void multiply_by_inverse_transpose(long N, Mat a, long IA, Mat b, long IB) {
     }
 }
 
+// Rows j0..j1 of the forward substitution of column i of A with L: a step j
+// is skipped when A(j, i) is exactly zero (recorded in skip[j - j0]), else
+// A(j, i) is divided by L(j, j) and its products are subtracted from rows
+// j+1..j1.  Returns whether a division gave an exact zero from a nonzero
+// value.
+bool substitute(Mat a, Mat b, long i, long j0, long j1, bool* skip) {
+    bool exact_zero = false;
+    for (long j = j0; j <= j1; ++j) {
+        double& xj = a(j, i);
+        skip[j - j0] = xj == 0.0;
+        if (skip[j - j0]) continue;
+        xj = xj / b(j, j);
+        if (xj == 0.0) exact_zero = true;
+        const double t = xj;
+        for (long r = j + 1; r <= j1; ++r) a(r, i) = a(r, i) - t * b(r, j);
+    }
+    return exact_zero;
+}
+
 // The forward substitution of the panel's columns p0..p1 through rows
 // p1+1..N: row blocks in turn, each solved in place (its skipped steps
 // recorded), then its products subtracted from the rows below by one matrix
@@ -61,16 +80,7 @@ void solve_below(long N, long p0, long p1, Mat a, long IA, Mat b, long IB, bool*
         const long q1 = std::min(q0 + kPanel - 1, N), qb = q1 - q0 + 1;
         auto skip = [&](long j, long i) -> bool& { return skipped[(j - q0) + (i - p0) * qb]; };
         bool exact_zero = false;
-        for (long i = p0; i <= p1; ++i)
-            for (long j = q0; j <= q1; ++j) {
-                double& xj = a(j, i);
-                skip(j, i) = xj == 0.0;
-                if (skip(j, i)) continue;
-                xj = xj / b(j, j);
-                if (xj == 0.0) exact_zero = true;
-                const double t = xj;
-                for (long r = j + 1; r <= q1; ++r) a(r, i) = a(r, i) - t * b(r, j);
-            }
+        for (long i = p0; i <= p1; ++i) exact_zero |= substitute(a, b, i, q0, q1, &skip(q0, i));
         if (q1 == N) break;
         if (!exact_zero) {
             F06YAF('N', 'N', int(N - q1), int(jb), int(qb), -1.0, b.at(q1 + 1, q0), int(IB), a.at(q0, p0), int(IA),
@@ -112,15 +122,7 @@ void multiply_by_inverse(long N, Mat a, long IA, Mat b, long IB) {
         for (long i = p0; i <= p1; ++i) {
             F06PAF('N', int(p1 - i + 1), int(i - p0), -1.0, b.at(i, p0), int(IB), a.at(i, p0), int(IA), 1.0,
                    a.at(i, i), 1);
-            for (long j = i; j <= p1; ++j) {
-                double& xj = a(j, i);
-                skip(j, i) = xj == 0.0;
-                if (skip(j, i)) continue;
-                xj = xj / b(j, j);
-                if (xj == 0.0) exact_zero = true;
-                const double t = xj;
-                for (long r = j + 1; r <= p1; ++r) a(r, i) = a(r, i) - t * b(r, j);
-            }
+            exact_zero |= substitute(a, b, i, i, p1, &skip(i, i));
         }
         if (p1 == N) continue;
         const long m = N - p1;
