@@ -88,7 +88,7 @@ inline int ref_getf2(Matrix& A, std::vector<int>& ipiv) {
         ipiv[j - 1] = p;
         if (A(p, j) != 0.0) {
             if (p != j) ref_swap_rows(A, j, p);
-            ref_scale(&A(j + 1, j), A.m - j, 1, 1.0 / A(j, j));
+            if (j < A.m) ref_scale(&A(j + 1, j), A.m - j, 1, 1.0 / A(j, j));
         } else if (info == 0) {
             info = j;
         }
@@ -120,7 +120,7 @@ inline int ref_crout(Matrix& A, std::vector<double>& rpiv) {
         rpiv[j - 1] = p;
         if (best < tol) return j;
         if (p != j) ref_swap_rows(A, j, p);
-        ref_scale(&A(j, j + 1), A.n - j, A.ld, 1.0 / A(j, j));
+        if (j < A.n) ref_scale(&A(j, j + 1), A.n - j, A.ld, 1.0 / A(j, j));
         if (j < mn) ref_rank1(A, j);
     }
     return 0;
@@ -144,14 +144,14 @@ inline int ref_potf2(Matrix& A, bool upper) {
                 for (int k = 1; k < j; ++k) t += A(k, c) * A(k, j);
                 A(j, c) = A(j, c) + -1.0 * t;
             }
-            ref_scale(&A(j, j + 1), n - j, A.ld, 1.0 / d);
+            if (j < n) ref_scale(&A(j, j + 1), n - j, A.ld, 1.0 / d);
         } else {
             for (int k = 1; k < j; ++k) {
                 if (A(j, k) == 0.0) continue;
                 const double t = -1.0 * A(j, k);
                 for (int i = j + 1; i <= n; ++i) A(i, j) = A(i, j) + t * A(i, k);
             }
-            ref_scale(&A(j + 1, j), n - j, 1, 1.0 / d);
+            if (j < n) ref_scale(&A(j + 1, j), n - j, 1, 1.0 / d);
         }
     }
     return 0;
