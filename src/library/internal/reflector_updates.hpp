@@ -38,16 +38,57 @@ struct ReflectorUpdate {
     long cs;
 };
 
-// The row operation of f on one column (c points to its row 1).
-void row_update(double* c, const ReflectorUpdate& f);
+// The row operation of f on one column (c points to its row 1).  Inline:
+// the sweeps call it for single columns next to the bulge.
+inline void row_update(double* c, const ReflectorUpdate& f) {
+    double* e = c + (f.k - 1);
+    if (f.kind == 3) {
+        const double p = e[0] + f.q * e[1] + f.r * e[2];
+        e[0] -= p * f.x;
+        e[1] -= p * f.y;
+        e[2] -= p * f.zz;
+    } else if (f.kind == 2) {
+        const double p = e[0] + f.q * e[1];
+        e[0] -= p * f.x;
+        e[1] -= p * f.y;
+    } else {
+        const double zz = e[0];
+        e[0] = f.q * zz + f.x * e[1];
+        e[1] = f.q * e[1] - f.x * zz;
+    }
+}
 
 // The row operations of R[0..nr), in order, on columns j0..j1 of a.  The
 // widest path takes kRowUpdateColumns columns at a time.
 void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr);
 inline constexpr int kRowUpdateColumns = 16;
 
-// The column operation of f on rows i0..i1 of a.
-void col_update(Mat a, const ReflectorUpdate& f, long i0, long i1);
+// The column operation of f on rows i0..i1 of a.  Inline, as row_update.
+inline void col_update(Mat a, const ReflectorUpdate& f, long i0, long i1) {
+    double* c0 = a.col(f.k);
+    double* c1 = a.col(f.k + 1);
+    if (f.kind == 3) {
+        double* c2 = a.col(f.k + 2);
+        for (long i = i0 - 1; i < i1; ++i) {
+            const double p = f.x * c0[i] + f.y * c1[i] + f.zz * c2[i];
+            c0[i] -= p;
+            c1[i] -= p * f.q;
+            c2[i] -= p * f.r;
+        }
+    } else if (f.kind == 2) {
+        for (long i = i0 - 1; i < i1; ++i) {
+            const double p = f.x * c0[i] + f.y * c1[i];
+            c0[i] -= p;
+            c1[i] -= p * f.q;
+        }
+    } else {
+        for (long i = i0 - 1; i < i1; ++i) {
+            const double zz = c0[i];
+            c0[i] = f.q * zz + f.x * c1[i];
+            c1[i] = f.q * c1[i] - f.x * zz;
+        }
+    }
+}
 
 // The column operations of R[0..nr), in order, on rows r0..r1 of a; in
 // col_updates_to_k each one reaches only the rows up to its own k (the

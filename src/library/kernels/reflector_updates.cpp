@@ -70,8 +70,12 @@ __attribute__((always_inline)) inline void scatter(double* const* c, long i, V v
     _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) c[l][i] = v[l];
 }
 
-// The four-lane forms as the processor's inserts and half-vector stores,
-// which the compiler does not find from the lane loops.
+// The four-lane forms as the processor's broadcasts, inserts and
+// half-vector stores, which the compiler does not find from the lane loops.
+template <>
+__attribute__((target("avx2"))) inline v4d splat<v4d>(double s) {
+    return _mm256_set1_pd(s);
+}
 template <>
 __attribute__((target("avx2"))) inline v4d gather<v4d>(double* const* c, long i) {
     return _mm256_set_pd(c[3][i], c[2][i], c[1][i], c[0][i]);
@@ -290,24 +294,6 @@ void col_ops(Mat a, long r0, long r1, const Op* R, int nr) {
 
 }  // namespace
 
-void row_update(double* c, const ReflectorUpdate& f) {
-    double* e = c + (f.k - 1);
-    if (f.kind == 3) {
-        const double p = e[0] + f.q * e[1] + f.r * e[2];
-        e[0] -= p * f.x;
-        e[1] -= p * f.y;
-        e[2] -= p * f.zz;
-    } else if (f.kind == 2) {
-        const double p = e[0] + f.q * e[1];
-        e[0] -= p * f.x;
-        e[1] -= p * f.y;
-    } else {
-        const double zz = e[0];
-        e[0] = f.q * zz + f.x * e[1];
-        e[1] = f.q * e[1] - f.x * zz;
-    }
-}
-
 void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
     if (nr == 0) return;
     long j = j0;
@@ -327,32 +313,6 @@ void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
     for (; j <= j1; ++j) {
         double* c = a.col(j);
         for (int b = 0; b < nr; ++b) row_update(c, R[b]);
-    }
-}
-
-void col_update(Mat a, const ReflectorUpdate& f, long i0, long i1) {
-    double* c0 = a.col(f.k);
-    double* c1 = a.col(f.k + 1);
-    if (f.kind == 3) {
-        double* c2 = a.col(f.k + 2);
-        for (long i = i0 - 1; i < i1; ++i) {
-            const double p = f.x * c0[i] + f.y * c1[i] + f.zz * c2[i];
-            c0[i] -= p;
-            c1[i] -= p * f.q;
-            c2[i] -= p * f.r;
-        }
-    } else if (f.kind == 2) {
-        for (long i = i0 - 1; i < i1; ++i) {
-            const double p = f.x * c0[i] + f.y * c1[i];
-            c0[i] -= p;
-            c1[i] -= p * f.q;
-        }
-    } else {
-        for (long i = i0 - 1; i < i1; ++i) {
-            const double zz = c0[i];
-            c0[i] = f.q * zz + f.x * c1[i];
-            c1[i] = f.q * c1[i] - f.x * zz;
-        }
     }
 }
 
