@@ -22,16 +22,19 @@ inline void rotate(double c, double s, double& p, double& q) {
 inline void rotate_left(double c, double s, double& p, double& q) { rotate(c, s, p, q); }
 inline void rotate_right(double c, double s, double& p, double& q) { rotate(c, s, p, q); }
 
+// (Both elements are read before either is written.)
 inline void rotate_left(double c, Complex s, Complex& p, Complex& q) {
-    const Complex u = conj_mul(s, q), v = s * p;
-    p = c * p + u;
-    q = c * q - v;
+    const Complex p0 = p, q0 = q;
+    const Complex u = conj_mul(s, q0), v = s * p0;
+    p = c * p0 + u;
+    q = c * q0 - v;
 }
 
 inline void rotate_right(double c, Complex s, Complex& p, Complex& q) {
-    const Complex u = s * q, v = conj_mul(s, p);
-    p = c * p + u;
-    q = c * q - v;
+    const Complex p0 = p, q0 = q;
+    const Complex u = s * q0, v = conj_mul(s, p0);
+    p = c * p0 + u;
+    q = c * q0 - v;
 }
 
 // The rotation (C, S) that annihilates B against A: A := r, B := tangent.
