@@ -200,6 +200,25 @@ ORVEN_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const double* A
     }
 }
 
+// The lower diagonal part of the nb columns from j0 of the symmetric
+// product, in the plain order: y(j) += t1(c)*A(j,j), then for the rows below
+// it in the block y(i) += t1(c)*A(i,j) and t2(c) := sum A(i,j)*x(i).
+ORVEN_AVX2 inline void lower_diag_part(long j0, int nb, const double* A, long lda, const double* x,
+                                       long incx, const double* t1, double* t2, double* y) {
+    const long end = j0 + nb;
+    for (int c = 0; c < nb; ++c) {
+        const long j = j0 + c;
+        const double* a = A + j * lda;
+        y[j] += t1[c] * a[j];
+        double s = 0.0;
+        for (long i = j + 1; i < end; ++i) {
+            y[i] += t1[c] * a[i];
+            s += a[i] * x[i * incx];
+        }
+        t2[c] = s;
+    }
+}
+
 // One block of kNB (or fewer, nb) columns from j0 of the symmetric product.
 // Rows outside the block's diagonal part: the nb mirrored dot products
 // together, then the nb column updates of y in column order; the diagonal
@@ -226,16 +245,7 @@ ORVEN_AVX2 void symv_block_avx2(bool upper, int N, double ALPHA, const double* A
         }
     } else {
         const long end = j0 + nb;
-        for (int c = 0; c < nb; ++c) {
-            const long j = j0 + c;
-            y[j] += t1[c] * a(j, j);
-            double s = 0.0;
-            for (long i = j + 1; i < end; ++i) {
-                y[i] += t1[c] * a(i, j);
-                s += a(i, j) * xv(i);
-            }
-            t2[c] = s;
-        }
+        lower_diag_part(j0, nb, A, lda, x, incx, t1, t2, y);
         mirrored_rows(end, N, j0, nb, A, lda, x, incx, t1, t2, cols, y);
         for (int c = 0; c < nb; ++c) y[j0 + c] += ALPHA * t2[c];
     }
@@ -283,16 +293,7 @@ ORVEN_AVX2 void syr2_symv_block_avx2(int N, double ALPHA2, const double* u, cons
         const long j = j0 + c;
         for (long i = j; i < end; ++i) a(i, j) = a(i, j) + u[i] * w1[c] + q[i] * w2[c];
     }
-    for (int c = 0; c < nb; ++c) {
-        const long j = j0 + c;
-        y[j] += t1[c] * a(j, j);
-        double s = 0.0;
-        for (long i = j + 1; i < end; ++i) {
-            y[i] += t1[c] * a(i, j);
-            s += a(i, j) * x[i];
-        }
-        t2[c] = s;
-    }
+    lower_diag_part(j0, nb, A, lda, x, 1, t1, t2, y);
     constexpr long kChunk = 128;
     for (long i0 = end; i0 < N; i0 += kChunk) {
         const long i1 = N - i0 < kChunk ? N : i0 + kChunk;
