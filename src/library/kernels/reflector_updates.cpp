@@ -77,6 +77,14 @@ __attribute__((target("avx2"))) inline v4d splat<v4d>(double s) {
     return _mm256_set1_pd(s);
 }
 template <>
+__attribute__((target("avx2"))) inline v4d load<v4d>(const double* p) {
+    return _mm256_loadu_pd(p);
+}
+template <>
+__attribute__((target("avx2"))) inline void store<v4d>(double* p, v4d v) {
+    _mm256_storeu_pd(p, v);
+}
+template <>
 __attribute__((target("avx2"))) inline v4d gather<v4d>(double* const* c, long i) {
     return _mm256_set_pd(c[3][i], c[2][i], c[1][i], c[0][i]);
 }
@@ -93,9 +101,10 @@ __attribute__((target("avx2"))) inline void scatter<v4d>(double* const* c, long 
 // ------------------------------------------------------------ row operations
 
 // Row operations of R[0..nr) on the G*lanes columns c, the columns in the
-// lanes of G vectors.
+// lanes of G vectors.  Built for AVX2, as its only callers are: the
+// processor's four-lane forms above inline into it under either compiler.
 template <class V, int G>
-__attribute__((always_inline)) inline void row_ops_lanes(double* const* c, const Op* R, int nr) {
+__attribute__((target("avx2"), always_inline)) inline void row_ops_lanes(double* const* c, const Op* R, int nr) {
     constexpr int W = kLanes<V>;
     bool live = false;  // rows k+1, k+2 of the previous reflector are in e1, e2
     long lk = 0;        // 0-based index of the row held in e1
@@ -197,9 +206,9 @@ void col_op_pairs(Mat a, const Op& f, long i0, long i1) {
 // which every update covers, one block of rows to a vector.  Along a run
 // of three-column reflectors on consecutive columns the two columns shared
 // with the next reflector stay in registers: each loads one column and
-// stores one.
+// stores one.  Built for AVX2, like the row operations.
 template <class V, int G>
-__attribute__((always_inline)) inline void col_ops_rolling(Mat a, long i0, const Op* R, int nr) {
+__attribute__((target("avx2"), always_inline)) inline void col_ops_rolling(Mat a, long i0, const Op* R, int nr) {
     constexpr int W = kLanes<V>;
     const long o = i0 - 1;
     bool live = false;  // columns k+1, k+2 of the previous reflector are in e1, e2
