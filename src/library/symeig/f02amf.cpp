@@ -1,9 +1,4 @@
-#include <algorithm>
-#include <cmath>
-
-#include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
-#include "orven/rotations.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
 #include "ql.hpp"
@@ -33,56 +28,9 @@ void F02AMF(int N, double EPS, double* D, double* E, double* Z, int IZ, int& IFA
         IFAIL = 0;
         return;
     }
-    // A sweep is applied to Z in chunks of up to this many rotations, each
-    // chunk by one call of the rotation-sequence kernel.
-    constexpr long kChunk = 128;
-    double cbuf[kChunk];
-    double sbuf[kChunk];
-
-    Vec d(D), e(E);
-    Mat z(Z, IZ);
-    const bool converged = ql::iterate(
-        N, EPS, d, e,
-        [&](long l, long m, double& p, double& cs, double& sn) {
-            // Sweep i = m-1 down to l, cut from the top into chunks.
-            // Rotation i acts on columns (i, i+1) of Z; it is stored in
-            // slot i - lo of its chunk (the first one generated in the
-            // highest slot) with its sine negated, which is the form the
-            // kernel applies from the right.
-            for (long hi = m - 1; hi >= l;) {
-                const long lo = std::max(l, hi - kChunk + 1);
-                for (long i = hi; i >= lo; --i) {
-                    ql::rotate(d, e, i, p, cs, sn);
-                    cbuf[i - lo] = cs;
-                    sbuf[i - lo] = -sn;
-                }
-                const int ncol = static_cast<int>(hi - lo + 2);
-                F06QXF('R', 'V', 'B', N, ncol, 1, ncol, cbuf, sbuf, z.col(lo), IZ);
-                hi = lo - 1;
-            }
-        },
-        [&](long l, double f) { d(l) = d(l) + f; });
-    if (!converged) {
+    if (!ql::with_vectors<1>(N, EPS, Vec(D), Vec(E), {Mat(Z, IZ)})) {
         IFAIL = P01ABF(IFAIL, 1, "F02AMF", 0, nullptr);
         return;
-    }
-
-    // Selection sort, ascending; on ties the first index stays the
-    // candidate, so columns of equal eigenvalues are not exchanged.
-    for (long i = 1; i <= N; ++i) {
-        long k = i;
-        double p = d(i);
-        for (long j = i + 1; j <= N; ++j) {
-            if (d(j) < p) {
-                k = j;
-                p = d(j);
-            }
-        }
-        if (k != i) {
-            d(k) = d(i);
-            d(i) = p;
-            F06EGF(N, z.col(i), 1, z.col(k), 1);
-        }
     }
     IFAIL = 0;
 }

@@ -1,12 +1,18 @@
-// The steps shared by the two shifted QL iterations on a symmetric
-// tridiagonal matrix (F02AVF without vectors, F02AMF with vectors).
+// The steps shared by the shifted QL iterations on a symmetric tridiagonal
+// matrix (F02AVF without vectors; F02AMF with a real and F02AYF with a
+// complex matrix of vectors).
 //
 // Inside the iteration E(i) couples D(i) and D(i+1), and E(N) = 0.
 #pragma once
 
 #include <cmath>
 
+#include <algorithm>
+#include <array>
+
+#include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
+#include "orven/rotations.hpp"
 
 namespace orven::ql {
 
@@ -96,6 +102,66 @@ bool iterate(long N, double EPS, const Vec& d, const Vec& e, Sweep sweep, Done d
             } while (!(std::fabs(e(l)) <= b));
         }
         done(l, f);
+    }
+    return true;
+}
+
+// The shifted QL iteration with vectors: the rotations of every sweep are
+// also applied to the columns of the K real N by N matrices in Z (one for
+// F02AMF's real vectors; the real and the imaginary parts for F02AYF's
+// complex ones, on which a real rotation acts part by part), and at the end
+// the eigenvalues are sorted ascending with the columns of every matrix.
+// False when the budget of 30*N iterations ran out (iterate()).
+template <std::size_t K>
+bool with_vectors(long N, double EPS, const Vec& d, const Vec& e, const std::array<Mat, K>& z) {
+    // A sweep is applied to the vectors in chunks of up to this many
+    // rotations, each chunk by one call of the rotation-sequence kernel per
+    // matrix.
+    constexpr long kChunk = 128;
+    double cbuf[kChunk];
+    double sbuf[kChunk];
+
+    const bool converged = iterate(
+        N, EPS, d, e,
+        [&](long l, long m, double& p, double& cs, double& sn) {
+            // Sweep i = m-1 down to l, cut from the top into chunks.
+            // Rotation i acts on columns (i, i+1); it is stored in slot
+            // i - lo of its chunk (the first one generated in the highest
+            // slot) with its sine negated, which is the form the kernel
+            // applies from the right.
+            for (long hi = m - 1; hi >= l;) {
+                const long lo = std::max(l, hi - kChunk + 1);
+                for (long i = hi; i >= lo; --i) {
+                    rotate(d, e, i, p, cs, sn);
+                    cbuf[i - lo] = cs;
+                    sbuf[i - lo] = -sn;
+                }
+                const int ncol = static_cast<int>(hi - lo + 2);
+                for (const Mat& zk : z)
+                    F06QXF('R', 'V', 'B', static_cast<int>(N), ncol, 1, ncol, cbuf, sbuf, zk.col(lo),
+                           static_cast<int>(zk.ld));
+                hi = lo - 1;
+            }
+        },
+        [&](long l, double f) { d(l) = d(l) + f; });
+    if (!converged) return false;
+
+    // Selection sort, ascending; on ties the first index stays the
+    // candidate, so columns of equal eigenvalues are not exchanged.
+    for (long i = 1; i <= N; ++i) {
+        long k = i;
+        double p = d(i);
+        for (long j = i + 1; j <= N; ++j) {
+            if (d(j) < p) {
+                k = j;
+                p = d(j);
+            }
+        }
+        if (k != i) {
+            d(k) = d(i);
+            d(i) = p;
+            for (const Mat& zk : z) F06EGF(static_cast<int>(N), zk.col(i), 1, zk.col(k), 1);
+        }
     }
     return true;
 }

@@ -1,0 +1,27 @@
+#include "orven/services.hpp"
+#include "orven/symeig.hpp"
+
+namespace orven {
+
+// F02AWF: all eigenvalues of the complex Hermitian matrix AR + i AI, whose
+// lower triangle is given, by reduction to real tridiagonal form (F01BCF)
+// and the shifted QL iteration (F02AVF).
+//   AR(IAR, N), AI(IAI, N)  in: the lower triangle of the matrix (the
+//          imaginary part of the diagonal is not read).  out: overwritten
+//          by the unitary matrix of the reduction.
+//   IAR, IAI  leading dimensions (>= N; not checked).
+//   N      order (>= 1; not checked).
+//   EVAL   out: the eigenvalues in ascending order.
+//   WORK, WKR, WKI  workspace of N elements each.
+//   IFAIL  failure mode in (IFAIL convention); out 0 on success or
+//     1  the QL iteration needed more than 30*N iterations in total.
+void F02AWF(double* AR, int IAR, double* AI, int IAI, int N, double* EVAL, double* WORK,
+            double* WKR, double* WKI, int& IFAIL) {
+    const int mode = IFAIL;
+    F01BCF(N, 0.0, AR, IAR, AI, IAI, EVAL, WORK, WKR, WKI);
+    IFAIL = 1;
+    F02AVF(N, X02AJF(), EVAL, WORK, IFAIL);
+    if (IFAIL != 0) IFAIL = P01ABF(mode, IFAIL, "F02AWF", 0, nullptr);
+}
+
+}  // namespace orven

@@ -1,0 +1,252 @@
+// The Householder reduction to tridiagonal form with the transformation
+// accumulated, written once for a real symmetric matrix (F01AJF) and a
+// complex Hermitian one (F01BCF).
+//
+// The complex matrix is held as two real arrays, the real and the imaginary
+// parts, each with its own leading dimension (SplitMat), and so is a
+// complex vector (SplitVec).  The reduction reads and writes elements
+// through the views below, so the same lines serve both; where the two
+// differ (the scale, the sign or phase of the reflector, the kernels, the
+// final phases that make the complex tridiagonal matrix real) the template
+// says so with `if constexpr (kComplex<M>)`.
+//
+// Internal to the symmetric eigenvalue family.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "orven/complex.hpp"
+#include "orven/kernels.hpp"
+#include "orven/matrix.hpp"
+#include "orven/services.hpp"
+#include "scalar.hpp"
+
+namespace orven::hh {
+
+struct SplitMat {
+    Mat re, im;
+    Complex operator()(long i, long j) const { return {re(i, j), im(i, j)}; }
+};
+struct SplitVec {
+    Vec re, im;
+    Complex operator()(long i) const { return {re(i), im(i)}; }
+};
+
+inline void put(const Mat& m, long i, long j, double v) { m(i, j) = v; }
+inline void put(const SplitMat& m, long i, long j, Complex v) {
+    m.re(i, j) = v.re;
+    m.im(i, j) = v.im;
+}
+inline void put(const Vec& x, long i, double v) { x(i) = v; }
+inline void put(const SplitVec& x, long i, Complex v) {
+    x.re(i) = v.re;
+    x.im(i) = v.im;
+}
+
+template <class M>
+inline constexpr bool kComplex = std::is_same_v<M, SplitMat>;
+
+// ------------------------------------------------ the complex kernels
+// (hermitian.cpp; each has a plain loop, the yardstick of its fast paths)
+
+// F01BCZ: P(1..L) = H X for the Hermitian matrix H whose lower triangle is
+// held in (AR, AI)(1..L, 1..L); only the real part of the diagonal is read.
+// Column after column, as the real symmetric product: for j = 1..L,
+// P(j) += Re A(j,j) X(j); P(k) += A(k,j) X(j) and t += conj(A(k,j)) X(k)
+// for k = j+1..L; P(j) += t.  P starts from 0.
+void F01BCZ(int L, const SplitMat& A, const SplitVec& X, const SplitVec& P);
+
+// F01BCY: Y(j) = sum over k = 1..L, in order, of conj(A(k,j)) U(k), for
+// j = 1..L (the product B^H u with the leading L by L block B).
+void F01BCY(int L, const SplitMat& A, const SplitVec& U, const SplitVec& Y);
+
+// The rank-2 update of the lower triangle of (AR, AI)(1..L, 1..L):
+// A(k,j) := A(k,j) + X(k) t1 + Q(k) t2, t1 = -conj(Q(j)), t2 = -conj(X(j)),
+// for 1 <= j <= k <= L (A - x q^H - q x^H), a column j skipped when X(j)
+// and Q(j) are both 0.
+void her2_lower(int L, const SplitVec& X, const SplitVec& Q, const SplitMat& A);
+
+// One step of the accumulation: with u = column I of A (rows 1..L),
+// Y = B^H u (F01BCY), X(j) = conj(Y(j)) / H, then A(k,j) := A(k,j) -
+// u(k) X(j) for k, j = 1..L (a column with X(j) = 0 left alone).  X
+// receives the vector (Y is formed in it).
+void accumulate(long L, long I, double H, const SplitMat& A, const SplitVec& X);
+
+// ------------------------------------------------ the real kernels
+
+// E(1..L) = (1/h) S u with S the lower triangle of Z(1..L, 1..L).
+inline void product(long L, const Mat& z, const Vec& u, const Vec& p, double h) {
+    F06PCF('L', static_cast<int>(L), 1.0 / h, z.p, static_cast<int>(z.ld), u.p, 1, 0.0, p.p, 1);
+}
+inline void product(long L, const SplitMat& z, const SplitVec& u, const SplitVec& p, double h) {
+    F01BCZ(static_cast<int>(L), z, u, p);
+    for (long j = 1; j <= L; ++j) put(p, j, p(j) / h);
+}
+
+inline void rank2(long L, const Vec& u, const Vec& q, const Mat& z) {
+    F06PRF('L', static_cast<int>(L), -1.0, u.p, 1, q.p, 1, z.p, static_cast<int>(z.ld));
+}
+inline void rank2(long L, const SplitVec& u, const SplitVec& q, const SplitMat& z) {
+    her2_lower(static_cast<int>(L), u, q, z);
+}
+
+// Z(1..L, 1..L) := (I - u u' / h) Z(1..L, 1..L), u = Z(1..L, I): D(1..L) =
+// (1/h) Z' u, then Z := Z - u D'.  Both act column by column (D(j) comes
+// from column j alone and column j is updated from D(j) alone), so they are
+// applied to panels of columns small enough to stay in cache between the
+// two kernel calls; the results are those of two whole-matrix calls.
+inline void accumulate(long L, long I, double h, const Mat& z, const Vec& d) {
+    const long nb = std::clamp(32768L / L, 4L, 64L);
+    const int ld = static_cast<int>(z.ld);
+    for (long j0 = 1; j0 <= L; j0 += nb) {
+        const int w = static_cast<int>(std::min(nb, L - j0 + 1));
+        F06PAF('T', static_cast<int>(L), w, 1.0 / h, z.col(j0), ld, z.col(I), 1, 0.0, d.at(j0), 1);
+        F06PMF(static_cast<int>(L), w, -1.0, z.col(I), 1, d.at(j0), 1, z.col(j0), ld);
+    }
+}
+
+// ------------------------------------------------ the reduction
+
+// Reduces the matrix whose lower triangle is held in Z (N by N) to
+// tridiagonal form and overwrites Z with the accumulated transformation.
+// On entry x(1..N) holds the last row of the lower triangle (conjugated:
+// x(j) is element (j, N)); D, E receive the tridiagonal matrix.
+//   real:    x is D and P is E (P receives each step's product).
+//   complex: x is (D, E) and P is (WKR, WKI): P(1..l) receives the product
+//            of step i and P(i) the unit phase of step i.
+// Step i (i = N..2, l = i-1) makes row i real and zero left of column l by
+// the reflector I - u u^H / h with u in Z(1..l, i) and h in D(i).
+template <class M, class V>
+void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, const Vec& e) {
+    constexpr bool cplx = kComplex<M>;
+    using T = std::remove_cvref_t<decltype(x(1))>;  // double or Complex
+    const double smin = X02AMF();
+
+    for (long i = N; i >= 2; --i) {
+        const long l = i - 1;
+        double h = 0.0;
+        // Complex: the element (l, i) as modulus fa and phase ph; the phase
+        // of step i is conj(ph), which the final step multiplies in.
+        [[maybe_unused]] double fa = 0.0;
+        [[maybe_unused]] Complex ph{1.0, 0.0};
+        if constexpr (cplx) {
+            const Complex f = x(l);
+            fa = A02ABF(f.re, f.im);
+            if (fa != 0.0) ph = {f.re / fa, f.im / fa};
+            put(P, i, conj(ph));
+        }
+        // The largest element of the row (complex: the larger of the largest
+        // real and the largest imaginary part).
+        double scale = 0.0;
+        bool transform = false;
+        if (l > 1) {
+            if constexpr (cplx) {
+                const long kr = F06JLF(static_cast<int>(l), x.re.p, 1);
+                const long ki = F06JLF(static_cast<int>(l), x.im.p, 1);
+                scale = std::max(std::fabs(x.re(kr)), std::fabs(x.im(ki)));
+            } else {
+                scale = std::fabs(x(F06JLF(static_cast<int>(l), x.p, 1)));
+            }
+            transform = !(scale < smin);
+        }
+
+        if (transform) {
+            // The reflector: u = x / scale with its element l moved away
+            // from zero by sqrt(u^H u) (real: on the side of its sign;
+            // complex: along its phase), h = u^H u / 2 in exact arithmetic.
+            if constexpr (cplx) {
+                F06EDF(static_cast<int>(l), 1.0 / scale, x.re.p, 1);
+                F06EDF(static_cast<int>(l), 1.0 / scale, x.im.p, 1);
+                h = F06EAF(static_cast<int>(l), x.re.p, 1, x.re.p, 1) +
+                    F06EAF(static_cast<int>(l), x.im.p, 1, x.im.p, 1);
+                const double g = -std::sqrt(h);
+                fa = fa / scale;
+                e(i) = g * scale;
+                h = h - g * fa;
+                put(x, l, ph * (fa - g));
+            } else {
+                F06EDF(static_cast<int>(l), 1.0 / scale, x.p, 1);
+                h = F06EAF(static_cast<int>(l), x.p, 1, x.p, 1);
+                const double f = x(l);
+                double g = std::sqrt(h);
+                if (f >= 0.0) g = -g;
+                e(i) = scale * g;
+                h = h - f * g;
+                x(l) = f - g;
+            }
+            for (long j = 1; j <= l; ++j) put(z, j, i, x(j));
+
+            // p = S u / h, then q = p - (u^H p / 2h) u (into P) and
+            // S := S - u q^H - q u^H on the lower triangle.
+            product(l, z, x, P, h);
+            double f = 0.0;
+            for (long j = 1; j <= l; ++j) {
+                if constexpr (cplx)
+                    f = f + conj_mul(x(j), P(j)).re;
+                else
+                    f = f + P(j) * x(j);
+            }
+            const double hh = f / (h + h);
+            for (long j = 1; j <= l; ++j) put(P, j, P(j) - hh * x(j));
+            rank2(l, x, P, z);
+        } else {
+            // Nothing to annihilate: the element itself (complex: its
+            // modulus) is the coupling, and no reflector is applied.
+            if constexpr (cplx) {
+                e(i) = fa;
+                for (long j = 1; j <= l; ++j) put(z, j, i, x(j));
+            } else {
+                e(i) = x(l);
+                for (long j = 1; j <= l; ++j) z(j, i) = 0.0;
+            }
+        }
+        // The next row up becomes x; row i is done.
+        for (long j = 1; j <= l; ++j) {
+            put(x, j, conj(z(l, j)));
+            put(z, i, j, from_real<T>(0.0));
+        }
+        d(i) = h;  // kept for the accumulation
+    }
+
+    // Accumulation of the product of the reflectors, growing from the top
+    // left.  The final diagonal element (complex: with the coupling E(l),
+    // since E serves as scratch below) is parked in row N.
+    for (long i = 2; i <= N; ++i) {
+        const long l = i - 1;
+        if constexpr (cplx)
+            put(z, N, l, Complex{z.re(l, l), e(l)});
+        else
+            z(N, l) = z(l, l);
+        put(z, l, l, from_real<T>(1.0));
+        const double h = d(i);
+        if (h != 0.0) accumulate(l, i, h, z, x);
+        for (long j = 1; j <= l; ++j) put(z, j, i, from_real<T>(0.0));
+    }
+
+    if constexpr (cplx) z.im(N, N) = e(N);
+    for (long j = 1; j <= N; ++j) {
+        if constexpr (cplx) {
+            d(j) = z.re(N, j);
+            e(j) = z.im(N, j);
+        } else {
+            d(j) = z(N, j);
+        }
+        put(z, N, j, from_real<T>(0.0));
+    }
+    put(z, N, N, from_real<T>(1.0));
+    e(1) = 0.0;
+
+    if constexpr (cplx) {
+        // Column j times the product of the phases of steps 2..j: the
+        // tridiagonal matrix of the similarity becomes the real one in D, E.
+        Complex cp{1.0, 0.0};
+        for (long j = 2; j <= N; ++j) {
+            cp = cp * P(j);
+            for (long k = 1; k <= N; ++k) put(z, k, j, z(k, j) * cp);
+        }
+    }
+}
+
+}  // namespace orven::hh
