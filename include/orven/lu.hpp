@@ -11,10 +11,16 @@
 //    real-valued pivot vector), F07AEG (solve).
 //  - Cholesky, A = U'*U or A = L*L': F07FDF (DPOTRF), F07FDZ (DPOTF2),
 //    F07FEF (DPOTRS).
+//  - Complex Crout LU with scaled pivoting, the twin of the real one with
+//    the pivot measured by its modulus and no relative threshold: F07ARG
+//    (driver), F07ARH (unblocked step), F07ARJ (row interchanges), F07ASG
+//    (solve).
 //
 // Illegal arguments are reported through F06AAZ (hard failure, after INFO is
 // set to minus the argument number); numerical failures come back in INFO.
 #pragma once
+
+#include "orven/complex.hpp"
 
 namespace orven {
 
@@ -46,6 +52,20 @@ void F07ADH(int M, int N, double* A, int LDA, double* RPIV, int& INFO);
 void F07ADJ(int N, double* A, int LDA, int K1, int K2, const double* RPIV, int INCX);
 // Solves A*X = B or A'*X = B with the factors of F07ADG.
 void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double* RPIV, double* B,
+            int LDB, int& INFO);
+
+// ---------------------------------------------------------------- complex Crout LU
+
+// Crout LU with scaled pivoting of the complex M by N matrix A; RPIV (M
+// entries) out: the pivot rows as reals in the first min(M, N) entries.
+void F07ARG(int M, int N, Complex* A, int LDA, double* RPIV, int& INFO);
+// The same, unblocked; RPIV in: reciprocals of the row norms.
+void F07ARH(int M, int N, Complex* A, int LDA, double* RPIV, int& INFO);
+// As F07ADJ on complex rows.
+void F07ARJ(int N, Complex* A, int LDA, int K1, int K2, const double* RPIV, int INCX);
+// Solves A*X = B, A'*X = B ("T") or A^H*X = B ("C") with the factors of
+// F07ARG.
+void F07ASG(char TRANS, int N, int NRHS, const Complex* A, int LDA, const double* RPIV, Complex* B,
             int LDB, int& INFO);
 
 // ---------------------------------------------------------------- Cholesky

@@ -1,7 +1,8 @@
-// Dense real linear equations (chapter F04): A*x = b for a general matrix by
-// Crout factorization, with and without iterative refinement, and for a
+// Dense linear equations (chapter F04): A*x = b for a general real matrix
+// by Crout factorization, with and without iterative refinement, for a
 // symmetric positive-definite matrix by Cholesky factorization with
-// iterative refinement.  The refinement forms every residual b - A*x in
+// iterative refinement, and A*X = B for a general complex matrix by Crout
+// factorization.  The refinement forms every residual b - A*x in
 // double length (X03AAF) and rounds it once, which is what lets it correct
 // the solution up to full working precision.
 //
@@ -10,10 +11,14 @@
 //    by F04AJF).
 //  - F04ASF: Cholesky (F07FDF) in the lower triangle under the matrix held in
 //    the upper one, then refinement (F04AFF, corrections by F04AGF).
+//  - F04ADF: complex Crout factorization with scaled pivoting (F07ARG), one
+//    solve for several right-hand sides.
 //
 // The user-callable routines follow the IFAIL convention and write their
 // own message record (80 characters) before the summary line.
 #pragma once
+
+#include "orven/complex.hpp"
 
 namespace orven {
 
@@ -110,5 +115,27 @@ void F04AFF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, in
 // the solves and back out afterwards.  Nothing is checked.
 void F04AGF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double* X,
             int IX);
+
+// ---------------------------------------------------------------- complex
+
+// F04ADF: solves A*X = B for a complex N by N matrix A and M right-hand
+// sides by Crout factorization with scaled pivoting (F07ARG) and one solve
+// (F07ASG); no refinement.
+//   A      in: the matrix.  out: its Crout factors (partly factorized after
+//          code 1).
+//   IA     leading dimension of A.
+//   B      the right-hand sides, N by M, unchanged.    IB  its leading dimension.
+//   N      order (N = 0: nothing is read).
+//   M      number of right-hand sides (M = 0: A is still factorized).
+//   C      out: the solutions, N by M (a copy of B after code 1).
+//   IC     leading dimension of C.
+//   WK     out: the pivot rows as reals (N values).
+//   IFAIL  failure mode in; out 0 or
+//     1  A is approximately singular: a zero row, or a step whose
+//        candidate pivots are all exactly zero;
+//     2  N < 0, M < 0, IA < max(1, N), IB < max(1, N) or IC < max(1, N)
+//        (the first that holds is reported).
+void F04ADF(Complex* A, int IA, const Complex* B, int IB, int N, int M, Complex* C, int IC,
+            double* WK, int& IFAIL);
 
 }  // namespace orven

@@ -1,6 +1,6 @@
-// Solve with the Crout LU factors: F07AEG.
-#include "lu_common.hpp"
-#include "orven/kernels.hpp"
+// Solve with the real Crout LU factors: F07AEG (the logic of F07ASG,
+// crout.hpp).
+#include "crout.hpp"
 #include "orven/lu.hpp"
 
 namespace orven {
@@ -21,28 +21,7 @@ namespace orven {
 //          (reported through F06AAZ, hard failure).
 void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double* RPIV, double* B,
             int LDB, int& INFO) {
-    const char tr = option_letter(TRANS);
-    const bool notran = tr == 'N';
-    lu::check_solve(notran || tr == 'T' || tr == 'C', N, NRHS, LDA, LDB, 8, INFO, "F07AEG       ");
-    if (N == 0 || NRHS == 0) return;
-    // A pivot that names no row of B (or is not a number) would make the
-    // interchanges reach outside B.
-    for (int i = 0; i < N; ++i) {
-        if (!lu::pivot_in_range(RPIV[i], N)) {
-            INFO = -6;
-            F06AAZ("F07AEG       ", 6);
-        }
-    }
-
-    if (notran) {
-        F07ADJ(NRHS, B, LDB, 1, N, RPIV, 1);
-        F06YJF('L', 'L', 'N', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-        F06YJF('L', 'U', 'N', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
-    } else {
-        F06YJF('L', 'U', 'T', 'U', N, NRHS, 1.0, A, LDA, B, LDB);
-        F06YJF('L', 'L', 'T', 'N', N, NRHS, 1.0, A, LDA, B, LDB);
-        F07ADJ(NRHS, B, LDB, 1, N, RPIV, -1);
-    }
+    lu::crout_solve(TRANS, N, NRHS, A, LDA, RPIV, B, LDB, INFO);
 }
 
 }  // namespace orven

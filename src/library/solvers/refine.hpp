@@ -14,8 +14,12 @@ inline constexpr std::size_t kRecordLength = 80;
 
 inline std::string record(const std::string& text) { return fixed(text, kRecordLength); }
 
-// "(1X,'** On entry, N.lt.0: N =',I16)"
-inline std::string n_negative(int N) { return record(" ** On entry, N.lt.0: N =" + fmt_int(N, 16)); }
+// "(1X,'** On entry, <name>.lt.0: <name> =',I16)"
+inline std::string negative(const char* name, int v) {
+    const std::string nm(name);
+    return record(" ** On entry, " + nm + ".lt.0: " + nm + " =" + fmt_int(v, 16));
+}
+inline std::string n_negative(int N) { return negative("N", N); }
 
 // "(1X,'** On entry, <name>.lt.max(1,N): <name> =',I16,', N =',I16)"
 inline std::string ld_too_small(const char* name, int LD, int N) {
