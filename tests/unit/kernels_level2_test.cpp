@@ -135,7 +135,7 @@ TYPED_TEST_SUITE(Level2RealAndComplex, orven_test::RealAndComplex);
 
 const int kSizes[] = {0, 1, 2, 3, 5, 8, 13, 31, 64, 67};
 const int kIncs[] = {1, 2, -1, -3};
-const double kScalars[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.5, 0.5}, {0.0, 2.0}};
+const double kScalars[][2] = {{1.0, 0.0}, {-0.75, 1.0}, {1.5, 0.5}, {0.0, 2.0}, {-1.0, -1.0}};
 
 template <class T>
 std::vector<T> vec_for(int n, int inc, unsigned seed, bool specials) {
@@ -269,7 +269,7 @@ TYPED_TEST(Level2RealAndComplex, RankOneUpdateMatchesReference) {
                 for (int n : {0, 1, 3, 8, 33})
                     for (int incx : kIncs)
                         for (int incy : {1, -2})
-                            for (double al : {1.0, -0.5, 0.0}) {
+                            for (double al : {1.0, -0.5, 0.0, -1.0}) {
                                 const T alpha = ref::scalar<T>(al);
                                 const int lda = m + 1;
                                 auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);

@@ -151,13 +151,14 @@ TYPED_TEST(Level3RealAndComplex, GemmMatchesReference) {
         for (char ta : {'N', 'T', 'c'})
             for (char tb : {'n', 't', 'C'})
                 for (auto& d : dims)
-                    for (auto s : {std::pair{1.0, 0.0}, std::pair{-0.5, 1.0}, std::pair{2.0, 0.25}}) {
+                    for (auto s : {std::pair{1.0, 0.0}, std::pair{-0.5, 1.0}, std::pair{2.0, 0.25}, std::pair{-1.0, -1.0}}) {
                         const int m = d[0], n = d[1], k = d[2];
                         const char tau = char(std::toupper(ta)), tbu = char(std::toupper(tb));
                         const int lda = (tau == 'N' ? m : k) + 1, ldb = (tbu == 'N' ? k : n) + 2, ldc = m + 3;
                         const T alpha = ref::scalar<T>(s.first), beta = ref::scalar<T>(s.second);
                         auto a = ref::data<T>(std::size_t(lda) * (tau == 'N' ? k : m), ++seed, specials);
                         auto b = ref::data<T>(std::size_t(ldb) * (tbu == 'N' ? n : k), ++seed, specials);
+                        for (std::size_t e = 3; e < b.size(); e += 11) b[e] = T{};  // skipped terms
                         auto c = ref::data<T>(std::size_t(ldc) * n, ++seed, specials);
                         auto want = c;
                         ref::gemm<T>(tau, tbu, m, n, k, alpha, {a.data(), lda}, {b.data(), ldb}, beta, {want.data(), ldc});
@@ -179,7 +180,7 @@ TYPED_TEST(Level3RealAndComplex, TrsmMatchesReference) {
                 for (char t : {'N', 'T', 'C'})
                     for (char diag : {'N', 'U'})
                         for (auto d : {std::pair{1, 1}, std::pair{5, 3}, std::pair{33, 17}, std::pair{70, 65}})
-                            for (double al : {1.0, -1.5}) {
+                            for (double al : {1.0, -1.5, -1.0}) {
                                 const T alpha = ref::scalar<T>(al);
                                 const int m = d.first, n = d.second, na = side == 'L' ? m : n;
                                 const int lda = na + 1, ldb = m + 2;

@@ -249,14 +249,15 @@ T nan_value() {
         return T{nan, nan};
 }
 
-// A complex scalar for a table of real ones: 0 and 1 stay exactly 0 and 1
-// (they select the special cases), the others gain an imaginary part.
+// A complex scalar for a table of real ones: 0, 1 and -1 stay exactly real
+// (0 and 1 select the special cases, -1 is a common argument), the others
+// gain an imaginary part.
 template <class T>
 T scalar(double v) {
     if constexpr (std::is_same_v<T, double>) {
         return v;
     } else {
-        return v == 0.0 || v == 1.0 ? T{v, 0.0} : T{v, 0.5 - v};
+        return v == 0.0 || v == 1.0 || v == -1.0 ? T{v, 0.0} : T{v, 0.5 - v};
     }
 }
 

@@ -2,9 +2,9 @@
 // several right-hand sides, symmetric rank-k update.
 //
 // Checks first, in a fixed order, reported through F06AAZ; then the quick
-// returns; then the column-oriented loops of level3_generic.hpp (complex)
-// or their blocked real equivalents in level3_fast.cpp, which accumulate
-// every element in the same order.
+// returns; then the column-oriented loops of level3_generic.hpp or their
+// blocked equivalents in level3_fast.cpp, which accumulate every element in
+// the same order.
 #include <algorithm>
 
 #include "level3_fast.hpp"
@@ -78,8 +78,8 @@ void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const 
         kern::scale_matrix(M, N, BETA, ZMat(C, LDC));
         return;
     }
-    kern::gemm_generic(option_letter(TRANSA), option_letter(TRANSB), M, N, K, ALPHA, A, LDA, B, LDB,
-                       BETA, C, LDC);
+    kern::gemm(option_letter(TRANSA), option_letter(TRANSB), M, N, K, ALPHA, A, LDA, B, LDB, BETA, C,
+               LDC);
 }
 
 // B := ALPHA*op(A)^-1*B (SIDE = "L", A m by m) or ALPHA*B*op(A)^-1

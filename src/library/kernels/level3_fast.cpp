@@ -1,19 +1,24 @@
-// Working loops of the real Level-3 kernels.
+// Working loops of the Level-3 kernels.
 //
-// The product C := ALPHA*op(A)*op(B) + BETA*C is computed on its AVX2 path
-// by packed panels and an 8 by 4 register tile, in the manner of the
+// The product C := ALPHA*op(A)*op(B) + BETA*C is computed on its vector
+// paths by packed panels and a register tile, in the manner of the
 // well-known blocked GEMM designs, with one rule that they do not follow:
 // each element of C receives its terms one at a time in increasing l,
-// exactly as the column-oriented loop adds them.
+// exactly as the column-oriented loop adds them.  The blocking is written
+// once for real and complex elements; only the tile kernels differ.
 //  - op(A) = A: C is first zeroed or scaled by BETA; then for l = 1..k
 //    C(i,j) := C(i,j) + (ALPHA*op(B)(l,j))*A(i,l), skipping the terms with
 //    op(B)(l,j) = 0.  Blocks of l are taken in increasing order and the
 //    tile of C goes back to memory between them, which changes nothing.
 //    A panel of op(B) holding a zero takes a masked tile kernel that keeps
 //    the old value of C for the skipped terms.
-//  - op(A) = A': C(i,j) := ALPHA*s + BETA*C(i,j) (or ALPHA*s when
+//  - op(A) = A' or A^H: C(i,j) := ALPHA*s + BETA*C(i,j) (or ALPHA*s when
 //    BETA = 0) with s summed from +0.0 in increasing l.  The partial sums s
 //    live in a static buffer between blocks of l.
+// A complex term t*a is (t.re*a.re - t.im*a.im, t.re*a.im + t.im*a.re),
+// the product of complex.hpp; its two parts go in separate registers (the
+// packed panels of A hold the real and the imaginary parts of MR rows
+// apart), so that a vector holds one part of MR different elements.
 // Separate multiplications and additions, never fused ones: the result
 // equals the plain loops bit for bit.  The buffers are static: the library
 // is single-threaded.
@@ -30,18 +35,10 @@ namespace orven::kern {
 
 namespace {
 
-constexpr int MR = 8, NR = 4;            // register tile
-constexpr int MC = 128, KC = 256;        // rows and depth of a packed block of op(A)
-constexpr int NC = 1024;                 // columns of a packed block of op(B)
+// ------------------------------------------------------------ tile kernels
 
-alignas(64) double g_pack_a[MC * KC];
-alignas(64) double g_pack_b[KC * NC];
-alignas(64) double g_mask_b[KC * NC];    // all bits set where a term is skipped
-alignas(64) double g_acc[MC * NC];       // partial sums of the op(A) = A' form
-bool g_panel_zero[NC / NR];              // whether a packed panel of op(B) skips a term
-
-// Tile update: C(0:8, 0:4) := C + b(l,c)*a(l,:) for l = 0..kc-1 in order
-// (C - ... for SUB), the terms whose mask is set left out when MASKED.
+// Real tile update: C(0:8, 0:4) := C + b(l,c)*a(l,:) for l = 0..kc-1 in
+// order, the terms whose mask is set left out when MASKED.
 template <bool MASKED>
 ORVEN_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const double* mp,
                             double* c, long ldc) {
@@ -50,15 +47,15 @@ ORVEN_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const do
     __m256d c02 = _mm256_loadu_pd(c + 2 * ldc), c12 = _mm256_loadu_pd(c + 2 * ldc + 4);
     __m256d c03 = _mm256_loadu_pd(c + 3 * ldc), c13 = _mm256_loadu_pd(c + 3 * ldc + 4);
     for (int l = 0; l < kc; ++l) {
-        const __m256d a0 = _mm256_load_pd(ap + MR * l), a1 = _mm256_load_pd(ap + MR * l + 4);
-        const double* b = bp + NR * l;
+        const __m256d a0 = _mm256_load_pd(ap + 8 * l), a1 = _mm256_load_pd(ap + 8 * l + 4);
+        const double* b = bp + 4 * l;
 #define ORVEN_TILE_COL(j, x0, x1)                                                      \
     {                                                                                \
         const __m256d bj = _mm256_broadcast_sd(b + j);                               \
         const __m256d n0 = _mm256_add_pd(x0, _mm256_mul_pd(bj, a0));                 \
         const __m256d n1 = _mm256_add_pd(x1, _mm256_mul_pd(bj, a1));                 \
         if (MASKED) {                                                                \
-            const __m256d m = _mm256_broadcast_sd(mp + NR * l + j);                  \
+            const __m256d m = _mm256_broadcast_sd(mp + 4 * l + j);                   \
             x0 = _mm256_blendv_pd(n0, x0, m);                                        \
             x1 = _mm256_blendv_pd(n1, x1, m);                                        \
         } else {                                                                     \
@@ -82,83 +79,228 @@ ORVEN_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const do
     _mm256_storeu_pd(c + 3 * ldc + 4, c13);
 }
 
-// A tile of C that may be cut by the edge of the matrix: worked on in a
-// full 8 by 4 copy, of which only the mr by nr part goes back.
-ORVEN_AVX2 void tile(int mr, int nr, int kc, const double* ap, const double* bp, const double* mp,
-                     bool masked, double* c, long ldc) {
-    if (mr == MR && nr == NR) {
-        if (masked)
-            tile_kernel<true>(kc, ap, bp, mp, c, ldc);
-        else
-            tile_kernel<false>(kc, ap, bp, mp, c, ldc);
-        return;
+typedef double v4d __attribute__((vector_size(32)));
+typedef long long v4i __attribute__((vector_size(32)));
+typedef double v8d __attribute__((vector_size(64)));
+typedef long long v8i __attribute__((vector_size(64)));
+
+// Complex tile update, written once over the vector type V (MV: integer
+// lanes of the same width, for the masks): the MR = RV*W
+// rows (W lanes per vector) of NR columns of C, their real and imaginary
+// parts in separate vectors, receive for l = 0..kc-1 in order
+//   C(i,j) := C(i,j) + t(l,j)*a(l,i)        (C - ... for SUB)
+// with t broadcast from the packed op(B) and a from the packed op(A) (MR
+// real parts, then MR imaginary parts, per l).  The terms whose mask is set
+// are left out when MASKED.
+template <class V, class MV, int RV, int NR, bool MASKED, bool SUB>
+__attribute__((always_inline)) inline void ztile_body(int kc, const double* ap, const Complex* bp,
+                                                      const long long* mp, Complex* c, long ldc) {
+    constexpr int W = sizeof(V) / sizeof(double), MR = W * RV;
+    V re[NR][RV], im[NR][RV];
+#pragma GCC unroll 16
+    for (int j = 0; j < NR; ++j)
+#pragma GCC unroll 16
+        for (int v = 0; v < RV; ++v)
+#pragma GCC unroll 16
+            for (int e = 0; e < W; ++e) {
+                re[j][v][e] = c[j * ldc + v * W + e].re;
+                im[j][v][e] = c[j * ldc + v * W + e].im;
+            }
+    for (int l = 0; l < kc; ++l) {
+        V ar[RV], ai[RV];
+#pragma GCC unroll 16
+        for (int v = 0; v < RV; ++v) {
+            std::memcpy(&ar[v], ap + 2 * MR * l + v * W, sizeof(V));
+            std::memcpy(&ai[v], ap + 2 * MR * l + MR + v * W, sizeof(V));
+        }
+        const Complex* b = bp + NR * l;
+#pragma GCC unroll 16
+        for (int j = 0; j < NR; ++j) {
+            const double tr = b[j].re, ti = b[j].im;
+#pragma GCC unroll 16
+            for (int v = 0; v < RV; ++v) {
+                const V pr = tr * ar[v] - ti * ai[v];
+                const V pi = tr * ai[v] + ti * ar[v];
+                const V nr = SUB ? re[j][v] - pr : re[j][v] + pr;
+                const V ni = SUB ? im[j][v] - pi : im[j][v] + pi;
+                if constexpr (MASKED) {
+                    const MV m = mp[NR * l + j] + MV{};
+                    re[j][v] = m ? re[j][v] : nr;
+                    im[j][v] = m ? im[j][v] : ni;
+                } else {
+                    re[j][v] = nr;
+                    im[j][v] = ni;
+                }
+            }
+        }
     }
-    alignas(32) double t[MR * NR] = {};
-    for (int j = 0; j < nr; ++j)
-        for (int i = 0; i < mr; ++i) t[i + MR * j] = c[i + j * ldc];
-    if (masked)
-        tile_kernel<true>(kc, ap, bp, mp, t, MR);
-    else
-        tile_kernel<false>(kc, ap, bp, mp, t, MR);
-    for (int j = 0; j < nr; ++j)
-        for (int i = 0; i < mr; ++i) c[i + j * ldc] = t[i + MR * j];
+#pragma GCC unroll 16
+    for (int j = 0; j < NR; ++j)
+#pragma GCC unroll 16
+        for (int v = 0; v < RV; ++v)
+#pragma GCC unroll 16
+            for (int e = 0; e < W; ++e) c[j * ldc + v * W + e] = Complex{re[j][v][e], im[j][v][e]};
 }
 
-// Packs rows [0, mc) and depth [0, kc) of op(A) into panels of MR rows,
-// element (i, l) of a panel at l*MR + i; rows past mc are zero.  op(A)(i,l)
-// is a[i + l*lda] (trans false) or a[l + i*lda] (trans true).
-void pack_a(bool trans, int mc, int kc, const double* a, long lda, double* out) {
-    for (int i0 = 0; i0 < mc; i0 += MR) {
-        const int mr = mc - i0 < MR ? mc - i0 : MR;
+// ------------------------------------------------------------ tile shapes
+
+// A tile shape: the element type T, the register tile MR by NR, the packed
+// block sizes (MC rows and KC depth of op(A), NC columns of op(B)) and the
+// tile kernel tile(kc, ap, bp, mp, masked, c, ldc) on a full MR by NR tile.
+struct RealAvx2 {
+    using T = double;
+    static constexpr int MR = 8, NR = 4, MC = 128, KC = 256, NC = 1024;
+    static void tile(int kc, const double* ap, const double* bp, const long long* mp, bool masked,
+                     double* c, long ldc) {
+        const double* m = reinterpret_cast<const double*>(mp);
+        if (masked)
+            tile_kernel<true>(kc, ap, bp, m, c, ldc);
+        else
+            tile_kernel<false>(kc, ap, bp, m, c, ldc);
+    }
+};
+
+__attribute__((target("avx2"))) void ztile_avx2(int kc, const double* ap, const Complex* bp,
+                                                const long long* mp, bool masked, Complex* c, long ldc) {
+    if (masked)
+        ztile_body<v4d, v4i, 1, 4, true, false>(kc, ap, bp, mp, c, ldc);
+    else
+        ztile_body<v4d, v4i, 1, 4, false, false>(kc, ap, bp, mp, c, ldc);
+}
+
+__attribute__((target("avx512f"))) void ztile_avx512(int kc, const double* ap, const Complex* bp,
+                                                     const long long* mp, bool masked, Complex* c,
+                                                     long ldc) {
+    if (masked)
+        ztile_body<v8d, v8i, 2, 4, true, false>(kc, ap, bp, mp, c, ldc);
+    else
+        ztile_body<v8d, v8i, 2, 4, false, false>(kc, ap, bp, mp, c, ldc);
+}
+
+struct ComplexAvx2 {
+    using T = Complex;
+    static constexpr int MR = 4, NR = 4, MC = 128, KC = 128, NC = 1024;
+    static constexpr auto tile = ztile_avx2;
+};
+
+struct ComplexAvx512 {
+    using T = Complex;
+    static constexpr int MR = 16, NR = 4, MC = 128, KC = 128, NC = 1024;
+    static constexpr auto tile = ztile_avx512;
+};
+
+// ------------------------------------------------------------ blocking
+
+// Doubles per element.
+template <class T>
+constexpr int kParts = sizeof(T) / sizeof(double);
+
+// Element i of a packed row group of mr rows: a real number in place, a
+// complex one as its real part at i and its imaginary part at mr + i.
+inline void put(double* o, int i, int, double v) { o[i] = v; }
+inline void put(double* o, int i, int mr, Complex v) {
+    o[i] = v.re;
+    o[mr + i] = v.im;
+}
+
+// The packed blocks of one tile shape.
+template <class P>
+struct Packs {
+    using T = typename P::T;
+    alignas(64) static inline double a[P::MC * P::KC * kParts<T>];
+    alignas(64) static inline T b[P::KC * P::NC];
+    alignas(64) static inline long long mask[P::KC * P::NC];  // all bits set where a term is skipped
+    alignas(64) static inline T acc[P::MC * P::NC];            // partial sums of the op(A) = A' form
+    static inline bool panel_zero[P::NC / P::NR];              // whether a packed panel of op(B) skips a term
+};
+
+// op(X)(i, l) for op letter t: X(i, l) for 'N', X(l, i) for 'T', conj(X(l, i)) for 'C'.
+template <class T>
+inline T op_elem(char t, const T* x, long ldx, long i, long l) {
+    if (t == 'N') return x[i + l * ldx];
+    return t == 'C' ? conj(x[l + i * ldx]) : x[l + i * ldx];
+}
+
+// Packs rows [0, mc) and depth [0, kc) of op(A) into groups of MR rows,
+// group by group, each l's MR elements (MR real parts and MR imaginary
+// parts for complex elements) after the previous l's; rows past mc are
+// zero.
+template <class P>
+void pack_a(char t, int mc, int kc, const typename P::T* a, long lda, double* out) {
+    using T = typename P::T;
+    for (int i0 = 0; i0 < mc; i0 += P::MR) {
+        const int mr = mc - i0 < P::MR ? mc - i0 : P::MR;
         for (int l = 0; l < kc; ++l) {
-            double* o = out + long(i0) * kc + long(l) * MR;
-            for (int i = 0; i < mr; ++i) o[i] = trans ? a[l + (i0 + i) * lda] : a[(i0 + i) + l * lda];
-            for (int i = mr; i < MR; ++i) o[i] = 0.0;
+            double* o = out + (long(i0) * kc + long(l) * P::MR) * kParts<T>;
+            for (int i = 0; i < P::MR; ++i) put(o, i, P::MR, i < mr ? op_elem(t, a, lda, i0 + i, l) : T{});
         }
     }
 }
 
 // Packs depth [0, kc) and columns [0, nc) of op(B) into panels of NR
-// columns, element (l, j) of a panel at l*NR + j, multiplied by scale when
-// scaled.  With masks, a zero element gets a set mask (its term is skipped)
-// and g_panel_zero records the panels that hold one; padding columns are
-// zero and masked.
-void pack_b(bool trans, int kc, int nc, const double* b, long ldb, bool scaled, double scale,
-            bool masks, double* out, double* mask) {
-    double skip;
-    const unsigned long long ones = ~0ULL;
-    std::memcpy(&skip, &ones, sizeof skip);
-    for (int j0 = 0; j0 < nc; j0 += NR) {
-        const int nr = nc - j0 < NR ? nc - j0 : NR;
-        bool zero = nr < NR;
+// columns, element (l, j) of a panel at l*NR + j, multiplied by scale
+// (scale*op(B)(l,j)) when scaled.  With masks, a zero element gets a set
+// mask (its term is skipped) and panel_zero records the panels that hold
+// one; padding columns are zero and masked.
+template <class P>
+void pack_b(char t, int kc, int nc, const typename P::T* b, long ldb, bool scaled,
+            typename P::T scale, bool masks) {
+    using T = typename P::T;
+    using S = Packs<P>;
+    for (int j0 = 0; j0 < nc; j0 += P::NR) {
+        const int nr = nc - j0 < P::NR ? nc - j0 : P::NR;
+        bool zero = nr < P::NR;
         for (int l = 0; l < kc; ++l) {
-            double* o = out + long(j0) * kc + long(l) * NR;
-            double* m = mask + long(j0) * kc + long(l) * NR;
-            for (int j = 0; j < NR; ++j) {
-                double v = 0.0;
-                if (j < nr) v = trans ? b[(j0 + j) + l * ldb] : b[l + (j0 + j) * ldb];
-                const bool z = v == 0.0;
+            T* o = S::b + long(j0) * kc + long(l) * P::NR;
+            long long* m = S::mask + long(j0) * kc + long(l) * P::NR;
+            for (int j = 0; j < P::NR; ++j) {
+                const T v = j < nr ? op_elem(t, b, ldb, l, j0 + j) : T{};
+                const bool z = is_zero(v);
                 o[j] = scaled ? scale * v : v;
                 if (masks) {
-                    m[j] = z ? skip : 0.0;
+                    m[j] = z ? -1LL : 0LL;
                     zero = zero || z;
                 }
             }
         }
-        g_panel_zero[j0 / NR] = masks && zero;
+        S::panel_zero[j0 / P::NR] = masks && zero;
     }
 }
 
-ORVEN_AVX2 void gemm_avx2(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A,
-                          long lda, const double* B, long ldb, double BETA, double* C, long ldc) {
-    auto bptr = [&](int l, int j) { return tb ? B + j + l * ldb : B + l + j * ldb; };
-    auto aptr = [&](int i, int l) { return ta ? A + l + i * lda : A + i + l * lda; };
-    if (!ta) {
+// A tile of C that may be cut by the edge of the matrix: worked on in a
+// full MR by NR copy, of which only the mr by nr part goes back.
+template <class P>
+void tile(int mr, int nr, int kc, const double* ap, const typename P::T* bp, const long long* mp,
+          bool masked, typename P::T* c, long ldc) {
+    if (mr == P::MR && nr == P::NR) {
+        P::tile(kc, ap, bp, mp, masked, c, ldc);
+        return;
+    }
+    alignas(64) typename P::T t[P::MR * P::NR] = {};
+    for (int j = 0; j < nr; ++j)
+        for (int i = 0; i < mr; ++i) t[i + P::MR * j] = c[i + j * ldc];
+    P::tile(kc, ap, bp, mp, masked, t, P::MR);
+    for (int j = 0; j < nr; ++j)
+        for (int i = 0; i < mr; ++i) c[i + j * ldc] = t[i + P::MR * j];
+}
+
+// C := ALPHA*op(A)*op(B) + BETA*C by packed blocks and tiles of shape P;
+// ta, tb: 'N', 'T' or 'C'.
+template <class P>
+void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA,
+                  const typename P::T* A, long lda, const typename P::T* B, long ldb,
+                  typename P::T BETA, typename P::T* C, long ldc) {
+    using T = typename P::T;
+    using S = Packs<P>;
+    constexpr int MR = P::MR, NR = P::NR, MC = P::MC, KC = P::KC, NC = P::NC;
+    auto bptr = [&](int l, int j) { return tb != 'N' ? B + j + l * ldb : B + l + j * ldb; };
+    auto aptr = [&](int i, int l) { return ta != 'N' ? A + l + i * lda : A + i + l * lda; };
+    if (ta == 'N') {
         for (int j = 0; j < N; ++j) {
-            double* c = C + j * ldc;
-            if (BETA == 0.0) {
-                for (int i = 0; i < M; ++i) c[i] = 0.0;
-            } else if (BETA != 1.0) {
+            T* c = C + j * ldc;
+            if (is_zero(BETA)) {
+                for (int i = 0; i < M; ++i) c[i] = T{};
+            } else if (!is_one(BETA)) {
                 for (int i = 0; i < M; ++i) c[i] = BETA * c[i];
             }
         }
@@ -166,18 +308,18 @@ ORVEN_AVX2 void gemm_avx2(bool ta, bool tb, int M, int N, int K, double ALPHA, c
             const int nc = N - jc < NC ? N - jc : NC;
             for (int pc = 0; pc < K; pc += KC) {
                 const int kc = K - pc < KC ? K - pc : KC;
-                pack_b(tb, kc, nc, bptr(pc, jc), ldb, true, ALPHA, true, g_pack_b, g_mask_b);
+                pack_b<P>(tb, kc, nc, bptr(pc, jc), ldb, true, ALPHA, true);
                 for (int ic = 0; ic < M; ic += MC) {
                     const int mc = M - ic < MC ? M - ic : MC;
-                    pack_a(false, mc, kc, aptr(ic, pc), lda, g_pack_a);
+                    pack_a<P>('N', mc, kc, aptr(ic, pc), lda, S::a);
                     for (int jr = 0; jr < nc; jr += NR) {
                         const int nr = nc - jr < NR ? nc - jr : NR;
-                        const double* bp = g_pack_b + long(jr) * kc;
-                        const double* mp = g_mask_b + long(jr) * kc;
+                        const T* bp = S::b + long(jr) * kc;
+                        const long long* mp = S::mask + long(jr) * kc;
                         for (int ir = 0; ir < mc; ir += MR) {
                             const int mr = mc - ir < MR ? mc - ir : MR;
-                            tile(mr, nr, kc, g_pack_a + long(ir) * kc, bp, mp, g_panel_zero[jr / NR],
-                                 C + (ic + ir) + (jc + jr) * ldc, ldc);
+                            tile<P>(mr, nr, kc, S::a + long(ir) * kc * kParts<T>, bp, mp,
+                                    S::panel_zero[jr / NR], C + (ic + ir) + (jc + jr) * ldc, ldc);
                         }
                     }
                 }
@@ -185,31 +327,31 @@ ORVEN_AVX2 void gemm_avx2(bool ta, bool tb, int M, int N, int K, double ALPHA, c
         }
         return;
     }
-    // op(A) = A': sums from +0.0 in g_acc, then C := ALPHA*s (+ BETA*C).
+    // op(A) = A' or A^H: sums from +0.0 in acc, then C := ALPHA*s (+ BETA*C).
     for (int jc = 0; jc < N; jc += NC) {
         const int nc = N - jc < NC ? N - jc : NC;
         for (int ic = 0; ic < M; ic += MC) {
             const int mc = M - ic < MC ? M - ic : MC;
             for (int j = 0; j < nc; ++j)
-                for (int i = 0; i < mc; ++i) g_acc[i + long(j) * MC] = 0.0;
+                for (int i = 0; i < mc; ++i) S::acc[i + long(j) * MC] = T{};
             for (int pc = 0; pc < K; pc += KC) {
                 const int kc = K - pc < KC ? K - pc : KC;
-                pack_b(tb, kc, nc, bptr(pc, jc), ldb, false, 1.0, false, g_pack_b, g_mask_b);
-                pack_a(true, mc, kc, aptr(ic, pc), lda, g_pack_a);
+                pack_b<P>(tb, kc, nc, bptr(pc, jc), ldb, false, T{}, false);
+                pack_a<P>(ta, mc, kc, aptr(ic, pc), lda, S::a);
                 for (int jr = 0; jr < nc; jr += NR) {
                     const int nr = nc - jr < NR ? nc - jr : NR;
                     for (int ir = 0; ir < mc; ir += MR) {
                         const int mr = mc - ir < MR ? mc - ir : MR;
-                        tile(mr, nr, kc, g_pack_a + long(ir) * kc, g_pack_b + long(jr) * kc, nullptr,
-                             false, g_acc + ir + long(jr) * MC, MC);
+                        tile<P>(mr, nr, kc, S::a + long(ir) * kc * kParts<T>, S::b + long(jr) * kc,
+                                nullptr, false, S::acc + ir + long(jr) * MC, MC);
                     }
                 }
             }
             for (int j = 0; j < nc; ++j) {
-                double* c = C + ic + (jc + j) * ldc;
-                const double* s = g_acc + long(j) * MC;
+                T* c = C + ic + (jc + j) * ldc;
+                const T* s = S::acc + long(j) * MC;
                 for (int i = 0; i < mc; ++i)
-                    c[i] = BETA == 0.0 ? ALPHA * s[i] : ALPHA * s[i] + BETA * c[i];
+                    c[i] = is_zero(BETA) ? ALPHA * s[i] : ALPHA * s[i] + BETA * c[i];
             }
         }
     }
@@ -221,10 +363,22 @@ void gemm(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A, 
           const double* B, int LDB, double BETA, double* C, int LDC) {
     // Tiny products are not worth the packing.
     if (isa() >= Isa::Avx2 && long(M) * N * K >= 4096L)
-        gemm_avx2(ta, tb, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
+        gemm_blocked<RealAvx2>(ta ? 'T' : 'N', tb ? 'T' : 'N', M, N, K, ALPHA, A, LDA, B, LDB, BETA, C,
+                               LDC);
     else
         gemm_generic<double>(ta ? 'T' : 'N', tb ? 'T' : 'N', M, N, K, ALPHA, A, LDA, B, LDB,
                                 BETA, C, LDC);
+}
+
+void gemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A, int LDA,
+          const Complex* B, int LDB, Complex BETA, Complex* C, int LDC) {
+    const bool big = long(M) * N * K >= 1024L;
+    if (big && isa() == Isa::Avx512)
+        gemm_blocked<ComplexAvx512>(ta, tb, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
+    else if (big && isa() >= Isa::Avx2)
+        gemm_blocked<ComplexAvx2>(ta, tb, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
+    else
+        gemm_generic<Complex>(ta, tb, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
 }
 
 namespace {
@@ -374,7 +528,8 @@ void syrk(bool upper, bool notrans, int N, int K, double ALPHA, const double* A,
         const double* ar = notrans ? A + r0 : A + long(r0) * LDA;  // rows r0.. of op(A)
         const double* bc = notrans ? A + j0 : A + long(j0) * LDA;  // columns j0.. of op(A)'
         double* c = C + r0 + long(j0) * LDC;
-        gemm_avx2(!notrans, notrans, r1 - r0, j1 - j0, K, ALPHA, ar, LDA, bc, LDA, BETA, c, LDC);
+        gemm_blocked<RealAvx2>(notrans ? 'N' : 'T', notrans ? 'T' : 'N', r1 - r0, j1 - j0, K, ALPHA, ar, LDA,
+                               bc, LDA, BETA, c, LDC);
     }
 }
 
