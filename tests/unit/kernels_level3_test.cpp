@@ -185,8 +185,10 @@ TYPED_TEST(Level3RealAndComplex, TrsmMatchesReference) {
                                 const int m = d.first, n = d.second, na = side == 'L' ? m : n;
                                 const int lda = na + 1, ldb = m + 2;
                                 auto a = ref::data<T>(std::size_t(lda) * na, ++seed, specials);
+                                for (std::size_t e = 1; e < a.size(); e += 9) a[e] = T{};  // skipped columns
                                 for (int j = 0; j < na; ++j) a[j + std::size_t(j) * lda] += orven::from_real<T>(4.0);
                                 auto b = ref::data<T>(std::size_t(ldb) * n, ++seed, specials);
+                                for (std::size_t e = 2; e < b.size(); e += 7) b[e] = T{};  // skipped steps
                                 auto want = b;
                                 ref::trsm<T>(side == 'L', uplo == 'U', t, diag == 'N', m, n, alpha, {a.data(), lda},
                                              {want.data(), ldb});

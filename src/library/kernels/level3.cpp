@@ -119,8 +119,8 @@ void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex 
         kern::scale_matrix(M, N, ALPHA, ZMat(B, LDB));
         return;
     }
-    kern::trsm_generic(option_letter(SIDE) == 'L', option_letter(UPLO) == 'U', option_letter(TRANSA),
-                       option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
+    kern::trsm(option_letter(SIDE) == 'L', option_letter(UPLO) == 'U', option_letter(TRANSA),
+               option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
 }
 
 // C := ALPHA*A*A' + BETA*C (TRANS = "N", A n by k) or ALPHA*A'*A + BETA*C

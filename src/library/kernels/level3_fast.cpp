@@ -24,7 +24,9 @@
 // is single-threaded.
 #include "level3_fast.hpp"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "avx2_blocks.hpp"
 #include "level3_generic.hpp"
@@ -472,6 +474,244 @@ void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA
             for (int i = 0; i < M; ++i) b[i] = ALPHA * b[i];
         trsv(upper, !trans, nounit, M, A, LDA, b, 1);
     }
+}
+
+namespace {
+
+// ------------------------------------------------------------ complex solves
+
+// The complex triangular solve works on panels of L = W*G independent
+// solves side by side: L columns of B (left side: each column of B is
+// solved on its own) or L rows of B (right side: each row on its own), in
+// the lanes of G vectors of W lanes.  Panel row r holds element r of each
+// of the L solves, its L real parts and then its L imaginary parts.  Every
+// lane receives exactly the operations of the plain loop of its column or
+// row, in the same order; skipped steps are masked lane by lane where the
+// condition depends on B, skipped outright where it depends on A alone.
+
+template <class V, int G>
+struct ZRow {
+    V re[G], im[G];
+};
+
+#define ORVEN_ALWAYS_INLINE __attribute__((always_inline)) inline
+
+template <class V, int G>
+ORVEN_ALWAYS_INLINE ZRow<V, G> zload(const double* p) {
+    constexpr int W = sizeof(V) / sizeof(double), L = W * G;
+    ZRow<V, G> x;
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+        std::memcpy(&x.re[g], p + g * W, sizeof(V));
+        std::memcpy(&x.im[g], p + L + g * W, sizeof(V));
+    }
+    return x;
+}
+
+template <class V, int G>
+ORVEN_ALWAYS_INLINE void zstore(double* p, const ZRow<V, G>& x) {
+    constexpr int W = sizeof(V) / sizeof(double), L = W * G;
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+        std::memcpy(p + g * W, &x.re[g], sizeof(V));
+        std::memcpy(p + L + g * W, &x.im[g], sizeof(V));
+    }
+}
+
+// s*x (the product of complex.hpp with s first).
+template <class V, int G>
+ORVEN_ALWAYS_INLINE ZRow<V, G> zscale(Complex s, const ZRow<V, G>& x) {
+    ZRow<V, G> r;
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+        r.re[g] = s.re * x.re[g] - s.im * x.im[g];
+        r.im[g] = s.re * x.im[g] + s.im * x.re[g];
+    }
+    return r;
+}
+
+// x - t*y.
+template <class V, int G>
+ORVEN_ALWAYS_INLINE ZRow<V, G> zsub_mul(const ZRow<V, G>& x, Complex t, const ZRow<V, G>& y) {
+    ZRow<V, G> r;
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) {
+        r.re[g] = x.re[g] - (t.re * y.re[g] - t.im * y.im[g]);
+        r.im[g] = x.im[g] - (t.re * y.im[g] + t.im * y.re[g]);
+    }
+    return r;
+}
+
+// x/d by Smith's method (the division of complex.hpp): the branch depends on
+// d alone, so all lanes take the same one.
+template <class V, int G>
+ORVEN_ALWAYS_INLINE ZRow<V, G> zdiv(const ZRow<V, G>& x, Complex d) {
+    ZRow<V, G> r;
+    if (std::fabs(d.re) <= std::fabs(d.im)) {
+        const double h = d.re / d.im;
+        const double e = 1.0 / (d.re * h + d.im);
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) {
+            r.re[g] = (x.re[g] * h + x.im[g]) * e;
+            r.im[g] = (x.im[g] * h - x.re[g]) * e;
+        }
+    } else {
+        const double h = d.im / d.re;
+        const double e = 1.0 / (d.im * h + d.re);
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) {
+            r.re[g] = (x.im[g] * h + x.re[g]) * e;
+            r.im[g] = (x.im[g] - x.re[g] * h) * e;
+        }
+    }
+    return r;
+}
+
+// Solves the panel pp of n rows (L = W*G lanes).  Left side (rows of the
+// panel are rows of B): op = A by column substitution, a step skipped in
+// the lanes where the current element is exactly zero; op = A' or A^H by
+// dot products, k ascending.  The panel already holds ALPHA*B where the
+// plain loop scales.  Right side (rows of the panel are columns of B): each
+// column j receives its terms in the order the plain loop applies them,
+// a step skipped when its element of A is zero; op = A scales by ALPHA
+// first, op = A' or A^H leaves ALPHA to the caller (it comes after the
+// column has served the others).
+template <class V, class MV, int G>
+ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit, int n, Complex alpha,
+                                      const Complex* A, long lda, double* pp) {
+    constexpr int W = sizeof(V) / sizeof(double), L = W * G;
+    using R = ZRow<V, G>;
+    auto row = [&](long r) { return pp + r * 2 * L; };
+    auto a = [&](long i, long j) { return A[i + j * lda]; };
+    auto opa = [&](long i, long j) { return t == 'C' ? conj(a(i, j)) : a(i, j); };
+    const Complex one{1.0, 0.0};
+    if (left && t == 'N') {
+        for (int s = 0; s < n; ++s) {
+            const long k = upper ? n - 1 - s : s;
+            R x = zload<V, G>(row(k));
+            MV z[G];
+            bool any = false;
+#pragma GCC unroll 8
+            for (int g = 0; g < G; ++g) {
+                z[g] = (x.re[g] == 0.0) & (x.im[g] == 0.0);
+                for (int e = 0; e < W; ++e) any = any || z[g][e] == 0;
+            }
+            if (!any) continue;  // every lane skips this step
+            if (nounit) {
+                const R q = zdiv(x, a(k, k));
+#pragma GCC unroll 8
+                for (int g = 0; g < G; ++g) {
+                    x.re[g] = z[g] ? x.re[g] : q.re[g];
+                    x.im[g] = z[g] ? x.im[g] : q.im[g];
+                }
+                zstore(row(k), x);
+            }
+            const long lo = upper ? 0 : k + 1, hi = upper ? k : n;
+            for (long i = lo; i < hi; ++i) {
+                R y = zload<V, G>(row(i));
+                const R u = zsub_mul(y, a(i, k), x);
+#pragma GCC unroll 8
+                for (int g = 0; g < G; ++g) {
+                    y.re[g] = z[g] ? y.re[g] : u.re[g];
+                    y.im[g] = z[g] ? y.im[g] : u.im[g];
+                }
+                zstore(row(i), y);
+            }
+        }
+        return;
+    }
+    if (left) {
+        for (int s = 0; s < n; ++s) {
+            const long i = upper ? s : n - 1 - s;
+            R acc = zload<V, G>(row(i));
+            const long lo = upper ? 0 : i + 1, hi = upper ? i : n;
+            for (long k = lo; k < hi; ++k) acc = zsub_mul(acc, opa(k, i), zload<V, G>(row(k)));
+            if (nounit) acc = zdiv(acc, opa(i, i));
+            zstore(row(i), acc);
+        }
+        return;
+    }
+    const bool trans = t != 'N';
+    for (int s = 0; s < n; ++s) {
+        // Right, op = A: j ascending for "U", k over the other columns
+        // ascending.  op = A': j descending for "U", k from the far end.
+        const long j = (upper != trans) ? s : n - 1 - s;
+        R x = zload<V, G>(row(j));
+        if (!trans && !is_one(alpha)) x = zscale(alpha, x);
+        const long klo = trans ? (upper ? j + 1 : 0) : (upper ? 0 : j + 1);
+        const long khi = trans ? (upper ? n : j) : (upper ? j : n);
+        const bool down = trans && upper;
+        for (long q = 0; q < khi - klo; ++q) {
+            const long k = down ? khi - 1 - q : klo + q;
+            const Complex c = trans ? opa(j, k) : a(k, j);
+            if (!is_zero(c)) x = zsub_mul(x, c, zload<V, G>(row(k)));
+        }
+        if (nounit) x = zscale(one / (trans ? opa(j, j) : a(j, j)), x);
+        zstore(row(j), x);
+    }
+}
+
+// B in panels of L solves: copied in (scaled by ALPHA where the plain loop
+// scales before anything else), solved, copied back (scaled by ALPHA for
+// the right side with op = A', after the solve).
+template <class V, class MV, int G>
+ORVEN_ALWAYS_INLINE void ztrsm_panels(bool left, bool upper, char t, bool nounit, int M, int N,
+                                      Complex alpha, const Complex* A, long lda, Complex* B, long ldb,
+                                      double* pp) {
+    constexpr int L = sizeof(V) / sizeof(double) * G;
+    const int n = left ? M : N, count = left ? N : M;       // panel rows, independent solves
+    const long sr = left ? 1 : ldb, sc = left ? ldb : 1;    // B strides along a row and a lane
+    const bool pre = left ? (t != 'N' || !is_one(alpha)) : false;
+    const bool post = !left && t != 'N' && !is_one(alpha);
+    for (int c0 = 0; c0 < count; c0 += L) {
+        const int nc = count - c0 < L ? count - c0 : L;
+        for (long r = 0; r < n; ++r) {
+            double* p = pp + r * 2 * L;
+            for (int c = 0; c < L; ++c) {
+                Complex v = c < nc ? B[r * sr + (c0 + c) * sc] : Complex{0.0, 0.0};
+                if (pre) v = alpha * v;
+                p[c] = v.re;
+                p[L + c] = v.im;
+            }
+        }
+        zsolve_panel<V, MV, G>(left, upper, t, nounit, n, alpha, A, lda, pp);
+        for (long r = 0; r < n; ++r) {
+            const double* p = pp + r * 2 * L;
+            for (int c = 0; c < nc; ++c) {
+                const Complex v{p[c], p[L + c]};
+                B[r * sr + (c0 + c) * sc] = post ? alpha * v : v;
+            }
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void ztrsm_avx2(bool left, bool upper, char t, bool nounit, int M, int N,
+                                                Complex alpha, const Complex* A, long lda, Complex* B,
+                                                long ldb, double* pp) {
+    ztrsm_panels<v4d, v4i, 2>(left, upper, t, nounit, M, N, alpha, A, lda, B, ldb, pp);
+}
+
+__attribute__((target("avx512f"))) void ztrsm_avx512(bool left, bool upper, char t, bool nounit, int M,
+                                                     int N, Complex alpha, const Complex* A, long lda,
+                                                     Complex* B, long ldb, double* pp) {
+    ztrsm_panels<v8d, v8i, 2>(left, upper, t, nounit, M, N, alpha, A, lda, B, ldb, pp);
+}
+
+}  // namespace
+
+void trsm(bool left, bool upper, char t, bool nounit, int M, int N, Complex ALPHA, const Complex* A,
+          int LDA, Complex* B, int LDB) {
+    const Isa level = isa();
+    if (level == Isa::Baseline) {
+        trsm_generic<Complex>(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB);
+        return;
+    }
+    constexpr int kMaxLanes = 16;
+    std::vector<double> panel(std::size_t(left ? M : N) * 2 * kMaxLanes);
+    if (level == Isa::Avx512)
+        ztrsm_avx512(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB, panel.data());
+    else
+        ztrsm_avx2(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB, panel.data());
 }
 
 namespace {

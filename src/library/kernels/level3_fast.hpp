@@ -15,6 +15,9 @@ void gemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A
 // t: 'N' or 'T'.
 void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA, const double* A,
           int LDA, double* B, int LDB);
+// Complex: t 'N', 'T' or 'C'.
+void trsm(bool left, bool upper, char t, bool nounit, int M, int N, Complex ALPHA, const Complex* A,
+          int LDA, Complex* B, int LDB);
 void syrk(bool upper, bool notrans, int N, int K, double ALPHA, const double* A, int LDA,
           double BETA, double* C, int LDC);
 
