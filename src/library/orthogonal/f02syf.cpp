@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "by_element.hpp"
 #include "common.hpp"
 #include "isa.hpp"
 #include "orven/kernels.hpp"
@@ -216,36 +217,28 @@ void F02XUV(char /*SHIFT*/, int L, int K, double* D, double* E, double C, double
     e(K - 1) = f;
 }
 
-// F02SYF: all singular values of the N by N upper bidiagonal matrix with
-// diagonal D and superdiagonal E(1..N-1) (E(i) in row i), by the shifted QR
-// iteration with rotation sequences.  The left rotations U' are applied to
-// B (N by NCOLB, B := U' B) and to Y from the right (NROWY by N, Y := Y U),
-// the right rotations V' to Z (N by NCOLZ, Z := V' Z).
-//   D     out: the singular values, non-negative, in descending order.
-//   E     out: the superdiagonal as the iteration left it.
-//   WORK  scratch: left cosines from WORK(1), sines from WORK(N); right
-//         cosines from WORK(2N-1) and sines from WORK(3N-2) when B or Y is
-//         wanted too, else from WORK(1) and WORK(N).  Out: WORK(1) = 1 plus
-//         the number of sweeps.
-//   IFAIL failure mode in; out 0; -1 for invalid arguments ("N" if N < 0,
-//         "NCOLB" if NCOLB < 0, "LDB" if NCOLB > 0 and LDB < N, "NROWY" if
-//         NROWY < 0, "LDY" if NROWY > 0 and LDY < NROWY, "NCOLZ" if
-//         NCOLZ < 0, "LDZ" if NCOLZ > 0 and LDZ < N); K >= 2 when 50*N
-//         sweeps left K values not found (D(K+1..N) are found and sorted).
-void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROWY, double* Y,
-            int LDY, int NCOLZ, double* Z, int LDZ, double* WORK, int& IFAIL) {
+namespace {
+
+// F02SYF and F02UYF: the iteration on the real D and E, its real rotations
+// applied to the real (T = double) or complex (T = Complex) B, Y and Z.
+template <class T>
+void bidiagonal_qr(int N, double* D, double* E, int NCOLB, T* B, int LDB, int NROWY, T* Y, int LDY,
+                   int NCOLZ, T* Z, int LDZ, double* WORK, int& IFAIL, const char* SRNAME) {
     int nerr = 0;
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F02SYF");
-    if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, "F02SYF");
-    if (NCOLB > 0 && LDB < N) P01ABY(LDB, "LDB", IFAIL, nerr, "F02SYF");
-    if (NROWY < 0) P01ABY(NROWY, "NROWY", IFAIL, nerr, "F02SYF");
-    if (NROWY > 0 && LDY < NROWY) P01ABY(LDY, "LDY", IFAIL, nerr, "F02SYF");
-    if (NCOLZ < 0) P01ABY(NCOLZ, "NCOLZ", IFAIL, nerr, "F02SYF");
-    if (NCOLZ > 0 && LDZ < N) P01ABY(LDZ, "LDZ", IFAIL, nerr, "F02SYF");
+    if (N < 0) P01ABY(N, "N", IFAIL, nerr, SRNAME);
+    if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, SRNAME);
+    if (NCOLB > 0 && LDB < N) P01ABY(LDB, "LDB", IFAIL, nerr, SRNAME);
+    if (NROWY < 0) P01ABY(NROWY, "NROWY", IFAIL, nerr, SRNAME);
+    if (NROWY > 0 && LDY < NROWY) P01ABY(LDY, "LDY", IFAIL, nerr, SRNAME);
+    if (NCOLZ < 0) P01ABY(NCOLZ, "NCOLZ", IFAIL, nerr, SRNAME);
+    if (NCOLZ > 0 && LDZ < N) P01ABY(LDZ, "LDZ", IFAIL, nerr, SRNAME);
     if (nerr > 0 || N == 0) {
-        IFAIL = orth::count_exit(IFAIL, nerr, "F02SYF", 80);
+        IFAIL = orth::count_exit(IFAIL, nerr, SRNAME, 80);
         return;
     }
+    using orth::interchange;
+    using orth::negate;
+    using orth::rotations;
     Vec d(D), e(E), work(WORK);
     double anorm = 0.0;
     for (int i = 1; i <= N; ++i) anorm = std::max(anorm, std::fabs(d(i)));
@@ -264,14 +257,15 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
     // right-side kernel does several times faster.  Both sides compute
     // p := c*p + s*q, q := c*q - s*p and skip the identity, so Z' holds
     // exactly the values Z would; Z gets them back at the end.
-    double* zt = nullptr;
-    if (NCOLZ > 0 && isa() >= Isa::Avx2) zt = orth::scratch(static_cast<long>(N) * NCOLZ);
+    T* zt = nullptr;
+    if (NCOLZ > 0 && isa() >= Isa::Avx2)
+        zt = reinterpret_cast<T*>(orth::scratch(orth::kParts<T> * N * static_cast<long>(NCOLZ)));
     if (zt) orth::transpose(N, NCOLZ, Z, LDZ, zt, NCOLZ);
     auto rotate_z = [&](char piv, char dir, int k1, int k2) {
         if (zt)
-            F06QXF('R', piv, dir, NCOLZ, N, k1, k2, cr, sr, zt, NCOLZ);
+            rotations('R', piv, dir, NCOLZ, N, k1, k2, cr, sr, zt, NCOLZ);
         else if (NCOLZ > 0)
-            F06QXF('L', piv, dir, N, NCOLZ, k1, k2, cr, sr, Z, LDZ);
+            rotations('L', piv, dir, N, NCOLZ, k1, k2, cr, sr, Z, LDZ);
     };
     long iter = 1;
     const long maxit = 50L * N;
@@ -287,8 +281,8 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
                 rotate_z('B', 'B', 1, K);
             } else {
                 F02XUW(l, K, D, E, wantlt, cl, sl);
-                if (NCOLB > 0) F06QXF('L', 'T', 'F', N, NCOLB, l, K, cl, sl, B, LDB);
-                if (NROWY > 0) F06QXF('R', 'T', 'F', NROWY, N, l, K, cl, sl, Y, LDY);
+                if (NCOLB > 0) rotations('L', 'T', 'F', N, NCOLB, l, K, cl, sl, B, LDB);
+                if (NROWY > 0) rotations('R', 'T', 'F', NROWY, N, l, K, cl, sl, Y, LDY);
             }
         }
         if (l1 < K) {
@@ -296,8 +290,8 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
             double c, s;
             F02XUU(-1, d(l1), e(l1), d(K - 1), d(K), g, e(K - 1), c, s);
             F02XUV('N', l1, K, D, E, c, s, wantlt, cl, sl, wantrt, cr, sr);
-            if (NCOLB > 0) F06QXF('L', 'V', 'F', N, NCOLB, l1, K, cl, sl, B, LDB);
-            if (NROWY > 0) F06QXF('R', 'V', 'F', NROWY, N, l1, K, cl, sl, Y, LDY);
+            if (NCOLB > 0) rotations('L', 'V', 'F', N, NCOLB, l1, K, cl, sl, B, LDB);
+            if (NROWY > 0) rotations('R', 'V', 'F', NROWY, N, l1, K, cl, sl, Y, LDY);
             rotate_z('V', 'F', l1, K);
             ++iter;
         } else {
@@ -311,8 +305,8 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
     for (int i = K; i <= N; ++i) {
         if (d(i) < 0.0) {
             d(i) = -d(i);
-            if (NCOLB > 0) F06FGF(NCOLB, B + (i - 1), LDB);
-            if (NROWY > 0) F06FGF(NROWY, Y + static_cast<long>(i - 1) * LDY, 1);
+            if (NCOLB > 0) negate(NCOLB, B + (i - 1), LDB);
+            if (NROWY > 0) negate(NROWY, Y + static_cast<long>(i - 1) * LDY, 1);
         }
     }
     // Selection sort, descending; a candidate is replaced only by a strictly
@@ -326,16 +320,47 @@ void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROW
         work(i) = j + 0.25;
         if (j > i) std::swap(d(i), d(j));
     }
-    if (NCOLB > 0) F06QKF('L', 'T', N, WORK, NCOLB, B, LDB);
-    if (NROWY > 0) F06QKF('R', 'N', N, WORK, NROWY, Y, LDY);
+    if (NCOLB > 0) interchange('L', 'T', N, WORK, NCOLB, B, LDB);
+    if (NROWY > 0) interchange('R', 'N', N, WORK, NROWY, Y, LDY);
     if (zt) {
-        F06QKF('R', 'N', N, WORK, NCOLZ, zt, NCOLZ);  // as rows of Z: "L", "T"
+        interchange('R', 'N', N, WORK, NCOLZ, zt, NCOLZ);  // as rows of Z: "L", "T"
         orth::transpose(NCOLZ, N, zt, NCOLZ, Z, LDZ);
     } else if (NCOLZ > 0) {
-        F06QKF('L', 'T', N, WORK, NCOLZ, Z, LDZ);
+        interchange('L', 'T', N, WORK, NCOLZ, Z, LDZ);
     }
     work(1) = static_cast<double>(iter);
-    IFAIL = orth::convergence_exit(IFAIL, K == 1 ? 0 : K, "F02SYF");
+    IFAIL = orth::convergence_exit(IFAIL, K == 1 ? 0 : K, SRNAME);
+}
+
+}  // namespace
+
+// F02SYF: all singular values of the N by N upper bidiagonal matrix with
+// diagonal D and superdiagonal E(1..N-1) (E(i) in row i), by the shifted QR
+// iteration with rotation sequences.  The left rotations U' are applied to
+// B (N by NCOLB, B := U' B) and to Y from the right (NROWY by N, Y := Y U),
+// the right rotations V' to Z (N by NCOLZ, Z := V' Z).
+//   D     out: the singular values, non-negative, in descending order.
+//   E     out: the superdiagonal as the iteration left it.
+//   WORK  scratch: left cosines from WORK(1), sines from WORK(N); right
+//         cosines from WORK(2N-1) and sines from WORK(3N-2) when B or Y is
+//         wanted too, else from WORK(1) and WORK(N).  Out: WORK(1) = 1 plus
+//         the number of sweeps.
+//   IFAIL failure mode in; out 0; -1 for invalid arguments ("N" if N < 0,
+//         "NCOLB" if NCOLB < 0, "LDB" if NCOLB > 0 and LDB < N, "NROWY" if
+//         NROWY < 0, "LDY" if NROWY > 0 and LDY < NROWY, "NCOLZ" if
+//         NCOLZ < 0, "LDZ" if NCOLZ > 0 and LDZ < N); K >= 2 when 50*N
+//         sweeps left K values not found (D(K+1..N) are found and sorted).
+void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROWY, double* Y,
+            int LDY, int NCOLZ, double* Z, int LDZ, double* WORK, int& IFAIL) {
+    bidiagonal_qr(N, D, E, NCOLB, B, LDB, NROWY, Y, LDY, NCOLZ, Z, LDZ, WORK, IFAIL, "F02SYF");
+}
+
+// F02UYF: F02SYF with complex B, Y and Z, which receive the same real
+// rotations, interchanges and sign changes.  Arguments, work layout and
+// failures as F02SYF, under its own name.
+void F02UYF(int N, double* D, double* E, int NCOLB, Complex* B, int LDB, int NROWY, Complex* Y,
+            int LDY, int NCOLZ, Complex* Z, int LDZ, double* WORK, int& IFAIL) {
+    bidiagonal_qr(N, D, E, NCOLB, B, LDB, NROWY, Y, LDY, NCOLZ, Z, LDZ, WORK, IFAIL, "F02UYF");
 }
 
 }  // namespace orven

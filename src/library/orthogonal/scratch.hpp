@@ -12,7 +12,16 @@ inline constexpr long kScratchDoubles = 1L << 22;  // 32 MB
 // The area, or nullptr when N doubles do not fit in it.
 double* scratch(long n);
 
-// B := A' for the m by n matrix A (B n by m).
-void transpose(long m, long n, const double* A, long lda, double* B, long ldb);
+// B := A' for the m by n matrix A (B n by m), real or complex (no
+// conjugation).  In square tiles, so that both matrices are walked through
+// the cache.
+template <class T>
+void transpose(long m, long n, const T* A, long lda, T* B, long ldb) {
+    constexpr long t = 32;
+    for (long j0 = 0; j0 < n; j0 += t)
+        for (long i0 = 0; i0 < m; i0 += t)
+            for (long j = j0; j < j0 + t && j < n; ++j)
+                for (long i = i0; i < i0 + t && i < m; ++i) B[j + i * ldb] = A[i + j * lda];
+}
 
 }  // namespace orven::orth

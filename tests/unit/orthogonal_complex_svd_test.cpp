@@ -1,0 +1,359 @@
+// The complex SVD: F02XUF on triangles and its stages F02UWF, F02UXF,
+// F02UYF (factors that reproduce the triangle, every combination of the
+// wanted factors, phases, real data against the real routines), F02XEF on
+// general matrices, the work lengths, and the failures and records.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "capture.hpp"
+#include "isa.hpp"
+#include "orthogonal_support.hpp"
+#include "orven/orthogonal.hpp"
+#include "orven/services.hpp"
+
+using namespace orven;
+
+namespace {
+
+constexpr double kEps = 2.220446049250313e-16;
+
+using ZMatrix = std::vector<Complex>;  // column-major
+
+ZMatrix random_zmatrix(int m, int n, int ld, unsigned seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    ZMatrix a(static_cast<std::size_t>(std::max(ld, 1)) * std::max(n, 1), Complex{0.0, 0.0});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m; ++i) a[i + static_cast<std::size_t>(j) * ld] = Complex{u(gen), u(gen)};
+    return a;
+}
+
+// The upper triangle of a random n by n matrix; NaN below (never read
+// unless the right factor is formed in place).
+ZMatrix random_triangle(int n, int ld, unsigned seed, bool nan_below) {
+    ZMatrix a = random_zmatrix(n, n, ld, seed);
+    for (int j = 0; j < n; ++j)
+        for (int i = j + 1; i < n; ++i)
+            a[i + static_cast<std::size_t>(j) * ld] = nan_below ? Complex{NAN, NAN} : Complex{0.0, 0.0};
+    return a;
+}
+
+// op(A) op(B), op = A, A' (t) or A^H (c), in plain loops.
+ZMatrix zmultiply(const Complex* a, int lda, char ta, const Complex* b, int ldb, char tb, int m, int n, int k) {
+    ZMatrix c(static_cast<std::size_t>(m) * n, Complex{0.0, 0.0});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m; ++i) {
+            Complex s{0.0, 0.0};
+            for (int l = 0; l < k; ++l) {
+                Complex x = ta == 'n' ? a[i + static_cast<std::size_t>(l) * lda] : a[l + static_cast<std::size_t>(i) * lda];
+                Complex y = tb == 'n' ? b[l + static_cast<std::size_t>(j) * ldb] : b[j + static_cast<std::size_t>(l) * ldb];
+                if (ta == 'c') x = conj(x);
+                if (tb == 'c') y = conj(y);
+                s += x * y;
+            }
+            c[i + static_cast<std::size_t>(j) * m] = s;
+        }
+    return c;
+}
+
+double zmax_diff(const Complex* a, int lda, const Complex* b, int ldb, int m, int n) {
+    double d = 0.0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < m; ++i) {
+            const Complex x = a[i + static_cast<std::size_t>(j) * lda] - b[i + static_cast<std::size_t>(j) * ldb];
+            d = std::max(d, std::hypot(x.re, x.im));
+        }
+    return d;
+}
+
+// max |Q^H Q - I| for the m by n Q.
+double unitarity(const Complex* q, int ldq, int m, int n) {
+    const ZMatrix g = zmultiply(q, ldq, 'c', q, ldq, 'n', n, n, m);
+    double d = 0.0;
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const Complex x = g[i + static_cast<std::size_t>(j) * n] - Complex{i == j ? 1.0 : 0.0, 0.0};
+            d = std::max(d, std::hypot(x.re, x.im));
+        }
+    return d;
+}
+
+// Q diag(s) P^H, Q m by k, P^H k by n.
+ZMatrix reassemble(const Complex* q, int ldq, const double* s, const Complex* ph, int ldph, int m, int n, int k) {
+    ZMatrix qs(static_cast<std::size_t>(m) * k);
+    for (int j = 0; j < k; ++j)
+        for (int i = 0; i < m; ++i) qs[i + static_cast<std::size_t>(j) * m] = s[j] * q[i + static_cast<std::size_t>(j) * ldq];
+    return zmultiply(qs.data(), m, 'n', ph, ldph, 'n', m, n, k);
+}
+
+// Length of RWORK that F02XUF uses (that of F02WUF's WORK).
+int xuf_rwork(int n) { return std::max(1, 5 * n); }
+
+// Every combination of WANTQ, WANTP and NCOLB: R = Q S P^H, unitary
+// factors, Q^H B, and the same values whatever is wanted (the iteration on
+// D and E does not depend on the vectors).
+TEST(ComplexSVD, TriangleFactorsForEveryCombination) {
+    for (int n : {1, 2, 3, 8, 33}) {
+        const int lda = n + 2;
+        const ZMatrix r0 = random_triangle(n, lda, 10 + n, true);
+        const ZMatrix b0 = random_zmatrix(n, 3, n, 20 + n);
+        std::vector<double> ref_sv;
+        for (int wq = 1; wq >= 0; --wq)
+            for (int wp = 1; wp >= 0; --wp)
+                for (int ncolb : {0, 3}) {
+                    SCOPED_TRACE("n " + std::to_string(n) + " wantq " + std::to_string(wq) + " wantp " +
+                                 std::to_string(wp) + " ncolb " + std::to_string(ncolb));
+                    ZMatrix a = r0, b = b0, q(static_cast<std::size_t>(n) * n), cw(n + 4, Complex{-7.0, -7.0});
+                    std::vector<double> sv(n), rw(xuf_rwork(n) + 4, -7.0);
+                    int ifail = 0;
+                    F02XUF(n, a.data(), lda, ncolb, b.data(), n, wq, q.data(), n, sv.data(), wp, rw.data(), cw.data(),
+                           ifail);
+                    ASSERT_EQ(ifail, 0);
+                    for (int i = xuf_rwork(n); i < xuf_rwork(n) + 4; ++i) EXPECT_EQ(rw[i], -7.0);
+                    for (int i = n; i < n + 4; ++i) EXPECT_EQ(cw[i].re, -7.0);
+                    for (int i = 1; i < n; ++i) EXPECT_LE(sv[i], sv[i - 1]);
+                    EXPECT_GE(sv[n - 1], 0.0);
+                    if (ref_sv.empty())
+                        ref_sv = sv;
+                    else
+                        EXPECT_TRUE(orth_test::same_bits(sv.data(), ref_sv.data(), n));
+                    EXPECT_GE(rw[n - 1], 1.0);  // the sweep counter
+                    if (wq) {
+                        EXPECT_LE(unitarity(q.data(), n, n, n), 30 * n * kEps);
+                    }
+                    if (wp) {
+                        ZMatrix ph(static_cast<std::size_t>(n) * n);
+                        for (int j = 0; j < n; ++j)
+                            for (int i = 0; i < n; ++i) ph[j + i * n] = a[i + static_cast<std::size_t>(j) * lda];
+                        EXPECT_LE(unitarity(ph.data(), n, n, n), 30 * n * kEps);  // rows of P^H
+                    }
+                    if (wq && wp) {
+                        ZMatrix rt(static_cast<std::size_t>(n) * n, Complex{0.0, 0.0});
+                        for (int j = 0; j < n; ++j)
+                            for (int i = 0; i <= j; ++i) rt[i + j * n] = r0[i + static_cast<std::size_t>(j) * lda];
+                        const ZMatrix back = reassemble(q.data(), n, sv.data(), a.data(), lda, n, n, n);
+                        EXPECT_LE(zmax_diff(back.data(), n, rt.data(), n, n, n), 30 * n * kEps * sv[0]);
+                    }
+                    if (wq && ncolb > 0) {
+                        const ZMatrix qhb = zmultiply(q.data(), n, 'c', b0.data(), n, 'n', n, 3, n);
+                        EXPECT_LE(zmax_diff(qhb.data(), n, b.data(), n, n, 3), 30 * n * kEps);
+                    }
+                    if (ncolb == 0) {
+                        EXPECT_TRUE(orth_test::same_bits(&b[0].re, &b0[0].re, 2 * b.size()));
+                    }
+                }
+    }
+}
+
+// A diagonal matrix with phases: the values are the moduli, sorted; Q
+// and P^H carry the phases and the order.
+TEST(ComplexSVD, DiagonalWithPhases) {
+    const int n = 4;
+    const Complex diag[n] = {{0.0, -2.0}, {3.0, 4.0}, {-1.0, 0.0}, {0.0, 0.5}};
+    ZMatrix a(n * n, Complex{0.0, 0.0}), q(n * n), cw(n);
+    for (int i = 0; i < n; ++i) a[i + i * n] = diag[i];
+    const ZMatrix a0 = a;
+    std::vector<double> sv(n), rw(xuf_rwork(n));
+    int ifail = 0;
+    F02XUF(n, a.data(), n, 0, nullptr, 1, true, q.data(), n, sv.data(), true, rw.data(), cw.data(), ifail);
+    ASSERT_EQ(ifail, 0);
+    const double want[n] = {5.0, 2.0, 1.0, 0.5};
+    for (int i = 0; i < n; ++i) EXPECT_NEAR(sv[i], want[i], 4 * kEps * want[i]);
+    const ZMatrix back = reassemble(q.data(), n, sv.data(), a.data(), n, n, n, n);
+    EXPECT_LE(zmax_diff(back.data(), n, a0.data(), n, n, n), 30 * n * kEps * 5.0);
+}
+
+// A real triangle given as complex: the values of F02WUF, to rounding;
+// with real data every phase is 1 or -1, so Q and P^H stay real.
+TEST(ComplexSVD, RealTriangleAsTheRealRoutine) {
+    for (int n : {2, 7, 30}) {
+        SCOPED_TRACE(n);
+        orth_test::Matrix r = orth_test::random_matrix(n, n, 77 + n);
+        for (int j = 0; j < n; ++j)
+            for (int i = j + 1; i < n; ++i) r[i + j * n] = 0.0;
+        ZMatrix a(static_cast<std::size_t>(n) * n), q(static_cast<std::size_t>(n) * n), cw(n);
+        for (std::size_t i = 0; i < r.size(); ++i) a[i] = Complex{r[i], 0.0};
+        std::vector<double> sv(n), rw(xuf_rwork(n)), rsv(n), rq(static_cast<std::size_t>(n) * n), w(5 * n);
+        int ifail = 0;
+        F02XUF(n, a.data(), n, 0, nullptr, 1, true, q.data(), n, sv.data(), true, rw.data(), cw.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        F02WUF(n, r.data(), n, 0, nullptr, 1, true, rq.data(), n, rsv.data(), true, w.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        for (int i = 0; i < n; ++i) EXPECT_NEAR(sv[i], rsv[i], 30 * n * kEps * rsv[0]);
+        for (const Complex& z : q) EXPECT_EQ(z.im, 0.0);
+        for (const Complex& z : a) EXPECT_EQ(z.im, 0.0);
+    }
+}
+
+// F02UWF's Q^H Y against its Q, F02UXF applying P^H against the P^H it
+// forms, and the real bidiagonal that both reproduce.
+TEST(ComplexSVD, BidiagonalReductionOfATriangle) {
+    for (int n : {1, 2, 3, 9, 40}) {
+        SCOPED_TRACE(n);
+        const ZMatrix r = random_triangle(n, n, 90 + n, true);
+        ZMatrix a = r, q(static_cast<std::size_t>(n) * n), y = random_zmatrix(n, 3, n, 5), cw(n);
+        const ZMatrix y0 = y;
+        std::vector<double> d(n), e(n), rw(2 * n);
+        int ifail = 0;
+        F02UWF(n, a.data(), n, d.data(), e.data(), 3, y.data(), n, true, q.data(), n, cw.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        const ZMatrix qhy = zmultiply(q.data(), n, 'c', y0.data(), n, 'n', n, 3, n);
+        EXPECT_LE(zmax_diff(qhy.data(), n, y.data(), n, n, 3), 30 * n * kEps);
+        ZMatrix z = random_zmatrix(n, 2, n, 6);
+        const ZMatrix z0 = z;
+        F02UXF(n, a.data(), n, 2, z.data(), n, rw.data(), cw.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        F02UXF(n, a.data(), n, 0, nullptr, 1, rw.data(), cw.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        const ZMatrix phz = zmultiply(a.data(), n, 'n', z0.data(), n, 'n', n, 2, n);
+        EXPECT_LE(zmax_diff(phz.data(), n, z.data(), n, n, 2), 30 * n * kEps);
+        ZMatrix bd(static_cast<std::size_t>(n) * n, Complex{0.0, 0.0});
+        for (int i = 0; i < n; ++i) {
+            bd[i + i * n] = Complex{d[i], 0.0};
+            if (i + 1 < n) bd[i + (i + 1) * n] = Complex{e[i], 0.0};
+        }
+        const ZMatrix qb = zmultiply(q.data(), n, 'n', bd.data(), n, 'n', n, n, n);
+        const ZMatrix qbp = zmultiply(qb.data(), n, 'n', a.data(), n, 'n', n, n, n);
+        ZMatrix rt(static_cast<std::size_t>(n) * n, Complex{0.0, 0.0});
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i <= j; ++i) rt[i + j * n] = r[i + j * n];
+        EXPECT_LE(zmax_diff(qbp.data(), n, rt.data(), n, n, n), 30 * n * kEps * 2 * n);
+    }
+}
+
+// F02UYF gives the values and the sweep counter of F02SYF bit for bit,
+// and applies the same real rotations and interchanges to complex B, Y and
+// Z as F02SYF does to their real and imaginary parts.
+TEST(ComplexSVD, IterationAsTheRealOne) {
+    for (int n : {1, 2, 7, 40}) {
+        SCOPED_TRACE(n);
+        orth_test::Matrix d0 = orth_test::random_matrix(n, 1, 300 + n), e0 = orth_test::random_matrix(std::max(n - 1, 1), 1, 400 + n);
+        if (n > 5) {
+            d0[3] = 0.0;
+            d0[n - 1] = 0.0;
+        }
+        const ZMatrix b0 = random_zmatrix(n, 2, n, 1), y0 = random_zmatrix(3, n, 3, 2), z0 = random_zmatrix(n, 4, n, 3);
+        orth_test::Matrix d = d0, e = e0, w(4 * n);
+        ZMatrix b = b0, y = y0, z = z0;
+        int ifail = 0;
+        F02UYF(n, d.data(), e.data(), 2, b.data(), n, 3, y.data(), 3, 4, z.data(), n, w.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        for (int part = 0; part < 2; ++part) {
+            auto take = [&](const ZMatrix& x) {
+                orth_test::Matrix r(x.size());
+                for (std::size_t i = 0; i < x.size(); ++i) r[i] = part ? x[i].im : x[i].re;
+                return r;
+            };
+            orth_test::Matrix rd = d0, re = e0, rb = take(b0), ry = take(y0), rz = take(z0), rw(4 * n);
+            F02SYF(n, rd.data(), re.data(), 2, rb.data(), n, 3, ry.data(), 3, 4, rz.data(), n, rw.data(), ifail);
+            ASSERT_EQ(ifail, 0);
+            EXPECT_TRUE(orth_test::same_bits(d.data(), rd.data(), n));
+            EXPECT_TRUE(orth_test::same_bits(w.data(), rw.data(), 1));
+            EXPECT_TRUE(orth_test::same_bits(take(b).data(), rb.data(), rb.size()));
+            EXPECT_TRUE(orth_test::same_bits(take(y).data(), ry.data(), ry.size()));
+            EXPECT_TRUE(orth_test::same_bits(take(z).data(), rz.data(), rz.size()));
+        }
+    }
+}
+
+// Fast and plain paths of the complex triangle SVD agree bit for bit.
+TEST(ComplexSVD, TriangleSvdOnEveryPath) {
+    for (int n : {3, 17, 64}) {
+        SCOPED_TRACE(n);
+        const ZMatrix r0 = random_triangle(n, n, 500 + n, false), b0 = random_zmatrix(n, 2, n, 7);
+        auto run = [&](ZMatrix& a, ZMatrix& q, ZMatrix& b, std::vector<double>& sv) {
+            a = r0;
+            b = b0;
+            q.assign(static_cast<std::size_t>(n) * n, Complex{0.0, 0.0});
+            sv.assign(n, 0.0);
+            std::vector<double> rw(xuf_rwork(n));
+            ZMatrix cw(n);
+            int ifail = 0;
+            F02XUF(n, a.data(), n, 2, b.data(), n, true, q.data(), n, sv.data(), true, rw.data(), cw.data(), ifail);
+            ASSERT_EQ(ifail, 0);
+        };
+        force_isa(Isa::Baseline);
+        ZMatrix ra, rq, rb;
+        std::vector<double> rs;
+        run(ra, rq, rb, rs);
+        orven_test::on_every_isa([&] {
+            ZMatrix a, q, b;
+            std::vector<double> sv;
+            run(a, q, b, sv);
+            EXPECT_TRUE(orven_test::same_bits(a, ra));
+            EXPECT_TRUE(orven_test::same_bits(q, rq));
+            EXPECT_TRUE(orven_test::same_bits(b, rb));
+            EXPECT_TRUE(orven_test::same_bits(sv, rs));
+        });
+    }
+}
+
+TEST(ComplexSVD, TriangleFailuresAndArgumentErrors) {
+    orven_test::LineCapture cap;
+    // A NaN keeps the iteration from converging: F02XUF reports the count
+    // under its own name, with the two records.
+    ZMatrix a = {{1, 0}, {0, 0}, {NAN, 0}, {2, 1}}, cw(2);
+    std::vector<double> sv(2), rw(10);
+    int ifail = -1;
+    F02XUF(2, a.data(), 2, 0, nullptr, 1, false, nullptr, 1, sv.data(), false, rw.data(), cw.data(), ifail);
+    EXPECT_EQ(ifail, 2);
+    auto lines = cap.shown();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "    The QR algorithm has failed to converge.");
+    EXPECT_EQ(lines[1], "         2 singular values have NOT been found.");
+    EXPECT_EQ(lines[2], " ** ABNORMAL EXIT from ORVEN Library routine F02XUF: IFAIL =     2");
+    EXPECT_EQ(lines[3], " ** ORVEN soft failure - control returned");
+    EXPECT_EQ(cap.lines[1].second.size(), 80u);
+    EXPECT_EQ(rw[1], 101.0);  // 50*N sweeps: the counter started at 1
+
+    // N = 0: success at once, before any check.
+    cap.lines.clear();
+    ifail = -1;
+    F02XUF(0, a.data(), 0, -1, nullptr, 0, true, nullptr, 0, sv.data(), true, rw.data(), cw.data(), ifail);
+    EXPECT_EQ(ifail, 0);
+    EXPECT_TRUE(cap.lines.empty());
+
+    // F02XUF's checks in order, its count record 47 characters long.
+    cap.lines.clear();
+    ifail = -1;
+    F02XUF(2, a.data(), 1, -1, nullptr, 1, true, nullptr, 1, sv.data(), false, rw.data(), cw.data(), ifail);
+    EXPECT_EQ(ifail, -1);
+    lines = cap.shown();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[1], " *****  Parameter  LDA  is invalid in routine  F02XUF  *****");
+    EXPECT_EQ(lines[4], " *****  Parameter  NCOLB  is invalid in routine  F02XUF  *****");
+    EXPECT_EQ(lines[7], " *****  Parameter  LDQ  is invalid in routine  F02XUF  *****");
+    EXPECT_EQ(lines[9], "    The input parameters contained  3 error(s)");
+    EXPECT_EQ(cap.lines[9].second.size(), 47u);
+
+    // The stages: their own names, 80-character count records.
+    struct StageCase {
+        const char* name;
+        std::function<void(int&)> call;
+    };
+    double d[2], e[2];
+    const StageCase stages[] = {
+        {"F02UWF", [&](int& f) { F02UWF(2, a.data(), 1, d, e, 0, nullptr, 1, false, nullptr, 1, cw.data(), f); }},
+        {"F02UXF", [&](int& f) { F02UXF(2, a.data(), 1, 0, nullptr, 1, rw.data(), cw.data(), f); }},
+        {"F02UYF", [&](int& f) { F02UYF(-1, d, e, 0, nullptr, 1, 0, nullptr, 1, 0, nullptr, 1, rw.data(), f); }},
+    };
+    for (const StageCase& c : stages) {
+        SCOPED_TRACE(c.name);
+        cap.lines.clear();
+        ifail = -1;
+        c.call(ifail);
+        EXPECT_EQ(ifail, -1);
+        lines = cap.shown();
+        ASSERT_EQ(lines.size(), 6u);
+        EXPECT_NE(lines[1].find(std::string("is invalid in routine  ") + c.name), std::string::npos);
+        EXPECT_EQ(lines[3], "    The input parameters contained  1 error(s)");
+        EXPECT_EQ(cap.lines[3].second.size(), 80u);
+    }
+}
+
+}  // namespace
