@@ -4,6 +4,12 @@
 //   F01QCF  A = Q (R; 0), M >= N          F01QDF  B := Q*B or Q'*B
 //   F01QEF  the first NCOLQ columns of Q  F01QJF  A = (R 0) P', M <= N
 //   F01QKF  the first NROWP rows of P'    F02WEX  reflector of a split vector
+// and their complex counterparts (reflector (THETA, z): THETA = 0 identity;
+// Re THETA <= 0 a phase, THETA on the diagonal; Re THETA > 0 the reflector
+// I - (1 + i*Im THETA)*u*u^H, u = (Re THETA; z)), R with a real diagonal:
+//   F01RCF  A = Q (R; 0), M >= N          F01RDF  B := Q*B or Q^H*B
+//   F01REF  the first NCOLQ columns of Q  F01RJF  A = (R 0) P^H, M <= N
+//   F01RKF  the first NROWP rows of P^H   F02XEX  reflector of a split vector
 // The older, rotation-based SVD path (behind the least-squares solver):
 //   F01QAF  QR with scaled reflectors H = I - u*u'/zeta, overflow-safe
 //   F01LZF  triangle to bidiagonal by rotations, tangents kept in place
@@ -23,6 +29,8 @@
 // arguments are bool; a logical in/out argument is bool&.
 #pragma once
 
+#include "orven/complex.hpp"
+
 namespace orven {
 
 // ---------------------------------------------------------------- QR and RQ
@@ -37,6 +45,17 @@ void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const doub
             double* WORK, int& IFAIL);
 void F02WEX(int N1, int N2, double& ALPHA, double* X1, int INCX1, double* X2, int INCX2,
             double TOL, double& ZETA);
+
+void F01RCF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL);
+void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Complex* THETA,
+            int NCOLB, Complex* B, int LDB, Complex* WORK, int& IFAIL);
+void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Complex* THETA,
+            Complex* WORK, int& IFAIL);
+void F01RJF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL);
+void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA,
+            Complex* WORK, int& IFAIL);
+void F02XEX(int N1, int N2, Complex& ALPHA, Complex* X1, int INCX1, Complex* X2, int INCX2,
+            double TOL, Complex& THETA);
 
 // ------------------------------------------------- scaled reflectors, rotations
 

@@ -6,6 +6,7 @@
 #include "orven/kernels.hpp"
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
+#include "complex_reflector.hpp"
 #include "scalar.hpp"
 
 namespace orven {
@@ -92,47 +93,8 @@ void F06FRF(int N, double& ALPHA, double* X, int INCX, double TOL, double& ZETA)
 // [1, sqrt(2)] and Im THETA = tau, the imaginary part of the weight
 // 1 + i*tau.  INCX >= 1.
 void F06HRF(int N, Complex& ALPHA, Complex* X, int INCX, double TOL, Complex& THETA) {
-    const double ar = ALPHA.re, ai = ALPHA.im;
-    double scale = 0.0, ssq = 1.0;
-    bool negligible = N < 1 || (N == 1 && is_zero(X[0]));
-    if (!negligible) {
-        F06KJF(N, X, INCX, scale, ssq);
-        negligible = scale == 0.0 ||
-                     scale <= std::max(eps() * std::max(std::fabs(ar), std::fabs(ai)), TOL);
-    }
-    if (negligible) {
-        if (ai == 0.0) {
-            THETA = Complex{0.0, 0.0};
-        } else {
-            const double m = A02ABF(ar, ai);
-            const double beta = ar >= 0.0 ? -m : m;
-            THETA = conj(ALPHA) / beta;
-            ALPHA = Complex{beta, 0.0};
-        }
-        return;
-    }
-    if (ar == 0.0 && ai == 0.0) {
-        THETA = Complex{1.0, 0.0};
-        const double beta = scale * std::sqrt(ssq);
-        F06JDF(N, -1.0 / beta, X, INCX);
-        ALPHA = Complex{beta, 0.0};
-        return;
-    }
-    F06KJF(1, &ALPHA, 1, scale, ssq);
-    const double b = scale * std::sqrt(ssq);
-    const double zeta = std::sqrt((std::fabs(ar) + b) / b);
-    const double beta = ar > 0.0 ? -b : b;
-    if (ai == 0.0) {
-        F06JDF(N, -1.0 / (zeta * beta), X, INCX);
-        THETA = Complex{zeta, 0.0};
-    } else {
-        const double tau = ai / (beta - ar);
-        // -1/(beta*zeta*conj(w)) with w = 1 + i*tau.
-        const double d = beta * zeta;
-        F06GDF(N, Complex{-1.0, 0.0} / Complex{d, -(d * tau)}, X, INCX);
-        THETA = Complex{zeta, tau};
-    }
-    ALPHA = Complex{beta, 0.0};
+    kern::ComplexPieces<1> x{{N}, {X}, {INCX}};
+    kern::complex_reflector(N < 1 || (N == 1 && is_zero(X[0])), x, ALPHA, TOL, eps(), THETA);
 }
 
 }  // namespace orven

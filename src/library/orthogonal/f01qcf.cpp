@@ -1,11 +1,6 @@
-#include <algorithm>
-
 #include "common.hpp"
-#include "orven/kernels.hpp"
-#include "orven/matrix.hpp"
+#include "householder.hpp"
 #include "orven/orthogonal.hpp"
-#include "orven/rotations.hpp"
-#include "panels.hpp"
 
 namespace orven {
 
@@ -28,25 +23,7 @@ void F01QCF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QCF", 46);
         return;
     }
-    if (!orth::qr_panels(M, N, A, LDA, ZETA)) {
-        Mat a(A, LDA);
-        Vec zeta(ZETA);
-        for (int k = 1, kend = std::min(M - 1, N); k <= kend; ++k) {
-            F06FRF(M - k, a(k, k), a.at(k + 1, k), 1, 0.0, zeta(k));
-            if (zeta(k) > 0.0 && k < N) {
-                // H_k on columns k+1..N: u_k = A(k..M, k) with zeta_k in
-                // place of the diagonal for the two kernel calls.
-                const double kept = a(k, k);
-                a(k, k) = zeta(k);
-                F06PAF('T', M - k + 1, N - k, 1.0, a.at(k, k + 1), LDA, a.at(k, k), 1, 0.0,
-                       zeta.at(k + 1), 1);
-                F06PMF(M - k + 1, N - k, -1.0, a.at(k, k), 1, zeta.at(k + 1), 1, a.at(k, k + 1),
-                       LDA);
-                a(k, k) = kept;
-            }
-        }
-    }
-    if (M == N) ZETA[N - 1] = 0.0;
+    orth::qr_factor(M, N, A, LDA, ZETA);
     IFAIL = 0;
 }
 

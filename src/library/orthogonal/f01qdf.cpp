@@ -1,10 +1,8 @@
 #include <algorithm>
 
 #include "common.hpp"
-#include "orven/kernels.hpp"
-#include "orven/matrix.hpp"
+#include "householder.hpp"
 #include "orven/orthogonal.hpp"
-#include "panels.hpp"
 
 namespace orven {
 
@@ -36,23 +34,8 @@ void F01QDF(char TRANS, char WHERET, int M, int N, double* A, int LDA, const dou
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QDF", 46);
         return;
     }
-    const bool sep = wheret == 'S';
-    const bool forward = trans != 'N';  // Q' B = H_N ... H_1 B
-    if (!orth::apply_q_panels(forward, sep, M, N, A, LDA, ZETA, NCOLB, B, LDB)) {
-        // The diagonal of A is lent to zeta_k during each kernel pair and
-        // restored at once; the caller's A is otherwise read only.
-        Mat a(A, LDA);
-        for (int step = 1; step <= N; ++step) {
-            const int k = forward ? step : N + 1 - step;
-            const double zk = sep ? ZETA[k - 1] : a(k, k);
-            if (!(zk > 0.0)) continue;
-            const double kept = a(k, k);
-            a(k, k) = zk;
-            F06PAF('T', M - k + 1, NCOLB, 1.0, B + (k - 1), LDB, a.at(k, k), 1, 0.0, WORK, 1);
-            F06PMF(M - k + 1, NCOLB, -1.0, a.at(k, k), 1, WORK, 1, B + (k - 1), LDB);
-            a(k, k) = kept;
-        }
-    }
+    // Q' B = H_N ... H_1 B: the reflectors in increasing order.
+    orth::apply_q(trans != 'N', wheret == 'S', M, N, A, LDA, ZETA, NCOLB, B, LDB, WORK);
     IFAIL = 0;
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "common.hpp"
+#include "householder.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
@@ -72,22 +73,7 @@ void F01QJF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QJF", 46);
         return;
     }
-    Mat a(A, LDA);
-    Vec zeta(ZETA);
-    const int t = M < N ? M + 1 : M;  // first trailing column
-    const int nt = N - M;
-    for (int k = M; k >= 1; --k) {
-        double alpha = a(k, k);
-        F02WEX(k - 1, nt, alpha, a.at(k, 1), LDA, a.at(k, t), LDA, 0.0, zeta(k));
-        if (zeta(k) > 0.0 && k > 1) {
-            a(k, k) = zeta(k);
-            F06PAF('N', k - 1, k, 1.0, A, LDA, a.at(k, 1), LDA, 0.0, ZETA, 1);
-            F06PAF('N', k - 1, nt, 1.0, a.at(1, t), LDA, a.at(k, t), LDA, 1.0, ZETA, 1);
-            F06PMF(k - 1, k, -1.0, ZETA, 1, a.at(k, 1), LDA, A, LDA);
-            F06PMF(k - 1, nt, -1.0, ZETA, 1, a.at(k, t), LDA, a.at(1, t), LDA);
-        }
-        a(k, k) = alpha;
-    }
+    orth::rq_factor(M, N, A, LDA, ZETA);
     IFAIL = 0;
 }
 

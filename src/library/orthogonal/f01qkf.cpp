@@ -1,10 +1,8 @@
 #include <algorithm>
 
 #include "common.hpp"
-#include "orven/kernels.hpp"
-#include "orven/matrix.hpp"
+#include "householder.hpp"
 #include "orven/orthogonal.hpp"
-#include "orven/rotations.hpp"
 
 namespace orven {
 
@@ -30,42 +28,7 @@ void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const doub
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QKF", 46);
         return;
     }
-    const bool sep = wheret == 'S';
-    Mat a(A, LDA);
-    const int t = M < N ? M + 1 : M;
-    const int nt = N - M;
-    const int nx = NROWP - M;  // extra rows of (0 I), when positive
-    if (M > 1) F06QHF('U', M - 1, M - 1, 0.0, 0.0, a.at(1, 2), LDA);
-    if (nx > 0) {
-        F06QHF('G', nx, M, 0.0, 0.0, a.at(M + 1, 1), LDA);
-        F06QHF('G', nx, nt, 0.0, 1.0, a.at(M + 1, t), LDA);
-    }
-    for (int k = 1; k <= M; ++k) {
-        const double zk = sep ? ZETA[k - 1] : a(k, k);
-        if (zk > 0.0) {
-            a(k, k) = zk;
-            if (k > 1) {
-                F06PAF('N', k - 1, k - 1, 1.0, A, LDA, a.at(k, 1), LDA, 0.0, WORK, 1);
-                F06PAF('N', k - 1, nt, 1.0, a.at(1, t), LDA, a.at(k, t), LDA, 1.0, WORK, 1);
-                F06PMF(k - 1, k, -1.0, WORK, 1, a.at(k, 1), LDA, A, LDA);
-                F06PMF(k - 1, nt, -1.0, WORK, 1, a.at(k, t), LDA, a.at(1, t), LDA);
-            }
-            if (nx > 0) {
-                double* w = WORK + (k - 1);
-                F06PAF('N', nx, nt, 1.0, a.at(M + 1, t), LDA, a.at(k, t), LDA, 0.0, w, 1);
-                F06PAF('N', nx, k - 1, 1.0, a.at(M + 1, 1), LDA, a.at(k, 1), LDA, 1.0, w, 1);
-                F06PMF(nx, k, -1.0, w, 1, a.at(k, 1), LDA, a.at(M + 1, 1), LDA);
-                F06PMF(nx, nt, -1.0, w, 1, a.at(k, t), LDA, a.at(M + 1, t), LDA);
-            }
-            F06EDF(k, -zk, a.at(k, 1), LDA);
-            F06EDF(nt, -zk, a.at(k, t), LDA);
-            a(k, k) = a(k, k) + 1.0;
-        } else {
-            a(k, k) = 1.0;
-            F06FBF(k - 1, 0.0, a.at(k, 1), LDA);
-            F06FBF(nt, 0.0, a.at(k, t), LDA);
-        }
-    }
+    orth::form_p(wheret == 'S', M, N, NROWP, A, LDA, ZETA, WORK);
     IFAIL = 0;
 }
 
