@@ -589,33 +589,43 @@ ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit
         for (int s = 0; s < n; ++s) {
             const long k = upper ? n - 1 - s : s;
             R x = zload<V, G>(row(k));
-            MV z[G];
-            bool any = false;
+            // The lanes whose x(k) is not zero take this step: those where
+            // a bit other than the signs is set in either part.  (One
+            // integer test per vector, which AVX-512F keeps in a mask
+            // register.)
+            MV take[G];
+            bool live = false;
 #pragma GCC unroll 8
             for (int g = 0; g < G; ++g) {
-                z[g] = (x.re[g] == 0.0) & (x.im[g] == 0.0);
-                for (int e = 0; e < W; ++e) any = any || z[g][e] == 0;
+                take[g] = ((MV)x.re[g] | (MV)x.im[g]) << 1;
+                for (int e = 0; e < W; ++e) live = live || take[g][e] != 0;
             }
-            if (!any) continue;  // every lane skips this step
+            if (!live) continue;  // every lane skips this step
             if (nounit) {
                 const R q = zdiv(x, a(k, k));
 #pragma GCC unroll 8
                 for (int g = 0; g < G; ++g) {
-                    x.re[g] = z[g] ? x.re[g] : q.re[g];
-                    x.im[g] = z[g] ? x.im[g] : q.im[g];
+                    x.re[g] = take[g] != 0 ? q.re[g] : x.re[g];
+                    x.im[g] = take[g] != 0 ? q.im[g] : x.im[g];
                 }
                 zstore(row(k), x);
             }
             const long lo = upper ? 0 : k + 1, hi = upper ? k : n;
             for (long i = lo; i < hi; ++i) {
-                R y = zload<V, G>(row(i));
-                const R u = zsub_mul(y, a(i, k), x);
+                double* p = row(i);
+                const Complex c = a(i, k);
 #pragma GCC unroll 8
                 for (int g = 0; g < G; ++g) {
-                    y.re[g] = z[g] ? y.re[g] : u.re[g];
-                    y.im[g] = z[g] ? y.im[g] : u.im[g];
+                    V yr, yi;
+                    std::memcpy(&yr, p + g * W, sizeof(V));
+                    std::memcpy(&yi, p + L + g * W, sizeof(V));
+                    const V nr = yr - (c.re * x.re[g] - c.im * x.im[g]);
+                    const V ni = yi - (c.re * x.im[g] + c.im * x.re[g]);
+                    yr = take[g] != 0 ? nr : yr;
+                    yi = take[g] != 0 ? ni : yi;
+                    std::memcpy(p + g * W, &yr, sizeof(V));
+                    std::memcpy(p + L + g * W, &yi, sizeof(V));
                 }
-                zstore(row(i), y);
             }
         }
         return;
