@@ -21,6 +21,11 @@
 //   F02WEF  A = Q S P' for any M by N A       F02WUF  the same for a triangle
 //   F02SWF  triangle to bidiagonal, Q formed   F02SXF  P' from the tangents
 //   F02SYF  bidiagonal singular values (superdiagonal E(1..N-1)), sorted
+// Complex SVD (real bidiagonal, the real iteration's rotations applied to
+// complex matrices):
+//   F02XEF  A = Q S P^H for any M by N A      F02XUF  the same for a triangle
+//   F02UWF  triangle to real bidiagonal        F02UXF  P^H from tangents and phases
+//   F02UYF  F02SYF on complex B, Y, Z
 //
 // Failures: the routines of the first and last groups count their invalid
 // arguments, report each one and leave with IFAIL = -1; the older routines
@@ -112,6 +117,8 @@ bool F04JGX(double X, double D, double SMALL);
 // M or N is 0 (nothing is touched).  Callers that size WORK from user input
 // check it against this before the call.
 long f02wef_work_length(int M, int N, int NCOLB, bool WANTQ, bool WANTP);
+// The same for F02XEF: the lengths of RWORK and CWORK (0 when M or N is 0).
+void f02xef_work_lengths(int M, int N, int NCOLB, bool WANTQ, bool WANTP, long& LRWORK, long& LCWORK);
 
 // ---------------------------------------------- triangle SVD with sequences
 
@@ -127,5 +134,21 @@ void F02XUU(int MODE, double DL, double EL, double DKM1, double DK, double EKM2,
             double& C, double& S);
 void F02XUV(char SHIFT, int L, int K, double* D, double* E, double C, double S, bool WANTLT,
             double* CL, double* SL, bool WANTRT, double* CR, double* SR);
+
+// ------------------------------------------------------------- complex SVD
+// Their real twins' arguments with complex matrices; the bidiagonal matrix
+// and the singular values stay real.
+
+void F02XEF(int M, int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ,
+            Complex* Q, int LDQ, double* SV, bool WANTP, Complex* PH, int LDPH, double* RWORK,
+            Complex* CWORK, int& IFAIL);
+void F02XUF(int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q,
+            int LDQ, double* SV, bool WANTP, double* RWORK, Complex* CWORK, int& IFAIL);
+void F02UWF(int N, Complex* A, int LDA, double* D, double* E, int NCOLY, Complex* Y, int LDY,
+            bool WANTQ, Complex* Q, int LDQ, Complex* CWORK, int& IFAIL);
+void F02UXF(int N, Complex* A, int LDA, int NCOLY, Complex* Y, int LDY, double* RWORK, Complex* CWORK,
+            int& IFAIL);
+void F02UYF(int N, double* D, double* E, int NCOLB, Complex* B, int LDB, int NROWY, Complex* Y,
+            int LDY, int NCOLZ, Complex* Z, int LDZ, double* WORK, int& IFAIL);
 
 }  // namespace orven

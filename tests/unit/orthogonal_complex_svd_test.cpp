@@ -356,4 +356,256 @@ TEST(ComplexSVD, TriangleFailuresAndArgumentErrors) {
     }
 }
 
+// An n by n unitary matrix: Q of the QR factorization of a random one.
+ZMatrix random_unitary(int n, unsigned seed) {
+    ZMatrix a = random_zmatrix(n, n, n, seed), theta(n), work(n);
+    int ifail = 0;
+    F01RCF(n, n, a.data(), n, theta.data(), ifail);
+    F01REF('S', n, n, n, a.data(), n, theta.data(), work.data(), ifail);
+    return a;
+}
+
+// U diag(s) V^H, m by n, with the given singular values.
+ZMatrix with_singular_values(int m, int n, const std::vector<double>& s, unsigned seed) {
+    ZMatrix u = random_unitary(m, seed);
+    const ZMatrix v = random_unitary(n, seed + 1);
+    const int k = std::min(m, n);
+    for (int j = 0; j < k; ++j)
+        for (int i = 0; i < m; ++i) u[i + static_cast<std::size_t>(j) * m] = s[j] * u[i + static_cast<std::size_t>(j) * m];
+    return zmultiply(u.data(), m, 'n', v.data(), n, 'c', m, n, k);
+}
+
+// What F02XEF returned as Q (m by k) and P^H (k by n), by case.
+struct Factors {
+    ZMatrix q, ph;
+    int ldph = 0;
+    bool haveq = false, havep = false;
+};
+Factors factors_of(int m, int n, bool wq, bool wp, const ZMatrix& a, int lda, const ZMatrix& q, const ZMatrix& ph,
+                   int ldph) {
+    const int k = std::min(m, n);
+    Factors f;
+    auto top_rows = [&] {
+        f.havep = true;
+        f.ph.assign(static_cast<std::size_t>(k) * n, Complex{0.0, 0.0});
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < k; ++i) f.ph[i + static_cast<std::size_t>(j) * k] = a[i + static_cast<std::size_t>(j) * lda];
+        f.ldph = k;
+    };
+    if (m >= n) {
+        if (wq) {
+            f.haveq = true;
+            f.q.assign(static_cast<std::size_t>(m) * k, Complex{0.0, 0.0});
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < m; ++i) f.q[i + static_cast<std::size_t>(j) * m] = a[i + static_cast<std::size_t>(j) * lda];
+            if (wp) {
+                f.havep = true;
+                f.ph = ph;
+                f.ldph = ldph;
+            }
+        } else if (wp) {
+            top_rows();
+        }
+    } else {
+        if (wq) {
+            f.haveq = true;
+            f.q = q;
+        }
+        if (wp) top_rows();
+    }
+    return f;
+}
+
+// Every combination of WANTQ, WANTP and NCOLB on tall, square and wide
+// matrices with known singular values: the values, A = Q S P^H, unitarity,
+// Q^H B, and neither work array written beyond its stated length.
+TEST(ComplexSVD, DriverFactorsForEveryCombination) {
+    const int cases[][2] = {{1, 1}, {6, 1}, {1, 5}, {5, 5}, {9, 6}, {6, 9}, {40, 40}, {70, 31}, {31, 70}};
+    unsigned seed = 3;
+    for (auto [m, n] : cases) {
+        const int k = std::min(m, n);
+        std::vector<double> s(k);
+        for (int i = 0; i < k; ++i) s[i] = std::pow(10.0, -6.0 * i / std::max(k - 1, 1));
+        if (k > 4) s[k - 1] = s[k - 2] = 0.0;  // rank-deficient
+        const ZMatrix a0 = with_singular_values(m, n, s, seed);
+        seed += 2;
+        for (int wq = 0; wq < 2; ++wq)
+            for (int wp = 0; wp < 2; ++wp)
+                for (int ncolb : {0, 2}) {
+                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + " wantq " + std::to_string(wq) +
+                                 " wantp " + std::to_string(wp) + " ncolb " + std::to_string(ncolb));
+                    const int lda = m + 1;
+                    ZMatrix a(static_cast<std::size_t>(lda) * n);
+                    for (int j = 0; j < n; ++j)
+                        for (int i = 0; i < m; ++i) a[i + static_cast<std::size_t>(j) * lda] = a0[i + static_cast<std::size_t>(j) * m];
+                    const ZMatrix b0 = random_zmatrix(m, 2, m, seed);
+                    ZMatrix b = b0, q(static_cast<std::size_t>(m) * m), ph(static_cast<std::size_t>(n) * n);
+                    std::vector<double> sv(k);
+                    long lr, lc;
+                    f02xef_work_lengths(m, n, ncolb, wq, wp, lr, lc);
+                    ASSERT_GE(lr, 1);
+                    ASSERT_GE(lc, 1);
+                    std::vector<double> rw(lr + 8, -777.0);
+                    ZMatrix cw(lc + 8, Complex{-777.0, -777.0});
+                    int ifail = -1;
+                    F02XEF(m, n, a.data(), lda, ncolb, b.data(), m, wq, q.data(), m, sv.data(), wp, ph.data(), n,
+                           rw.data(), cw.data(), ifail);
+                    ASSERT_EQ(ifail, 0);
+                    for (long i = lr; i < lr + 8; ++i) EXPECT_EQ(rw[i], -777.0) << "RWORK beyond its length";
+                    for (long i = lc; i < lc + 8; ++i) EXPECT_EQ(cw[i].re, -777.0) << "CWORK beyond its length";
+                    for (int i = 0; i < k; ++i) {
+                        EXPECT_NEAR(sv[i], s[i], 30 * std::max(m, n) * kEps * s[0]);
+                        if (i > 0) {
+                            EXPECT_LE(sv[i], sv[i - 1]);
+                        }
+                    }
+                    EXPECT_GE(rw[k - 1], 1.0);  // the sweep counter
+                    const Factors f = factors_of(m, n, wq, wp, a, lda, q, ph, n);
+                    if (f.haveq) {
+                        EXPECT_LE(unitarity(f.q.data(), m, m, k), 30 * m * kEps);
+                    }
+                    if (f.havep) {
+                        ZMatrix p(static_cast<std::size_t>(n) * k);  // P = (P^H)^H, n by k
+                        for (int j = 0; j < n; ++j)
+                            for (int i = 0; i < k; ++i) p[j + static_cast<std::size_t>(i) * n] = conj(f.ph[i + static_cast<std::size_t>(j) * f.ldph]);
+                        EXPECT_LE(unitarity(p.data(), n, n, k), 30 * n * kEps);
+                    }
+                    if (f.haveq && f.havep) {
+                        const ZMatrix back = reassemble(f.q.data(), m, sv.data(), f.ph.data(), f.ldph, m, n, k);
+                        EXPECT_LE(zmax_diff(back.data(), m, a0.data(), m, m, n), 30 * std::max(m, n) * kEps * s[0]);
+                    }
+                    if (f.haveq && ncolb > 0) {
+                        const ZMatrix qhb = zmultiply(f.q.data(), m, 'c', b0.data(), m, 'n', k, 2, m);
+                        EXPECT_LE(zmax_diff(qhb.data(), k, b.data(), m, k, 2), 30 * m * kEps);
+                    }
+                    if (ncolb == 0) {
+                        EXPECT_TRUE(orven_test::same_bits(b, b0));
+                    }
+                }
+    }
+}
+
+// A real matrix given as complex: the singular values of F02WEF.
+TEST(ComplexSVD, DriverOnARealMatrixAsF02WEF) {
+    for (auto [m, n] : {std::pair{12, 7}, std::pair{7, 12}, std::pair{30, 30}}) {
+        SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n));
+        const int k = std::min(m, n);
+        orth_test::Matrix r = orth_test::random_matrix(m, n, 60 + m);
+        ZMatrix a(r.size());
+        for (std::size_t i = 0; i < r.size(); ++i) a[i] = Complex{r[i], 0.0};
+        std::vector<double> sv(k), rsv(k);
+        long lr, lc;
+        f02xef_work_lengths(m, n, 0, false, false, lr, lc);
+        std::vector<double> rw(lr), w(f02wef_work_length(m, n, 0, false, false));
+        ZMatrix cw(lc);
+        int ifail = 0;
+        F02XEF(m, n, a.data(), m, 0, nullptr, 1, false, nullptr, 1, sv.data(), false, nullptr, 1, rw.data(),
+               cw.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        F02WEF(m, n, r.data(), m, 0, nullptr, 1, false, nullptr, 1, rsv.data(), false, nullptr, 1, w.data(), ifail);
+        ASSERT_EQ(ifail, 0);
+        for (int i = 0; i < k; ++i) EXPECT_NEAR(sv[i], rsv[i], 30 * std::max(m, n) * kEps * rsv[0]);
+    }
+}
+
+// The driver with every combination of factors, tall and wide, with zeros,
+// infinities and NaNs: every output as on the baseline path.
+TEST(ComplexSVD, DriverOnEveryPath) {
+    unsigned seed = 700;
+    for (auto [m, n] : {std::pair{9, 4}, std::pair{4, 9}, std::pair{33, 33}, std::pair{60, 35}, std::pair{35, 60}})
+        for (bool nonfinite : {false, true})
+            for (int wq = 0; wq < 2; ++wq)
+                for (int wp = 0; wp < 2; ++wp) {
+                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + (nonfinite ? " nonfinite" : "") +
+                                 " wantq " + std::to_string(wq) + " wantp " + std::to_string(wp));
+                    const int lda = m + 1, k = std::min(m, n);
+                    ZMatrix a0 = random_zmatrix(m, n, lda, seed++);
+                    for (int j = 0; j < n; j += 3) a0[2 + static_cast<std::size_t>(j) * lda] = Complex{0.0, 0.0};
+                    if (nonfinite) {
+                        a0[1] = Complex{INFINITY, 0.0};
+                        a0[lda + 2] = Complex{0.0, NAN};
+                    }
+                    const ZMatrix b0 = random_zmatrix(m, 3, m, seed++);
+                    long lr, lc;
+                    f02xef_work_lengths(m, n, 3, wq, wp, lr, lc);
+                    auto run = [&](ZMatrix& a, ZMatrix& q, ZMatrix& ph, ZMatrix& b, std::vector<double>& sv,
+                                   std::vector<double>& rw) {
+                        a = a0;
+                        b = b0;
+                        q.assign(static_cast<std::size_t>(m) * m, Complex{0.0, 0.0});
+                        ph.assign(static_cast<std::size_t>(n) * n, Complex{0.0, 0.0});
+                        sv.assign(k, 0.0);
+                        rw.assign(lr, 0.0);
+                        ZMatrix cw(lc);
+                        int ifail = 1;
+                        F02XEF(m, n, a.data(), lda, 3, b.data(), m, wq, q.data(), m, sv.data(), wp, ph.data(), n,
+                               rw.data(), cw.data(), ifail);
+                        EXPECT_TRUE(ifail == 0 || nonfinite);
+                    };
+                    force_isa(Isa::Baseline);
+                    ZMatrix ra, rq, rp, rb;
+                    std::vector<double> rs, rr;
+                    run(ra, rq, rp, rb, rs, rr);
+                    orven_test::on_every_isa([&] {
+                        ZMatrix aa, qq, pp, bb;
+                        std::vector<double> ss, rw;
+                        run(aa, qq, pp, bb, ss, rw);
+                        EXPECT_TRUE(orven_test::same_bits(aa, ra));
+                        EXPECT_TRUE(orven_test::same_bits(qq, rq));
+                        EXPECT_TRUE(orven_test::same_bits(pp, rp));
+                        EXPECT_TRUE(orven_test::same_bits(bb, rb));
+                        EXPECT_TRUE(orven_test::same_bits(ss, rs));
+                        EXPECT_TRUE(orth_test::same_bits(rw.data(), rr.data(), k));
+                    });
+                }
+}
+
+TEST(ComplexSVD, DriverFailuresAndArgumentErrors) {
+    orven_test::LineCapture cap;
+    // M or N zero: success at once, even with other arguments invalid.
+    Complex x[1] = {{5.0, 1.0}};
+    double rw[16] = {};
+    int ifail = -1;
+    F02XEF(0, 3, x, -1, -2, x, 0, true, x, 0, rw, true, x, 0, rw, x, ifail);
+    EXPECT_EQ(ifail, 0);
+    F02XEF(3, 0, x, -1, -2, x, 0, true, x, 0, rw, true, x, 0, rw, x, ifail);
+    EXPECT_EQ(ifail, 0);
+    EXPECT_TRUE(cap.lines.empty());
+
+    // The checks in order, "LDPH" by its name, the count record 47 long.
+    ZMatrix a(16), cw(16);
+    ifail = -1;
+    F02XEF(3, 2, a.data(), 2, -1, a.data(), 1, true, a.data(), 1, rw, true, a.data(), 1, rw, cw.data(), ifail);
+    EXPECT_EQ(ifail, -1);
+    auto lines = cap.shown();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[1], " *****  Parameter  LDA  is invalid in routine  F02XEF  *****");
+    EXPECT_EQ(lines[2], "        Value supplied is      2");
+    EXPECT_EQ(lines[4], " *****  Parameter  NCOLB  is invalid in routine  F02XEF  *****");
+    EXPECT_EQ(lines[7], " *****  Parameter  LDPH  is invalid in routine  F02XEF  *****");
+    EXPECT_EQ(lines[9], "    The input parameters contained  3 error(s)");
+    EXPECT_EQ(cap.lines[9].second.size(), 47u);
+    // LDQ is checked only for M < N with WANTQ.
+    cap.lines.clear();
+    F02XEF(2, 3, a.data(), 2, 0, a.data(), 1, true, a.data(), 1, rw, true, a.data(), 1, rw, cw.data(), ifail);
+    lines = cap.shown();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], " *****  Parameter  LDQ  is invalid in routine  F02XEF  *****");
+
+    // A NaN keeps the iteration from converging: the count K under
+    // F02XEF's name, with the two records.
+    cap.lines.clear();
+    ZMatrix z = {{1, 0}, {0, 1}, {NAN, 0}, {2, 1}};
+    double sv[2];
+    ifail = -1;
+    F02XEF(2, 2, z.data(), 2, 0, nullptr, 1, false, nullptr, 1, sv, false, nullptr, 1, rw, cw.data(), ifail);
+    EXPECT_EQ(ifail, 2);
+    lines = cap.shown();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "    The QR algorithm has failed to converge.");
+    EXPECT_EQ(lines[1], "         2 singular values have NOT been found.");
+    EXPECT_EQ(lines[2], " ** ABNORMAL EXIT from ORVEN Library routine F02XEF: IFAIL =     2");
+    EXPECT_EQ(rw[1], 101.0);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <type_traits>
 
+#include "by_element.hpp"
 #include "common.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
@@ -45,6 +47,121 @@ long wuf_length(long n, int NCOLB, bool WANTQ, bool WANTP) {
     return n - 1 + syf_length(n, NCOLB > 0 || WANTQ, WANTP);
 }
 
+// The stages of the driver by element type: QR, Q'B or Q^H B, the first
+// N columns of Q; RQ, the first M rows of P' or P^H; the SVD of the
+// triangle, whose real work is W (at the work area's offset in WORK) for
+// the real routine, RW (from RWORK(1)) and complex scratch W for the
+// complex one.
+void qr(int M, int N, double* A, int LDA, double* Z) {
+    int ifl = 1;
+    F01QCF(M, N, A, LDA, Z, ifl);
+}
+void qr(int M, int N, Complex* A, int LDA, Complex* Z) {
+    int ifl = 1;
+    F01RCF(M, N, A, LDA, Z, ifl);
+}
+void apply_qh(int M, int N, double* A, int LDA, const double* Z, int NCOLB, double* B, int LDB, double* W) {
+    int ifl = 1;
+    F01QDF('T', 'S', M, N, A, LDA, Z, NCOLB, B, LDB, W, ifl);
+}
+void apply_qh(int M, int N, Complex* A, int LDA, const Complex* Z, int NCOLB, Complex* B, int LDB, Complex* W) {
+    int ifl = 1;
+    F01RDF('C', 'S', M, N, A, LDA, Z, NCOLB, B, LDB, W, ifl);
+}
+void form_q(int M, int N, double* A, int LDA, const double* Z, double* W) {
+    int ifl = 1;
+    F01QEF('S', M, N, N, A, LDA, Z, W, ifl);
+}
+void form_q(int M, int N, Complex* A, int LDA, const Complex* Z, Complex* W) {
+    int ifl = 1;
+    F01REF('S', M, N, N, A, LDA, Z, W, ifl);
+}
+void rq(int M, int N, double* A, int LDA, double* Z) {
+    int ifl = 1;
+    F01QJF(M, N, A, LDA, Z, ifl);
+}
+void rq(int M, int N, Complex* A, int LDA, Complex* Z) {
+    int ifl = 1;
+    F01RJF(M, N, A, LDA, Z, ifl);
+}
+void form_p(int M, int N, double* A, int LDA, const double* Z, double* W) {
+    int ifl = 1;
+    F01QKF('S', M, N, M, A, LDA, Z, W, ifl);
+}
+void form_p(int M, int N, Complex* A, int LDA, const Complex* Z, Complex* W) {
+    int ifl = 1;
+    F01RKF('S', M, N, M, A, LDA, Z, W, ifl);
+}
+void triangle_svd(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ, double* Q, int LDQ,
+                  double* SV, bool WANTP, double* W, double* /*RW*/, int& code) {
+    F02WUF(N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, W, code);
+}
+void triangle_svd(int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q, int LDQ,
+                  double* SV, bool WANTP, Complex* W, double* RW, int& code) {
+    F02XUF(N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, RW, W, code);
+}
+
+// F02WEF (T = double; RWORK is WORK) and F02XEF (T = Complex): the
+// factorization, the SVD of its triangle and the products that join them.
+// WORK is laid out as Layout says (the reflector scalars, the scratch of
+// the QR stages, the triangle's work area and the row or column buffer);
+// the real iteration's work of the complex routine is RWORK from RWORK(1).
+template <class T>
+void svd_driver(int M, int N, T* A, int LDA, int NCOLB, T* B, int LDB, bool WANTQ, T* Q, int LDQ, double* SV,
+                bool WANTP, T* PT, int LDPT, double* RWORK, T* WORK, int& IFAIL, const char* SRNAME,
+                const char* PTNAME) {
+    if (M == 0 || N == 0) {
+        IFAIL = 0;
+        return;
+    }
+    int nerr = 0;
+    if (M < 0) P01ABY(M, "M", IFAIL, nerr, SRNAME);
+    if (N < 0) P01ABY(N, "N", IFAIL, nerr, SRNAME);
+    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, SRNAME);
+    if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, SRNAME);
+    if (LDB < M && NCOLB > 0) P01ABY(LDB, "LDB", IFAIL, nerr, SRNAME);
+    if (LDQ < M && M < N && WANTQ) P01ABY(LDQ, "LDQ", IFAIL, nerr, SRNAME);
+    if (LDPT < N && M >= N && WANTQ && WANTP) P01ABY(LDPT, PTNAME, IFAIL, nerr, SRNAME);
+    if (nerr > 0) {
+        IFAIL = orth::count_exit(IFAIL, nerr, SRNAME, 47);
+        return;
+    }
+    const Layout w = layout(M, N, NCOLB, WANTQ, WANTP);
+    T* refl = WORK + (w.refl - 1);
+    T* wuf = WORK + (w.wuf - 1);
+    int code = 1;
+    const int k = std::min(M, N);
+    if (M >= N) {
+        qr(M, N, A, LDA, refl);
+        if (NCOLB > 0) apply_qh(M, N, A, LDA, refl, NCOLB, B, LDB, WORK + (w.qb - 1));
+        if (WANTQ && WANTP) {
+            orth::copy_part('U', N, N, A, LDA, PT, LDPT);
+            form_q(M, N, A, LDA, refl, WORK + (w.qb - 1));
+            triangle_svd(N, PT, LDPT, NCOLB, B, LDB, true, WORK, N, SV, true, wuf, RWORK, code);
+            orth::rows_times(M, N, A, LDA, WORK, N, WORK + (w.buf - 1));
+        } else if (WANTQ) {
+            triangle_svd(N, A, LDA, NCOLB, B, LDB, true, WORK, N, SV, false, wuf, RWORK, code);
+            form_q(M, N, A, LDA, refl, WORK + (w.buf - 1));
+            orth::rows_times(M, N, A, LDA, WORK, N, WORK + (w.buf - 1));
+        } else {
+            triangle_svd(N, A, LDA, NCOLB, B, LDB, false, Q, LDQ, SV, WANTP, wuf, RWORK, code);
+        }
+    } else {
+        rq(M, N, A, LDA, refl);
+        if (WANTP) {
+            orth::copy_part('U', M, M, A, LDA, WORK, M);
+            form_p(M, N, A, LDA, refl, WORK + (w.buf - 1));
+            triangle_svd(M, WORK, M, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, true, wuf, RWORK, code);
+            orth::cols_times(M, N, A, LDA, WORK, M, WORK + (w.buf - 1));
+        } else {
+            triangle_svd(M, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, false, wuf, RWORK, code);
+        }
+    }
+    if constexpr (std::is_same_v<T, double>)
+        if (wuf != WORK) F06EFF(k, wuf, 1, WORK, 1);
+    IFAIL = orth::convergence_exit(IFAIL, code, SRNAME);
+}
+
 }  // namespace
 
 long f02wef_work_length(int M, int N, int NCOLB, bool WANTQ, bool WANTP) {
@@ -56,6 +173,19 @@ long f02wef_work_length(int M, int N, int NCOLB, bool WANTQ, bool WANTP) {
     if (M >= N && WANTQ && WANTP) need = std::max(need, w.qb - 1 + k - 1);  // F01QEF
     if (w.buf > 0) need = std::max(need, w.buf - 1 + k);
     return need;
+}
+
+void f02xef_work_lengths(int M, int N, int NCOLB, bool WANTQ, bool WANTP, long& LRWORK, long& LCWORK) {
+    LRWORK = LCWORK = 0;
+    if (M <= 0 || N <= 0) return;
+    const long k = std::min(M, N);
+    const Layout w = layout(M, N, NCOLB, WANTQ, WANTP);
+    LRWORK = std::max(k, wuf_length(k, NCOLB, WANTQ, WANTP));
+    long need = std::max({k, w.refl - 1 + k, w.wuf - 1 + k});  // scalars, F02XUF's scratch
+    if (M >= N) need = std::max(need, w.qb - 1 + std::max(NCOLB, 0));  // F01RDF
+    if (M >= N && WANTQ && WANTP) need = std::max(need, w.qb - 1 + k - 1);  // F01REF
+    if (w.buf > 0) need = std::max(need, w.buf - 1 + k);
+    LCWORK = need;
 }
 
 // F02WEF: singular value decomposition A = Q S P' of the real M by N
@@ -81,56 +211,20 @@ long f02wef_work_length(int M, int N, int NCOLB, bool WANTQ, bool WANTP) {
 void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ,
             double* Q, int LDQ, double* SV, bool WANTP, double* PT, int LDPT, double* WORK,
             int& IFAIL) {
-    if (M == 0 || N == 0) {
-        IFAIL = 0;
-        return;
-    }
-    int nerr = 0;
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, "F02WEF");
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F02WEF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F02WEF");
-    if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, "F02WEF");
-    if (LDB < M && NCOLB > 0) P01ABY(LDB, "LDB", IFAIL, nerr, "F02WEF");
-    if (LDQ < M && M < N && WANTQ) P01ABY(LDQ, "LDQ", IFAIL, nerr, "F02WEF");
-    if (LDPT < N && M >= N && WANTQ && WANTP) P01ABY(LDPT, "LDPT", IFAIL, nerr, "F02WEF");
-    if (nerr > 0) {
-        IFAIL = orth::count_exit(IFAIL, nerr, "F02WEF", 47);
-        return;
-    }
-    const Layout w = layout(M, N, NCOLB, WANTQ, WANTP);
-    double* refl = WORK + (w.refl - 1);
-    double* wuf = WORK + (w.wuf - 1);
-    Mat a(A, LDA);
-    int code = 1, ifl = 1;
-    const int k = std::min(M, N);
-    if (M >= N) {
-        F01QCF(M, N, A, LDA, refl, ifl);
-        if (NCOLB > 0) F01QDF('T', 'S', M, N, A, LDA, refl, NCOLB, B, LDB, WORK + (w.qb - 1), ifl);
-        if (WANTQ && WANTP) {
-            F06QFF('U', N, N, A, LDA, PT, LDPT);
-            F01QEF('S', M, N, N, A, LDA, refl, WORK + (w.qb - 1), ifl);
-            F02WUF(N, PT, LDPT, NCOLB, B, LDB, true, WORK, N, SV, true, wuf, code);
-            orth::rows_times(M, N, A, LDA, WORK, N, WORK + (w.buf - 1));
-        } else if (WANTQ) {
-            F02WUF(N, A, LDA, NCOLB, B, LDB, true, WORK, N, SV, false, wuf, code);
-            F01QEF('S', M, N, N, A, LDA, refl, WORK + (w.buf - 1), ifl);
-            orth::rows_times(M, N, A, LDA, WORK, N, WORK + (w.buf - 1));
-        } else {
-            F02WUF(N, A, LDA, NCOLB, B, LDB, false, Q, LDQ, SV, WANTP, wuf, code);
-        }
-    } else {
-        F01QJF(M, N, A, LDA, refl, ifl);
-        if (WANTP) {
-            F06QFF('U', M, M, A, LDA, WORK, M);
-            F01QKF('S', M, N, M, A, LDA, refl, WORK + (w.buf - 1), ifl);
-            F02WUF(M, WORK, M, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, true, wuf, code);
-            orth::cols_times(M, N, A, LDA, WORK, M, WORK + (w.buf - 1));
-        } else {
-            F02WUF(M, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, false, wuf, code);
-        }
-    }
-    if (wuf != WORK) F06EFF(k, wuf, 1, WORK, 1);
-    IFAIL = orth::convergence_exit(IFAIL, code, "F02WEF");
+    svd_driver(M, N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, PT, LDPT, WORK, WORK, IFAIL, "F02WEF", "LDPT");
+}
+
+// F02XEF: singular value decomposition A = Q S P^H of the complex M by N
+// matrix A, through F01RCF (M >= N) or F01RJF (M < N) and F02XUF; F02WEF's
+// arguments with complex A, B, Q and PH (P^H in place of P'), and two work
+// arrays (f02xef_work_lengths): RWORK, real, out RWORK(1..k-1) the
+// superdiagonal as the iteration left it and RWORK(k) one more than the
+// number of sweeps; CWORK, complex scratch.  Failures as F02WEF under its
+// own name, "LDPH" in place of "LDPT".
+void F02XEF(int M, int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q, int LDQ,
+            double* SV, bool WANTP, Complex* PH, int LDPH, double* RWORK, Complex* CWORK, int& IFAIL) {
+    svd_driver(M, N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, PH, LDPH, RWORK, CWORK, IFAIL, "F02XEF",
+               "LDPH");
 }
 
 }  // namespace orven
