@@ -11,7 +11,20 @@
 //   F02AQF  double-shift QR with accumulated transformations, then the
 //           eigenvectors by back-substitution and back-transformation.
 // F02AFF (eigenvalues) and F02AGF (eigenvalues and normalized eigenvectors)
-// are the drivers.  Matrices are column-major with a leading dimension;
+// are the drivers.
+//
+// A complex general matrix is held as two real arrays, AR with its real and
+// AI with its imaginary parts, and goes through the same plan:
+//   F01AVF  balancing (exchange step F01AVZ), sizes by complex modulus;
+//   F01AMF  reduction to upper Hessenberg form by stabilized elementary
+//           similarities (direct, column by column);
+//   F02ANF  complex LR iteration with interchanges and origin shifts;
+//   F02AKY  the elimination transformation as an explicit matrix;
+//   F01AWF  the balancing undone on the rows of a matrix;
+//   F02AKZ  LR with accumulated transformations, then the eigenvectors by
+//           back-substitution and back-transformation.
+// F02AJF (eigenvalues) and F02AKF (eigenvalues and normalized eigenvectors)
+// are its drivers.  Matrices are column-major with a leading dimension;
 // eigenvalues come as real and imaginary parts, a complex conjugate pair in
 // consecutive positions with the positive imaginary part first.  ITS(j) is
 // the number of QR iterations spent on eigenvalue j, negated at the second
@@ -70,5 +83,62 @@ void F01AUF(int N, int KLOW, int KHIGH, int M, const double* SCALE, double* V, i
 // eigenvalue with positive imaginary part.  Error code 1 as F02APF.
 void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, int IV,
             double* EVALR, double* EVALI, int* ITS, int& IFAIL);
+
+// ---------------------------------------------------------------- complex
+
+// All eigenvalues of the N by N complex matrix AR + i*AI (both destroyed),
+// unsorted, in the positions where they deflated.  IROW (N) is workspace.
+// Error code 1: more than 30*N LR iterations in all.  No argument checks:
+// N >= 1 and IAR, IAI >= N are the caller's to guarantee.
+void F02AJF(double* AR, int IAR, double* AI, int IAI, int N, double* EVALR, double* EVALI, int* IROW,
+            int& IFAIL);
+
+// All eigenvalues and eigenvectors of AR + i*AI (destroyed).  Column j of
+// VR + i*VI is the eigenvector of eigenvalue j, of unit Euclidean norm with
+// its largest component real and positive.  Error code 1 as F02AJF.  No
+// argument checks: N >= 1, IAR, IAI, IVR, IVI >= N are the caller's to
+// guarantee.
+void F02AKF(double* AR, int IAR, double* AI, int IAI, int N, double* EVALR, double* EVALI, double* VR,
+            int IVR, double* VI, int IVI, int* IROW, int& IFAIL);
+
+// Balances AR + i*AI in place as F01ATF does a real matrix, the size of an
+// element being its complex modulus.
+void F01AVF(int N, int RADIX, double* AR, int IAR, double* AI, int IAI, int& KLOW, int& KHIGH,
+            double* SCALE);
+
+// Exchange step of F01AVF: F01ATZ on both arrays.
+void F01AVZ(int M, double* AR, int IAR, double* AI, int IAI, double* SCALE, int L, int K, int N, int J);
+
+// Reduces rows and columns KLOW..KHIGH of AR + i*AI to upper Hessenberg
+// form by elimination with partial pivoting applied as similarities; the
+// multipliers stay below the subdiagonal (rows put back in the order in
+// which each column was formed) and IROW(j) is the pivot row of step j.
+void F01AMF(int N, int KLOW, int KHIGH, double* AR, int IAR, double* AI, int IAI, int* IROW);
+
+// Eigenvalues of the upper Hessenberg matrix AR + i*AI (destroyed) by the
+// complex LR iteration; EPS is the relative machine precision.  EVALR also
+// holds the interchange flags of the current step.  Error code 1: the
+// budget of 30*N iterations is used up.
+void F02ANF(int N, double EPS, double* AR, int IAR, double* AI, int IAI, double* EVALR, double* EVALI,
+            int& IFAIL);
+
+// VR + i*VI := the transformation matrix of the elimination left in AR, AI
+// and IROW by F01AMF.
+void F02AKY(int N, int KLOW, int KHIGH, const int* IROW, const double* AR, int IAR, const double* AI,
+            int IAI, double* VR, int IVR, double* VI, int IVI);
+
+// Undoes the balancing recorded in SCALE on the rows of the N by M matrix
+// VR + i*VI (F01AUF on both arrays).
+void F01AWF(int N, int KLOW, int KHIGH, int M, const double* SCALE, double* VR, int IVR, double* VI,
+            int IVI);
+
+// Eigenvalues and eigenvectors of the upper Hessenberg matrix AR + i*AI
+// (destroyed), VR + i*VI holding on entry the transformation that produced
+// it.  Rows and columns outside LOW..UPP hold isolated eigenvalues.  On
+// exit column j of VR + i*VI is the (unnormalized) eigenvector of
+// eigenvalue j.  IFAIL returns 0, or 1 when the budget of 30*N iterations
+// is used up (no error exit).
+void F02AKZ(int N, int LOW, int UPP, double EPS, double* AR, int IAR, double* AI, int IAI, double* EVALR,
+            double* EVALI, double* VR, int IVR, double* VI, int IVI, int& IFAIL);
 
 }  // namespace orven
