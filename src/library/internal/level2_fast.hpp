@@ -3,6 +3,8 @@
 // a negative increment); y has already been scaled by BETA.
 #pragma once
 
+#include "orven/complex.hpp"
+
 namespace orven::kern {
 
 // y(i) += (ALPHA*x(j))*A(i,j) for j = 1..n in order, x(j) = 0 skipped.
@@ -19,6 +21,16 @@ void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y,
          double* A, int LDA);
 void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
           double* A, int LDA);
+
+// The complex forms (level2_complex.cpp): conja conjugates A ("C"), conjy
+// conjugates y (ZGERC), t is 'N', 'T' or 'C'.
+void gemv_n(int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x, int incx,
+            Complex* y, int incy);
+void gemv_t(bool conja, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x,
+            int incx, Complex* y, int incy);
+void ger(bool conjy, int M, int N, Complex ALPHA, const Complex* x, int incx, const Complex* y,
+         int incy, Complex* A, int LDA);
+void trsv(bool upper, char t, bool nounit, int N, const Complex* A, int LDA, Complex* x, int incx);
 
 // A pending symmetric rank-2 update and the symmetric product of the
 // updated matrix in one pass over the lower triangle of the N by N matrix A:

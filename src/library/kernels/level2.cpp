@@ -5,7 +5,8 @@
 // first illegal one through F06AAZ; then it takes its quick returns, then it
 // works.  The order of every sum is that of the column-oriented reference
 // loops written out in each routine's comment; the fast paths in
-// level2_fast.cpp keep it, and only spread independent sums over registers.
+// level2_fast.cpp and level2_complex.cpp keep it, and only spread
+// independent sums over registers.
 #include <algorithm>
 
 #include "level2_fast.hpp"
@@ -164,14 +165,11 @@ void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, 
     const ZVec y = vec(Y, leny, INCY);
     kern::scale_y(leny, BETA, y);
     if (is_zero(ALPHA)) return;
-    const CZMat a(A, LDA);
     const CZVec x = vec(X, lenx, INCX);
     if (t == 'N')
-        kern::plain_gemv_n(M, N, ALPHA, a, x, y);
-    else if (t == 'T')
-        kern::plain_gemv_t<false>(M, N, ALPHA, a, x, y);
+        kern::gemv_n(M, N, ALPHA, A, LDA, x.p, INCX, y.p, INCY);
     else
-        kern::plain_gemv_t<true>(M, N, ALPHA, a, x, y);
+        kern::gemv_t(t == 'C', M, N, ALPHA, A, LDA, x.p, INCX, y.p, INCY);
 }
 
 // Complex x := op(A)^-1 * x, A triangular; op = A, A' ("T") or A^H ("C",
@@ -182,14 +180,8 @@ void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, 
     if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06SJF/ZTRSV ", info);
 
     if (N == 0) return;
-    const bool upper = option_letter(UPLO) == 'U', nounit = option_letter(DIAG) == 'N';
-    const char t = option_letter(TRANS);
-    const CZMat a(A, LDA);
-    const ZVec x = vec(X, N, INCX);
-    if (t == 'C')
-        kern::plain_trsv<true>(upper, false, nounit, N, a, x);
-    else
-        kern::plain_trsv<false>(upper, t == 'N', nounit, N, a, x);
+    kern::trsv(option_letter(UPLO) == 'U', option_letter(TRANS), option_letter(DIAG) == 'N', N, A, LDA,
+               vec(X, N, INCX).p, INCX);
 }
 
 // Complex A := ALPHA*x*y^H + A: for j = 1..n with y(j) /= 0,
@@ -198,7 +190,7 @@ void F06SNF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Compl
             Complex* A, int LDA) {
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SNF/ZGERC ", info);
     if (M == 0 || N == 0 || is_zero(ALPHA)) return;
-    kern::plain_ger<true>(M, N, ALPHA, vec(X, M, INCX), vec(Y, N, INCY), ZMat(A, LDA));
+    kern::ger(true, M, N, ALPHA, vec(X, M, INCX).p, INCX, vec(Y, N, INCY).p, INCY, A, LDA);
 }
 
 // Complex A := ALPHA*x*y' + A, no conjugation.  Illegal arguments as F06PMF.
@@ -206,7 +198,7 @@ void F06SMF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Compl
             Complex* A, int LDA) {
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SMF/ZGERU ", info);
     if (M == 0 || N == 0 || is_zero(ALPHA)) return;
-    kern::plain_ger<false>(M, N, ALPHA, vec(X, M, INCX), vec(Y, N, INCY), ZMat(A, LDA));
+    kern::ger(false, M, N, ALPHA, vec(X, M, INCX).p, INCX, vec(Y, N, INCY).p, INCY, A, LDA);
 }
 
 }  // namespace orven

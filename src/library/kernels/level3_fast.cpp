@@ -26,7 +26,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "avx2_blocks.hpp"
 #include "level3_generic.hpp"
@@ -711,17 +710,19 @@ __attribute__((target("avx512f"))) void ztrsm_avx512(bool left, bool upper, char
 
 void trsm(bool left, bool upper, char t, bool nounit, int M, int N, Complex ALPHA, const Complex* A,
           int LDA, Complex* B, int LDB) {
+    // The panel buffer: up to kMaxOrder rows of 16 lanes; larger triangles
+    // take the plain loops.
+    constexpr int kMaxOrder = 8192, kMaxLanes = 16;
+    alignas(64) static double panel[std::size_t(kMaxOrder) * 2 * kMaxLanes];
     const Isa level = isa();
-    if (level == Isa::Baseline) {
+    if (level == Isa::Baseline || (left ? M : N) > kMaxOrder) {
         trsm_generic<Complex>(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB);
         return;
     }
-    constexpr int kMaxLanes = 16;
-    std::vector<double> panel(std::size_t(left ? M : N) * 2 * kMaxLanes);
     if (level == Isa::Avx512)
-        ztrsm_avx512(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB, panel.data());
+        ztrsm_avx512(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB, panel);
     else
-        ztrsm_avx2(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB, panel.data());
+        ztrsm_avx2(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB, panel);
 }
 
 namespace {

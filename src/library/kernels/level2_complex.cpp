@@ -1,0 +1,380 @@
+// Working loops of the complex Level-2 kernels: the plain loops of
+// level2_plain.hpp on the baseline, and vector forms (AVX2 and AVX-512,
+// written once over the vector type) that keep every element's operations
+// and their order.
+//
+// A vector holds complex numbers as they lie in memory, (re, im) pairs.
+// The product t*v of a scalar t and the pairs v is formed as
+//   v*t.re + (swapped v)*t.im with the sign of the real lanes' second term
+//   flipped, that is (t.re*v.re - t.im*v.im, t.re*v.im + t.im*v.re),
+// the product of complex.hpp (a product or a sum of two terms has the same
+// value in either order, and x + (-y) is x - y exactly).  Separate
+// multiplications and additions, never fused ones.
+//  - y := y + t*A(:,j) over several columns in the order of j (F06SAF "N",
+//    F06SJF "N" outside the diagonal block, F06SMF/F06SNF one column at a
+//    time with t*x): lanes along the column.
+//  - sums of op(A(i,j))*x(i) over i for several columns j at once (F06SAF
+//    "T"/"C", F06SJF "T"/"C" outside the diagonal block): each column's sum
+//    in its own pair of lanes, the rows one after another.
+#include <cstring>
+
+#include "isa.hpp"
+#include "level2_fast.hpp"
+#include "level2_plain.hpp"
+#include "orven/matrix.hpp"
+
+namespace orven::kern {
+
+namespace {
+
+typedef double v4d __attribute__((vector_size(32)));
+typedef long long v4i __attribute__((vector_size(32)));
+typedef double v8d __attribute__((vector_size(64)));
+typedef long long v8i __attribute__((vector_size(64)));
+
+#define ORVEN_ALWAYS_INLINE __attribute__((always_inline)) inline
+
+template <class V>
+constexpr int kLanes = sizeof(V) / sizeof(double);
+
+// The pairs of v with their two parts exchanged.
+ORVEN_ALWAYS_INLINE v4d swap_parts(v4d v) {
+#if defined(__clang__)
+    return __builtin_shufflevector(v, v, 1, 0, 3, 2);
+#else
+    return __builtin_shuffle(v, v4i{1, 0, 3, 2});
+#endif
+}
+ORVEN_ALWAYS_INLINE v8d swap_parts(v8d v) {
+#if defined(__clang__)
+    return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
+#else
+    return __builtin_shuffle(v, v8i{1, 0, 3, 2, 5, 4, 7, 6});
+#endif
+}
+
+// The sign bit in the real (even) or imaginary (odd) lanes.
+template <class MV>
+ORVEN_ALWAYS_INLINE MV sign_lanes(bool odd) {
+    MV m;
+    for (int e = 0; e < int(sizeof(MV) / sizeof(long long)); ++e)
+        m[e] = (e % 2 == int(odd)) ? (long long)(1ULL << 63) : 0LL;
+    return m;
+}
+
+// t*v for the pairs v (see the head of the file); neg_re: sign_lanes(false).
+template <class V, class MV>
+ORVEN_ALWAYS_INLINE V times(V v, Complex t, MV neg_re) {
+    const V p1 = v * t.re;
+    const V p2 = swap_parts(v) * t.im;
+    return p1 + (V)((MV)p2 ^ neg_re);
+}
+
+// y(i) := y(i) + t[c]*a[c](i) (- for SUB) for c = 0..K-1 in order, over
+// i in [0, len).
+template <class V, class MV, bool SUB, int K>
+ORVEN_ALWAYS_INLINE void zaxpy_k(long len, const Complex* const* a, const Complex* t, Complex* y) {
+    constexpr int P = kLanes<V> / 2;  // complex numbers per vector
+    const MV neg_re = sign_lanes<MV>(false);
+    const Complex* p[K];
+    Complex tc[K];
+#pragma GCC unroll 8
+    for (int c = 0; c < K; ++c) {
+        p[c] = a[c];
+        tc[c] = t[c];
+    }
+    long i = 0;
+    for (; i + 2 * P <= len; i += 2 * P) {
+        V y0, y1;
+        std::memcpy(&y0, y + i, sizeof(V));
+        std::memcpy(&y1, y + i + P, sizeof(V));
+#pragma GCC unroll 8
+        for (int c = 0; c < K; ++c) {
+            V v0, v1;
+            std::memcpy(&v0, p[c] + i, sizeof(V));
+            std::memcpy(&v1, p[c] + i + P, sizeof(V));
+            const V q0 = times(v0, tc[c], neg_re), q1 = times(v1, tc[c], neg_re);
+            y0 = SUB ? y0 - q0 : y0 + q0;
+            y1 = SUB ? y1 - q1 : y1 + q1;
+        }
+        std::memcpy(y + i, &y0, sizeof(V));
+        std::memcpy(y + i + P, &y1, sizeof(V));
+    }
+    for (; i < len; ++i) {
+        Complex v = y[i];
+#pragma GCC unroll 8
+        for (int c = 0; c < K; ++c) v = SUB ? v - tc[c] * p[c][i] : v + tc[c] * p[c][i];
+        y[i] = v;
+    }
+}
+
+template <class V, class MV, bool SUB>
+ORVEN_ALWAYS_INLINE void zaxpy_list(long len, const Complex* const* a, const Complex* t, int count,
+                                    Complex* y) {
+    while (count > 0) {
+        const int k = count < 4 ? count : 4;
+        switch (k) {
+            case 1: zaxpy_k<V, MV, SUB, 1>(len, a, t, y); break;
+            case 2: zaxpy_k<V, MV, SUB, 2>(len, a, t, y); break;
+            case 3: zaxpy_k<V, MV, SUB, 3>(len, a, t, y); break;
+            default: zaxpy_k<V, MV, SUB, 4>(len, a, t, y); break;
+        }
+        a += k;
+        t += k;
+        count -= k;
+    }
+}
+
+// out[c] := init[c] + sum over rows r of op(A(r,c))*x(r) (each term
+// subtracted for SUB), rows 0..len-1 ascending (descending for DESC), op
+// conjugating for CONJ, for columns c in [0, ncols) at A + c*lda: G
+// vectors of columns at a time in lanes, the rest one column at a time.
+template <class V, class MV, bool SUB, bool DESC, bool CONJ, int G>
+ORVEN_ALWAYS_INLINE void zdot_group(long len, const Complex* A, long lda, const Complex* x, long incx,
+                                    const Complex* init, Complex* out) {
+    constexpr int P = kLanes<V> / 2;
+    const MV neg_re = sign_lanes<MV>(false), neg_im = sign_lanes<MV>(true);
+    V acc[G];
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) std::memcpy(&acc[g], init + g * P, sizeof(V));
+    for (long k = 0; k < len; ++k) {
+        const long r = DESC ? len - 1 - k : k;
+        const Complex xr = x[r * incx];
+#pragma GCC unroll 8
+        for (int g = 0; g < G; ++g) {
+            V va;
+            double* d = reinterpret_cast<double*>(&va);
+#pragma GCC unroll 8
+            for (int q = 0; q < P; ++q) std::memcpy(d + 2 * q, A + (g * P + q) * lda + r, sizeof(Complex));
+            if (CONJ) va = (V)((MV)va ^ neg_im);
+            // op(a)*x: (a.re*x.re - a.im*x.im, a.im*x.re + a.re*x.im).
+            const V term = times(va, xr, neg_re);
+            acc[g] = SUB ? acc[g] - term : acc[g] + term;
+        }
+    }
+#pragma GCC unroll 8
+    for (int g = 0; g < G; ++g) std::memcpy(out + g * P, &acc[g], sizeof(V));
+}
+
+template <class V, class MV, bool SUB, bool DESC, bool CONJ>
+ORVEN_ALWAYS_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex* x, long incx,
+                                   int ncols, const Complex* init, Complex* out) {
+    constexpr int P = kLanes<V> / 2;
+    int c = 0;
+    for (; c + 4 * P <= ncols; c += 4 * P)
+        zdot_group<V, MV, SUB, DESC, CONJ, 4>(len, A + c * lda, lda, x, incx, init + c, out + c);
+    for (; c + P <= ncols; c += P)
+        zdot_group<V, MV, SUB, DESC, CONJ, 1>(len, A + c * lda, lda, x, incx, init + c, out + c);
+    for (; c < ncols; ++c) {
+        const Complex* a = A + c * lda;
+        Complex s = init[c];
+        for (long k = 0; k < len; ++k) {
+            const long r = DESC ? len - 1 - k : k;
+            const Complex p = (CONJ ? conj(a[r]) : a[r]) * x[r * incx];
+            s = SUB ? s - p : s + p;
+        }
+        out[c] = s;
+    }
+}
+
+// ------------------------------------------------------------ the kernels
+
+template <class V, class MV>
+ORVEN_ALWAYS_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
+                                      const Complex* x, long incx, Complex* y) {
+    const Complex* cols[4];
+    Complex t[4];
+    int cnt = 0;
+    for (int j = 0; j < N; ++j) {
+        const Complex xj = x[j * incx];
+        if (is_zero(xj)) continue;
+        cols[cnt] = A + j * lda;
+        t[cnt] = ALPHA * xj;
+        if (++cnt == 4) {
+            zaxpy_list<V, MV, false>(M, cols, t, cnt, y);
+            cnt = 0;
+        }
+    }
+    if (cnt > 0) zaxpy_list<V, MV, false>(M, cols, t, cnt, y);
+}
+
+template <class V, class MV, bool CONJ>
+ORVEN_ALWAYS_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
+                                      const Complex* x, long incx, Complex* y, long incy) {
+    Complex zero[64] = {}, sums[64];
+    for (int j0 = 0; j0 < N; j0 += 64) {
+        const int nc = N - j0 < 64 ? N - j0 : 64;
+        zdot_list<V, MV, false, false, CONJ>(M, A + j0 * lda, lda, x, incx, nc, zero, sums);
+        for (int c = 0; c < nc; ++c) {
+            Complex& yj = y[long(j0 + c) * incy];
+            yj = yj + ALPHA * sums[c];
+        }
+    }
+}
+
+// A(:,j) := A(:,j) + x*(ALPHA*op(y(j))) for y(j) /= 0; x*t has the value
+// of t*x.
+template <class V, class MV>
+ORVEN_ALWAYS_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Complex* x,
+                                   const Complex* y, long incy, Complex* A, long lda) {
+    for (int j = 0; j < N; ++j) {
+        const Complex yj = y[j * incy];
+        if (is_zero(yj)) continue;
+        const Complex t = ALPHA * (conjy ? conj(yj) : yj);
+        zaxpy_k<V, MV, false, 1>(M, &x, &t, A + j * lda);
+    }
+}
+
+// Triangular solve in blocks of 16 columns, unit increment: the diagonal
+// block by the plain steps, the rest of the vector by the block's columns
+// (column substitution) or the part of the block's sums over the solved
+// rows outside it (dot-product substitution), as trsv_avx2 does for real
+// data.
+template <class V, class MV, bool CONJ>
+ORVEN_ALWAYS_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const Complex* A,
+                                    long lda, Complex* x) {
+    constexpr int NB = 16;
+    auto a = [&](long i, long j) { return A[i + j * lda]; };
+    auto opa = [&](long i, long j) { return CONJ ? conj(a(i, j)) : a(i, j); };
+    const Complex* cols[NB];
+    Complex t[NB], part[NB];
+    if (notrans) {
+        for (int b = 0; b < N; b += NB) {
+            const int nb = N - b < NB ? N - b : NB;
+            const long j0 = upper ? N - b - nb : b, j1 = j0 + nb;
+            int cnt = 0;
+            for (int s = 0; s < nb; ++s) {
+                const long j = upper ? j1 - 1 - s : j0 + s;
+                if (is_zero(x[j])) continue;
+                if (nounit) x[j] = x[j] / a(j, j);
+                const Complex temp = x[j];
+                if (upper) {
+                    for (long i = j - 1; i >= j0; --i) x[i] = x[i] - temp * a(i, j);
+                } else {
+                    for (long i = j + 1; i < j1; ++i) x[i] = x[i] - temp * a(i, j);
+                }
+                t[cnt] = temp;
+                cols[cnt++] = upper ? A + j * lda : A + j1 + j * lda;
+            }
+            if (upper)
+                zaxpy_list<V, MV, true>(j0, cols, t, cnt, x);
+            else
+                zaxpy_list<V, MV, true>(N - j1, cols, t, cnt, x + j1);
+        }
+        return;
+    }
+    for (int b = 0; b < N; b += NB) {
+        const int nb = N - b < NB ? N - b : NB;
+        const long j0 = upper ? b : N - b - nb, j1 = j0 + nb;
+        if (upper) {
+            zdot_list<V, MV, true, false, CONJ>(j0, A + j0 * lda, lda, x, 1, nb, x + j0, part);
+            for (int c = 0; c < nb; ++c) {
+                const long j = j0 + c;
+                Complex temp = part[c];
+                for (long i = j0; i < j; ++i) temp = temp - opa(i, j) * x[i];
+                if (nounit) temp = temp / opa(j, j);
+                x[j] = temp;
+            }
+        } else {
+            zdot_list<V, MV, true, true, CONJ>(N - j1, A + j1 + j0 * lda, lda, x + j1, 1, nb, x + j0, part);
+            for (int c = nb - 1; c >= 0; --c) {
+                const long j = j0 + c;
+                Complex temp = part[c];
+                for (long i = j1 - 1; i > j; --i) temp = temp - opa(i, j) * x[i];
+                if (nounit) temp = temp / opa(j, j);
+                x[j] = temp;
+            }
+        }
+    }
+}
+
+// The instruction-set forms.
+#define ORVEN_ZLEVEL2_FNS(TARGET, SUFFIX, V, MV)                                                        \
+    __attribute__((target(TARGET))) void gemv_n_##SUFFIX(int M, int N, Complex ALPHA, const Complex* A, \
+                                                         long lda, const Complex* x, long incx,         \
+                                                         Complex* y) {                                  \
+        gemv_n_lanes<V, MV>(M, N, ALPHA, A, lda, x, incx, y);                                           \
+    }                                                                                                   \
+    __attribute__((target(TARGET))) void gemv_t_##SUFFIX(bool conja, int M, int N, Complex ALPHA,       \
+                                                         const Complex* A, long lda, const Complex* x,  \
+                                                         long incx, Complex* y, long incy) {            \
+        if (conja)                                                                                      \
+            gemv_t_lanes<V, MV, true>(M, N, ALPHA, A, lda, x, incx, y, incy);                           \
+        else                                                                                            \
+            gemv_t_lanes<V, MV, false>(M, N, ALPHA, A, lda, x, incx, y, incy);                          \
+    }                                                                                                   \
+    __attribute__((target(TARGET))) void ger_##SUFFIX(bool conjy, int M, int N, Complex ALPHA,          \
+                                                      const Complex* x, const Complex* y, long incy,    \
+                                                      Complex* A, long lda) {                           \
+        ger_lanes<V, MV>(conjy, M, N, ALPHA, x, y, incy, A, lda);                                       \
+    }                                                                                                   \
+    __attribute__((target(TARGET))) void trsv_##SUFFIX(bool upper, char t, bool nounit, int N,          \
+                                                       const Complex* A, long lda, Complex* x) {        \
+        if (t == 'C')                                                                                   \
+            trsv_lanes<V, MV, true>(upper, false, nounit, N, A, lda, x);                                \
+        else                                                                                            \
+            trsv_lanes<V, MV, false>(upper, t == 'N', nounit, N, A, lda, x);                            \
+    }
+
+ORVEN_ZLEVEL2_FNS("avx2", avx2, v4d, v4i)
+ORVEN_ZLEVEL2_FNS("avx512f", avx512, v8d, v8i)
+#undef ORVEN_ZLEVEL2_FNS
+
+}  // namespace
+
+// ---------------------------------------------------------------- dispatch
+
+// x and y point at element 1 (the far end of the array for a negative
+// increment); the vector forms take a vector that they run along only with
+// a unit increment.
+
+void gemv_n(int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x, int incx,
+            Complex* y, int incy) {
+    const Isa level = isa();
+    if (incy == 1 && level == Isa::Avx512)
+        gemv_n_avx512(M, N, ALPHA, A, LDA, x, incx, y);
+    else if (incy == 1 && level == Isa::Avx2)
+        gemv_n_avx2(M, N, ALPHA, A, LDA, x, incx, y);
+    else
+        plain_gemv_n(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
+}
+
+void gemv_t(bool conja, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x,
+            int incx, Complex* y, int incy) {
+    const Isa level = isa();
+    if (level == Isa::Avx512)
+        gemv_t_avx512(conja, M, N, ALPHA, A, LDA, x, incx, y, incy);
+    else if (level == Isa::Avx2)
+        gemv_t_avx2(conja, M, N, ALPHA, A, LDA, x, incx, y, incy);
+    else if (conja)
+        plain_gemv_t<true>(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
+    else
+        plain_gemv_t<false>(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
+}
+
+void ger(bool conjy, int M, int N, Complex ALPHA, const Complex* x, int incx, const Complex* y,
+         int incy, Complex* A, int LDA) {
+    const Isa level = isa();
+    if (incx == 1 && level == Isa::Avx512)
+        ger_avx512(conjy, M, N, ALPHA, x, y, incy, A, LDA);
+    else if (incx == 1 && level == Isa::Avx2)
+        ger_avx2(conjy, M, N, ALPHA, x, y, incy, A, LDA);
+    else if (conjy)
+        plain_ger<true>(M, N, ALPHA, CZVec(x, incx), CZVec(y, incy), ZMat(A, LDA));
+    else
+        plain_ger<false>(M, N, ALPHA, CZVec(x, incx), CZVec(y, incy), ZMat(A, LDA));
+}
+
+void trsv(bool upper, char t, bool nounit, int N, const Complex* A, int LDA, Complex* x, int incx) {
+    const Isa level = isa();
+    if (incx == 1 && level == Isa::Avx512)
+        trsv_avx512(upper, t, nounit, N, A, LDA, x);
+    else if (incx == 1 && level == Isa::Avx2)
+        trsv_avx2(upper, t, nounit, N, A, LDA, x);
+    else if (t == 'C')
+        plain_trsv<true>(upper, false, nounit, N, CZMat(A, LDA), ZVec(x, incx));
+    else
+        plain_trsv<false>(upper, t == 'N', nounit, N, CZMat(A, LDA), ZVec(x, incx));
+}
+
+}  // namespace orven::kern
