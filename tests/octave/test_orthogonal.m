@@ -234,29 +234,7 @@ function check_records ()
     @(m) orvenf ("f02wef", a', 3, 1, 2, 1, zeros (40, 1), false, true, 1, -2, 3, 4, m), 6, "F02WEF", ...
          {{"NCOLB", -2}, {"LDQ", 2}}, 47;
   };
-  for k = 1:rows (cases)
-    [f, nout, routine, bad, len] = cases{k, :};
-    records = {};
-    for i = 1:numel (bad)
-      [name, value] = bad{i}{:};
-      records{end + 1} = sprintf (" *****  Parameter  %s  is invalid in routine  %s  *****", name, routine);
-      if (ischar (value))
-        records = [records, {"        Value supplied is", ["        " value]}];
-      else
-        records{end + 1} = sprintf ("        Value supplied is %6d", value);
-      endif
-    endfor
-    records{end + 1} = sprintf ("    The input parameters contained %2d error(s)", numel (bad));
-    summary = sprintf (" ** ABNORMAL EXIT from ORVEN Library routine %s: IFAIL =    -1", routine);
-    [out, msg, res] = check_call (@() f (1), nout);
-    assert (isempty (msg) && res{end} == -1 && isempty (strtrim (out)), sprintf ("case %d quiet: [%s]", k, out));
-    [out, msg, res] = check_call (@() f (-1), nout);
-    assert (isempty (msg) && res{end} == -1);
-    assert (isequal (shown_lines (out), [records, {summary, " ** ORVEN soft failure - control returned"}]), ...
-            sprintf ("case %d: [%s]", k, out));
-    out = check_hard (@() f (0), nout, routine, "IFAIL", -1);
-    assert (isequal (shown_lines (out)(1:numel (records)), records), sprintf ("case %d hard: [%s]", k, out));
-  endfor
+  check_invalid_records (cases);
   ## The session goes on.
   [f, zeta, ifail] = orvenf ("f01qcf", a, 4, 4, 3, 0);
   assert (ifail == 0);

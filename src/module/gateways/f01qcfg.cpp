@@ -1,7 +1,7 @@
 // [A, ZETA, IFAIL] = orvenf('f01qcf', a, lda, m, n, ifail): QR
 // factorization of a real M by N matrix, M >= N.
 #include "gateways/gateway.hpp"
-#include "marshal/marshal.hpp"
+#include "gateways/qr_sizes.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orvenf::gateways::f01qcf {
@@ -12,12 +12,7 @@ ORVENF_WORK(ZETA);
 
 namespace {
 
-// When the routine accepts its sizes it works on N columns of a.
-void check_a(const Values& v, const Workspace&, std::string_view rname) {
-    const std::int64_t M = v.v(m), N = v.v(n), LDA = v.v(lda);
-    if (M >= N && N >= 0 && LDA >= M && v.cols(a) < N)
-        dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), LDA, N);
-}
+void check_a(const Values& v, const Workspace&, std::string_view rname) { qr::factor_sizes(v, rname, a, lda, m, n); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // [B, IFAIL] = orvenf('f01qdf', a, lda, zeta, b, ldb, trans, wheret, m, n,
 // ncolb, ifail): B := Q*B or Q'*B with the QR factorization of f01qcf.
 #include "gateways/gateway.hpp"
-#include "marshal/marshal.hpp"
+#include "gateways/qr_sizes.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orvenf::gateways::f01qdf {
@@ -12,24 +12,8 @@ ORVENF_WORK(WORK);
 
 namespace {
 
-bool is_option(char c, const char* letters) {
-    for (; *letters; ++letters)
-        if (c == *letters) return true;
-    return false;
-}
-
-// When the routine accepts its arguments it reads N columns of a, ZETA(1..N)
-// (WHERET "S") and NCOLB columns of b.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    const std::int64_t M = v.v(m), N = v.v(n), NCOLB = v.v(ncolb);
-    const char t = w.text(trans)[0], wh = w.text(wheret)[0];
-    if (!is_option(t, "NnTtCc") || !is_option(wh, "IiSs") || M < N || N < 0 || v.v(lda) < M || NCOLB < 0 ||
-        v.v(ldb) < M || N == 0 || NCOLB == 0)
-        return;
-    if (v.cols(a) < N) dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), v.v(lda), N);
-    if ((wh == 'S' || wh == 's') && v.numel(zeta) < N)
-        dimension_error(rname, orvenf::kArguments, zeta + 1, v.numel(zeta), 1, N, 1);
-    if (v.cols(b) < NCOLB) dimension_error(rname, orvenf::kArguments, b + 1, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
+    qr::apply_sizes({a, lda, zeta, b, ldb, trans, wheret, m, n, ncolb, "NnTtCc"}, v, w, rname);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // [A, IFAIL] = orvenf('f01qef', a, lda, zeta, ncolq, n, wheret, m, ifail):
 // the first NCOLQ columns of the Q of f01qcf's factorization.
 #include "gateways/gateway.hpp"
-#include "marshal/marshal.hpp"
+#include "gateways/qr_sizes.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orvenf::gateways::f01qef {
@@ -12,18 +12,8 @@ ORVENF_WORK(WORK);
 
 namespace {
 
-// When the routine accepts its arguments it writes NCOLQ columns of a and
-// reads ZETA(1..min(N, NCOLQ)) (WHERET "S").
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    const std::int64_t M = v.v(m), N = v.v(n), NCOLQ = v.v(ncolq);
-    const char wh = w.text(wheret)[0];
-    const bool sep = wh == 'S' || wh == 's';
-    if (!(sep || wh == 'I' || wh == 'i') || M < N || N < 0 || NCOLQ < 0 || NCOLQ > M || v.v(lda) < M ||
-        NCOLQ == 0)
-        return;
-    if (v.cols(a) < NCOLQ) dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), v.v(lda), NCOLQ);
-    const std::int64_t k = N < NCOLQ ? N : NCOLQ;
-    if (sep && v.numel(zeta) < k) dimension_error(rname, orvenf::kArguments, zeta + 1, v.numel(zeta), 1, k, 1);
+    qr::form_sizes({a, lda, zeta, ncolq, n, wheret, m}, v, w, rname);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// [B, IFAIL] = orvenf('f01rdf', a, lda, theta, b, ldb, m, n, ncolb, trans,
+// wheret, ifail): B := Q*B or Q^H*B with the QR factorization of f01rcf.
+#include "gateways/gateway.hpp"
+#include "gateways/qr_sizes.hpp"
+#include "orven/orthogonal.hpp"
+
+namespace orvenf::gateways::f01rdf {
+using namespace gw;
+
+ORVENF_ARGUMENTS(a, lda, theta, b, ldb, m, n, ncolb, trans, wheret, ifail);
+ORVENF_WORK(WORK);
+
+namespace {
+
+void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
+    qr::apply_sizes({a, lda, theta, b, ldb, trans, wheret, m, n, ncolb, "NnCc"}, v, w, rname);
+}
+
+orven::Complex* z(double* p) { return reinterpret_cast<orven::Complex*>(p); }
+
+}  // namespace
+
+constexpr Argument kArguments[] = {
+    {a, Cplx, rows_by(lda)},
+    {lda, Int, early},
+    {theta, Cplx, vector},
+    {b, Cplx, rows_by(ldb)},
+    {ldb, Int, early},
+    {m, Int},
+    {n, Int},
+    {ncolb, Int, early},
+    {trans, Text},
+    {wheret, Text},
+    {ifail, Int},
+};
+constexpr WorkArray kWork[] = {{WORK, Cplx, Sz<ncolb> + one}};
+constexpr Result kResults[] = {{b, Val<ldb>, cols<b>}, {ifail}};
+constexpr Need kNeeds[] = {content(b, check_sizes)};
+
+void call(const Workspace& w) {
+    orven::F01RDF(w.text(trans)[0], w.text(wheret)[0], w.iv(m), w.iv(n), z(w.c(a)), w.iv(lda), z(w.c(theta)),
+                  w.iv(ncolb), z(w.c(b)), w.iv(ldb), z(w.c(WORK)), w.iv(ifail));
+}
+
+ORVENF_GATEWAY(f01rdf);
+}  // namespace orvenf::gateways::f01rdf
