@@ -142,8 +142,9 @@ struct Shape {
 // instruction-set path; with zeros, an infinity and a NaN too.
 TEST(F07ARH, MatchesCroutStepsBitForBit) {
     orven_test::on_every_isa([&] {
-        const Shape shapes[] = {{4, 4, 4},      {7, 3, 9},      {3, 7, 3},     {49, 49, 49},
-                                {130, 130, 133}, {150, 70, 150}, {70, 150, 75}, {200, 200, 200}};
+        const Shape shapes[] = {{4, 4, 4},     {7, 3, 9},       {3, 7, 3},      {9, 9, 9},
+                                {20, 20, 21},  {60, 17, 60},    {49, 49, 49},   {130, 130, 133},
+                                {150, 70, 150}, {70, 150, 75},  {200, 200, 200}};
         for (const Shape& s : shapes) {
             for (bool specials : {false, true}) {
                 if (specials && (s.m < 4 || s.n < 4)) continue;
@@ -167,12 +168,12 @@ TEST(F07ARH, MatchesCroutStepsBitForBit) {
     });
 }
 
-// A step whose candidates are all exactly zero, in the middle of the
-// second panel, stops the elimination; the matrix and RPIV are left
+// A step whose candidates are all exactly zero, in the middle of a panel
+// or sub-panel, stops the elimination; the matrix and RPIV are left
 // exactly as the plain steps leave them.
 TEST(F07ARH, ZeroColumnStopsWhereThePlainStepsStop) {
-    for (int n : {8, 150}) {
-        const int k = n == 8 ? 5 : 70;
+    for (int n : {8, 30, 150}) {
+        const int k = n == 8 ? 5 : n == 30 ? 21 : 70;
         ZMatrix a = random_zmatrix(n, n, n, 77);
         for (int i = 1; i <= n; ++i) a(i, k) = Complex{};
         std::vector<double> rpiv = ref_row_scales(a);

@@ -34,6 +34,10 @@ struct Crout<double> {
     static constexpr const char* kStep = "F07ADH       ";
     static constexpr const char* kSolve = "F07AEG       ";
     static constexpr const char* kTableName = "F07ADG";
+    // Width of the sub-panels in which a panel of the reorganised
+    // elimination (crout_by_panels) takes its own steps; the whole panel
+    // for real elements, whose rank-1 updates are cheap enough.
+    static constexpr int kSubpanel = PANEL;
 
     static double size(double a) { return std::fabs(a); }
     static double square(double a) { return a * a; }
@@ -64,6 +68,10 @@ struct Crout<Complex> {
     static constexpr const char* kStep = "F07ARH       ";
     static constexpr const char* kSolve = "F07ASG       ";
     static constexpr const char* kTableName = "F07ARG";
+    // Complex rank-1 updates cost four times as much: a panel takes its
+    // steps in sub-panels, and the rest of the panel receives each
+    // sub-panel's steps as one matrix product.
+    static constexpr int kSubpanel = 16;
 
     // The modulus max(|re|, |im|) * sqrt(1 + (min/max)^2).
     static double size(Complex a) { return A02ABF(a.re, a.im); }
@@ -150,24 +158,52 @@ void crout_steps(int M, int N, T* a, int LDA, double* RPIV, int& INFO) {
     }
 }
 
-// crout_steps carried out panel by panel, with the same result to the last
-// bit.  The panel's own steps run on its rows J..M; then the other columns
-// receive what those steps did to them, in the same order per element: the
-// interchanges, the scaling of each panel row of U followed by its rank-1
-// contribution to the panel rows below it, and the contributions to the rows
-// below the panel as one matrix product (which adds the products of each
-// element in the order of the steps, as the rank-1 updates do).  When a step
-// fails, the steps before it are completed in the same way, so the matrix is
-// left as crout_steps leaves it.
+// The operations of the panel steps k0..k0+count-1 on the nr columns that
+// start at column c0, right of the panel whose rows end at row `last`: each
+// step scales its row of U by the reciprocal of its pivot and subtracts the
+// rank-1 product from the panel rows below it.  The steps are taken in
+// blocks of `sub`: within a block one step after the other, then the
+// block's contribution to the panel rows below it as one matrix product.
+// Every element receives the same operations in the same order as from the
+// steps one by one.
 template <class T>
-void crout_by_panels(int M, int N, T* a, int LDA, double* RPIV, int& INFO) {
+void crout_u_rows(MatView<T> A, int k0, int count, int last, int c0, int nr, int sub) {
+    using K = Crout<T>;
+    const int lda = int(A.ld);
+    for (int s = k0; s < k0 + count; s += sub) {
+        const int sb = imin(sub, k0 + count - s);
+        for (int k = s; k < s + sb; ++k) {
+            K::scale(nr, from_real<T>(1.0) / A(k, k), A.at(k, c0), lda);
+            const int below = s + sb - 1 - k;  // rows of this block below row k
+            if (below > 0) K::rank1_minus(below, nr, A.at(k + 1, k), 1, A.at(k, c0), lda, A.at(k + 1, c0), lda);
+        }
+        if (s + sb <= last)
+            K::gemm_minus(last - s - sb + 1, nr, sb, A.at(s + sb, s), lda, A.at(s, c0), lda, A.at(s + sb, c0), lda);
+    }
+}
+
+// crout_steps carried out panel by panel, with the same result to the last
+// bit.  The panel's own steps run on its rows J..M (in sub-panels of
+// Crout<T>::kSubpanel columns, in the same way, when the panel is wider);
+// then the other columns receive what those steps did to them, in the same
+// order per element: the interchanges, the rows of U (crout_u_rows), and the
+// contributions to the rows below the panel as one matrix product (which
+// adds the products of each element in the order of the steps, as the
+// rank-1 updates do).  When a step fails, the steps before it are completed
+// in the same way, so the matrix is left as crout_steps leaves it.
+template <class T>
+void crout_by_panels(int M, int N, T* a, int LDA, double* RPIV, int& INFO, int width) {
     using K = Crout<T>;
     MatView<T> A(a, LDA);
     const int mn = imin(M, N);
-    for (int j = 1; j <= mn; j += PANEL) {
-        const int jb = imin(mn - j + 1, PANEL);
+    const int sub = imin(width, K::kSubpanel);
+    for (int j = 1; j <= mn; j += width) {
+        const int jb = imin(mn - j + 1, width);
         int iinfo = 0;
-        crout_steps(M - j + 1, jb, A.at(j, j), LDA, RPIV + (j - 1), iinfo);
+        if (jb > sub)
+            crout_by_panels(M - j + 1, jb, A.at(j, j), LDA, RPIV + (j - 1), iinfo, sub);
+        else
+            crout_steps(M - j + 1, jb, A.at(j, j), LDA, RPIV + (j - 1), iinfo);
         const int done = iinfo > 0 ? iinfo - 1 : jb;  // steps completed
         const int pivots = iinfo > 0 ? iinfo : jb;    // RPIV entries that are pivots
         for (int i = j; i < j + pivots; ++i) RPIV[i - 1] += j - 1;
@@ -175,16 +211,10 @@ void crout_by_panels(int M, int N, T* a, int LDA, double* RPIV, int& INFO) {
             crout_interchange(j - 1, a, LDA, j, j + done - 1, RPIV, 1);
             if (j + jb <= N) {
                 const int nr = N - j - jb + 1;
-                T* u12 = A.at(j, j + jb);
                 crout_interchange(nr, A.at(1, j + jb), LDA, j, j + done - 1, RPIV, 1);
-                for (int k = j; k < j + done; ++k) {
-                    K::scale(nr, from_real<T>(1.0) / A(k, k), A.at(k, j + jb), LDA);
-                    if (k < j + jb - 1)
-                        K::rank1_minus(j + jb - 1 - k, nr, A.at(k + 1, k), 1, A.at(k, j + jb), LDA,
-                                       A.at(k + 1, j + jb), LDA);
-                }
+                crout_u_rows(A, j, done, j + jb - 1, j + jb, nr, sub);
                 if (j + jb <= M)
-                    K::gemm_minus(M - j - jb + 1, nr, done, A.at(j + jb, j), LDA, u12, LDA,
+                    K::gemm_minus(M - j - jb + 1, nr, done, A.at(j + jb, j), LDA, A.at(j, j + jb), LDA,
                                   A.at(j + jb, j + jb), LDA);
             }
         }
@@ -201,8 +231,8 @@ template <class T>
 void crout_step(int M, int N, T* A, int LDA, double* RPIV, int& INFO) {
     check_m_n_lda(M, N, LDA, INFO, Crout<T>::kStep);
     if (M == 0 || N == 0) return;
-    if (imin(M, N) > PANEL)
-        crout_by_panels(M, N, A, LDA, RPIV, INFO);
+    if (imin(M, N) > Crout<T>::kSubpanel)
+        crout_by_panels(M, N, A, LDA, RPIV, INFO, PANEL);
     else
         crout_steps(M, N, A, LDA, RPIV, INFO);
 }
