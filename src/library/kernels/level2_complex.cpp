@@ -27,6 +27,7 @@ namespace orven::kern {
 
 namespace {
 
+typedef double v2d __attribute__((vector_size(16)));
 typedef double v4d __attribute__((vector_size(32)));
 typedef long long v4i __attribute__((vector_size(32)));
 typedef double v8d __attribute__((vector_size(64)));
@@ -38,20 +39,8 @@ template <class V>
 constexpr int kLanes = sizeof(V) / sizeof(double);
 
 // The pairs of v with their two parts exchanged.
-ORVEN_ALWAYS_INLINE v4d swap_parts(v4d v) {
-#if defined(__clang__)
-    return __builtin_shufflevector(v, v, 1, 0, 3, 2);
-#else
-    return __builtin_shuffle(v, v4i{1, 0, 3, 2});
-#endif
-}
-ORVEN_ALWAYS_INLINE v8d swap_parts(v8d v) {
-#if defined(__clang__)
-    return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
-#else
-    return __builtin_shuffle(v, v8i{1, 0, 3, 2, 5, 4, 7, 6});
-#endif
-}
+ORVEN_ALWAYS_INLINE v4d swap_parts(v4d v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+ORVEN_ALWAYS_INLINE v8d swap_parts(v8d v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6); }
 
 // The sign bit in the real (even) or imaginary (odd) lanes.
 template <class MV>
@@ -60,6 +49,23 @@ ORVEN_ALWAYS_INLINE MV sign_lanes(bool odd) {
     for (int e = 0; e < int(sizeof(MV) / sizeof(long long)); ++e)
         m[e] = (e % 2 == int(odd)) ? (long long)(1ULL << 63) : 0LL;
     return m;
+}
+
+// Element (0, c) of the columns c = 0, 1, ... at a + c*lda, one pair of
+// lanes each, loaded whole and joined in registers.
+template <class V>
+V row_pairs(const Complex* a, long lda);
+template <>
+ORVEN_ALWAYS_INLINE v4d row_pairs<v4d>(const Complex* a, long lda) {
+    v2d p0, p1;
+    std::memcpy(&p0, a, sizeof p0);
+    std::memcpy(&p1, a + lda, sizeof p1);
+    return __builtin_shufflevector(p0, p1, 0, 1, 2, 3);
+}
+template <>
+ORVEN_ALWAYS_INLINE v8d row_pairs<v8d>(const Complex* a, long lda) {
+    const v4d lo = row_pairs<v4d>(a, lda), hi = row_pairs<v4d>(a + 2 * lda, lda);
+    return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
 // t*v for the pairs v (see the head of the file); neg_re: sign_lanes(false).
@@ -125,45 +131,75 @@ ORVEN_ALWAYS_INLINE void zaxpy_list(long len, const Complex* const* a, const Com
     }
 }
 
+// The real and the imaginary parts of element (0, c) of W columns c at
+// a + c*lda, W = lanes of V, in the lane order of the processor's unpack
+// instructions: lane l holds column l/2 + (l%2)*W/2.
+ORVEN_ALWAYS_INLINE void row_split(const Complex* a, long lda, v4d& re, v4d& im) {
+    const v4d lo = row_pairs<v4d>(a, lda), hi = row_pairs<v4d>(a + 2 * lda, lda);
+    re = __builtin_shufflevector(lo, hi, 0, 4, 2, 6);
+    im = __builtin_shufflevector(lo, hi, 1, 5, 3, 7);
+}
+ORVEN_ALWAYS_INLINE void row_split(const Complex* a, long lda, v8d& re, v8d& im) {
+    const v8d lo = row_pairs<v8d>(a, lda), hi = row_pairs<v8d>(a + 4 * lda, lda);
+    re = __builtin_shufflevector(lo, hi, 0, 8, 2, 10, 4, 12, 6, 14);
+    im = __builtin_shufflevector(lo, hi, 1, 9, 3, 11, 5, 13, 7, 15);
+}
+
+template <int W>
+constexpr int lane_column(int l) {
+    return l / 2 + (l % 2) * (W / 2);
+}
+
 // out[c] := init[c] + sum over rows r of op(A(r,c))*x(r) (each term
 // subtracted for SUB), rows 0..len-1 ascending (descending for DESC), op
-// conjugating for CONJ, for columns c in [0, ncols) at A + c*lda: G
-// vectors of columns at a time in lanes, the rest one column at a time.
+// conjugating for CONJ, for the G*W columns c at A + c*lda: each column's
+// sum in one lane of a vector of real parts and one of imaginary parts,
+// the rows one after another.  The term op(a)*x is
+// (a.re*x.re - a.im*x.im, a.re*x.im + a.im*x.re).
 template <class V, class MV, bool SUB, bool DESC, bool CONJ, int G>
 ORVEN_ALWAYS_INLINE void zdot_group(long len, const Complex* A, long lda, const Complex* x, long incx,
                                     const Complex* init, Complex* out) {
-    constexpr int P = kLanes<V> / 2;
-    const MV neg_re = sign_lanes<MV>(false), neg_im = sign_lanes<MV>(true);
-    V acc[G];
+    constexpr int W = kLanes<V>;
+    V sr[G], si[G];
 #pragma GCC unroll 8
-    for (int g = 0; g < G; ++g) std::memcpy(&acc[g], init + g * P, sizeof(V));
+    for (int g = 0; g < G; ++g) {
+        double re[W], im[W];
+#pragma GCC unroll 16
+        for (int l = 0; l < W; ++l) {
+            re[l] = init[g * W + lane_column<W>(l)].re;
+            im[l] = init[g * W + lane_column<W>(l)].im;
+        }
+        std::memcpy(&sr[g], re, sizeof(V));
+        std::memcpy(&si[g], im, sizeof(V));
+    }
     for (long k = 0; k < len; ++k) {
         const long r = DESC ? len - 1 - k : k;
         const Complex xr = x[r * incx];
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) {
-            V va;
-            double* d = reinterpret_cast<double*>(&va);
-#pragma GCC unroll 8
-            for (int q = 0; q < P; ++q) std::memcpy(d + 2 * q, A + (g * P + q) * lda + r, sizeof(Complex));
-            if (CONJ) va = (V)((MV)va ^ neg_im);
-            // op(a)*x: (a.re*x.re - a.im*x.im, a.im*x.re + a.re*x.im).
-            const V term = times(va, xr, neg_re);
-            acc[g] = SUB ? acc[g] - term : acc[g] + term;
+            V ar, ai;
+            row_split(A + g * W * lda + r, lda, ar, ai);
+            if (CONJ) ai = -ai;
+            const V tr = ar * xr.re - ai * xr.im;
+            const V ti = ar * xr.im + ai * xr.re;
+            sr[g] = SUB ? sr[g] - tr : sr[g] + tr;
+            si[g] = SUB ? si[g] - ti : si[g] + ti;
         }
     }
 #pragma GCC unroll 8
-    for (int g = 0; g < G; ++g) std::memcpy(out + g * P, &acc[g], sizeof(V));
+    for (int g = 0; g < G; ++g)
+#pragma GCC unroll 16
+        for (int l = 0; l < W; ++l) out[g * W + lane_column<W>(l)] = Complex{sr[g][l], si[g][l]};
 }
 
 template <class V, class MV, bool SUB, bool DESC, bool CONJ>
 ORVEN_ALWAYS_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex* x, long incx,
                                    int ncols, const Complex* init, Complex* out) {
-    constexpr int P = kLanes<V> / 2;
+    constexpr int W = kLanes<V>;
     int c = 0;
-    for (; c + 4 * P <= ncols; c += 4 * P)
-        zdot_group<V, MV, SUB, DESC, CONJ, 4>(len, A + c * lda, lda, x, incx, init + c, out + c);
-    for (; c + P <= ncols; c += P)
+    for (; c + 2 * W <= ncols; c += 2 * W)
+        zdot_group<V, MV, SUB, DESC, CONJ, 2>(len, A + c * lda, lda, x, incx, init + c, out + c);
+    for (; c + W <= ncols; c += W)
         zdot_group<V, MV, SUB, DESC, CONJ, 1>(len, A + c * lda, lda, x, incx, init + c, out + c);
     for (; c < ncols; ++c) {
         const Complex* a = A + c * lda;
