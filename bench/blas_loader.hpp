@@ -60,6 +60,13 @@ struct Blas {
     ddot_t ddot = nullptr;
     daxpy_t daxpy = nullptr;
     drot_t drot = nullptr;
+    // The complex kernels take the same arguments, complex scalars and
+    // arrays passed as pointers to (real, imaginary) pairs of doubles.
+    dgemv_t zgemv = nullptr;
+    dtrsv_t ztrsv = nullptr;
+    dger_t zgerc = nullptr;
+    dgemm_t zgemm = nullptr;
+    dtrsm_t ztrsm = nullptr;
 
     explicit Blas(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {
         if (!handle) return;
@@ -74,6 +81,11 @@ struct Blas {
         get(ddot, "ddot_");
         get(daxpy, "daxpy_");
         get(drot, "drot_");
+        get(zgemv, "zgemv_");
+        get(ztrsv, "ztrsv_");
+        get(zgerc, "zgerc_");
+        get(zgemm, "zgemm_");
+        get(ztrsm, "ztrsm_");
     }
     Blas(const Blas&) = delete;
     Blas& operator=(const Blas&) = delete;
