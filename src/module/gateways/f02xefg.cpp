@@ -1,0 +1,77 @@
+// [A, Q, SV, PH, B, IFAIL] = orvenf('f02xef', a, rwork, wantp, wantq, lda,
+// ldb, b, ncolb, ldq, ldph, cwork, m, n, ifail): singular value
+// decomposition of a complex M by N matrix (a real a is taken with zero
+// imaginary parts).  The caller supplies both work arrays.
+#include "gateways/gateway.hpp"
+#include "marshal/marshal.hpp"
+#include "orven/orthogonal.hpp"
+
+namespace orvenf::gateways::f02xef {
+using namespace gw;
+
+ORVENF_ARGUMENTS(a, rwork, wantp, wantq, lda, ldb, b, ncolb, ldq, ldph, cwork, m, n, ifail);
+ORVENF_WORK(Q, SV, PH);
+
+namespace {
+
+// When the routine accepts its arguments (it checks them only for M and N
+// both nonzero) it works on N columns of a, NCOLB columns of b and the
+// lengths of rwork and cwork that its layout takes for these sizes and
+// options.
+void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
+    const std::int64_t M = v.v(m), N = v.v(n), NCOLB = v.v(ncolb);
+    const bool WANTQ = w.lv(wantq) != 0, WANTP = w.lv(wantp) != 0;
+    if (M <= 0 || N <= 0 || v.v(lda) < M || NCOLB < 0 || (v.v(ldb) < M && NCOLB > 0) ||
+        (v.v(ldq) < M && M < N && WANTQ) || (v.v(ldph) < N && M >= N && WANTQ && WANTP))
+        return;
+    if (v.cols(a) < N) dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), v.v(lda), N);
+    if (NCOLB > 0 && v.cols(b) < NCOLB)
+        dimension_error(rname, orvenf::kArguments, b + 1, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
+    long lr, lc;
+    orven::f02xef_work_lengths(static_cast<int>(M), static_cast<int>(N), static_cast<int>(NCOLB), WANTQ, WANTP, lr,
+                               lc);
+    if (v.numel(rwork) < lr) dimension_error(rname, orvenf::kArguments, rwork + 1, v.numel(rwork), 1, lr, 1);
+    if (v.numel(cwork) < lc) dimension_error(rname, orvenf::kArguments, cwork + 1, v.numel(cwork), 1, lc, 1);
+}
+
+}  // namespace
+
+constexpr Argument kArguments[] = {
+    {a, Cplx, rows_by(lda)},
+    {rwork, Real, vector},
+    {wantp, Logical},
+    {wantq, Logical},
+    {lda, Int, early},
+    {ldb, Int, early},
+    {b, Cplx, rows_by(ldb)},
+    {ncolb, Int},
+    {ldq, Int, early},
+    {ldph, Int, early},
+    {cwork, Cplx, vector},
+    {m, Int, early},
+    {n, Int, early},
+    {ifail, Int},
+};
+constexpr WorkArray kWork[] = {
+    {Q, Cplx, Sz<ldq> * Sz<ldq>},
+    {SV, Real, min(Sz<m>, Sz<n>)},
+    {PH, Cplx, Sz<ldph> * Sz<ldph>},
+};
+constexpr Result kResults[] = {
+    {a, Val<lda>, cols<a>},          {Q, Val<ldq>, Val<ldq>}, {SV, min(Val<m>, Val<n>), one},
+    {PH, Val<ldph>, Val<ldph>}, {b, Val<ldb>, cols<b>},   {ifail},
+};
+constexpr Need kNeeds[] = {content(cwork, check_sizes)};
+
+// The workspace holds complex numbers as pairs of doubles, the library's
+// Complex.
+orven::Complex* z(double* p) { return reinterpret_cast<orven::Complex*>(p); }
+
+void call(const Workspace& w) {
+    orven::F02XEF(w.iv(m), w.iv(n), z(w.c(a)), w.iv(lda), w.iv(ncolb), z(w.c(b)), w.iv(ldb), w.lv(wantq) != 0,
+                  z(w.c(Q)), w.iv(ldq), w.r(SV), w.lv(wantp) != 0, z(w.c(PH)), w.iv(ldph), w.r(rwork),
+                  z(w.c(cwork)), w.iv(ifail));
+}
+
+ORVENF_GATEWAY(f02xef);
+}  // namespace orvenf::gateways::f02xef
