@@ -344,3 +344,77 @@ TEST(HermitianDrivers, ExhaustedBudgetIsReportedUnderTheRoutinesName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reduction F01BCF on its fast paths (the accumulation by panels of
+// columns, the vector kernels) against its plain form, step after step,
+// bit for bit: Q, D, E and the phases, on every instruction-set path.
+enum class Kind { Random, ZeroRow, Diagonal, Tiny, Special };
+
+std::vector<double> hermitian_part(int n, int ld, Kind kind, bool imag, std::uint64_t seed) {
+    orven_test::Rng rng(seed + (imag ? 1000 : 0));
+    std::vector<double> a(std::size_t(ld) * n);
+    for (auto& v : a) v = 100.0 + rng.next();  // outside the lower triangle: must survive
+    const int m = n / 3;
+    for (int j = 1; j <= n; ++j)
+        for (int i = j; i <= n; ++i) {
+            double v = rng.next();
+            switch (kind) {
+                case Kind::ZeroRow: if (i == m + 1 || j == m + 1) v = imag ? -0.0 : 0.0; break;
+                case Kind::Diagonal: if (i != j) v = 0.0; break;
+                case Kind::Tiny: if (i > j && (i == m + 1 || j == m + 1)) v *= 1e-310; break;
+                case Kind::Special: if (i == n / 2 + 1 && j == 1) v = imag ? INFINITY : kNaN; break;
+                default: break;
+            }
+            if (imag && i == j) v = 0.0;
+            a[(i - 1) + std::size_t(j - 1) * ld] = v;
+        }
+    return a;
+}
+
+struct Reduced {
+    std::vector<double> ar, ai, d, e, wkr, wki;
+};
+
+Reduced reduce(int n, Kind kind, std::uint64_t seed) {
+    const int ldr = n + 1, ldi = n + 3;
+    Reduced r{hermitian_part(n, ldr, kind, false, seed), hermitian_part(n, ldi, kind, true, seed),
+              std::vector<double>(n, -7.0), std::vector<double>(n, -7.0), std::vector<double>(n, -7.0),
+              std::vector<double>(n, -7.0)};
+    F01BCF(n, 0.0, r.ar.data(), ldr, r.ai.data(), ldi, r.d.data(), r.e.data(), r.wkr.data(), r.wki.data());
+    return r;
+}
+
+TEST(F01BCFFast, SameBitsAsThePlainReduction) {
+    const Kind kinds[] = {Kind::Random, Kind::ZeroRow, Kind::Diagonal, Kind::Tiny, Kind::Special};
+    const char* names[] = {"random", "zero row", "diagonal", "tiny row", "NaN and infinity"};
+    orven_test::on_every_isa([&] {
+        for (int n : {1, 2, 3, 4, 5, 8, 9, 16, 17, 33, 70})
+            for (int k = 0; k < 5; ++k) {
+                const Reduced want = orven_test::on_plain_paths([&] { return reduce(n, kinds[k], n); });
+                const Reduced got = reduce(n, kinds[k], n);
+                const std::string what = std::string(names[k]) + " n=" + std::to_string(n);
+                EXPECT_TRUE(orven_test::same_bits(got.ar, want.ar)) << what << ": AR";
+                EXPECT_TRUE(orven_test::same_bits(got.ai, want.ai)) << what << ": AI";
+                EXPECT_TRUE(orven_test::same_bits(got.d, want.d)) << what << ": D";
+                EXPECT_TRUE(orven_test::same_bits(got.e, want.e)) << what << ": E";
+                EXPECT_TRUE(orven_test::same_bits(got.wkr, want.wkr)) << what << ": WKR";
+                EXPECT_TRUE(orven_test::same_bits(got.wki, want.wki)) << what << ": WKI";
+            }
+    });
+}
+
+TEST(F01BCFFast, SameBitsAtLargerOrders) {
+    orven_test::on_every_isa([&] {
+        for (int n : {130, 257}) {
+            const Reduced want = orven_test::on_plain_paths([&] { return reduce(n, Kind::Random, 5); });
+            const Reduced got = reduce(n, Kind::Random, 5);
+            EXPECT_TRUE(orven_test::same_bits(got.ar, want.ar) && orven_test::same_bits(got.ai, want.ai) &&
+                        orven_test::same_bits(got.d, want.d) && orven_test::same_bits(got.e, want.e))
+                << n;
+        }
+    });
+}
+
+}  // namespace

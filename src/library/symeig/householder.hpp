@@ -21,6 +21,8 @@
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
+#include "isa.hpp"
+#include "level2_fast.hpp"
 #include "scalar.hpp"
 
 namespace orven::hh {
@@ -59,8 +61,9 @@ inline constexpr bool kComplex = std::is_same_v<M, SplitMat>;
 void F01BCZ(int L, const SplitMat& A, const SplitVec& X, const SplitVec& P);
 
 // F01BCY: Y(j) = sum over k = 1..L, in order, of conj(A(k,j)) U(k), for
-// j = 1..L (the product B^H u with the leading L by L block B).
-void F01BCY(int L, const SplitMat& A, const SplitVec& U, const SplitVec& Y);
+// j = J0..J1 (those elements of the product B^H u with the leading L by L
+// block B).
+void F01BCY(int L, long J0, long J1, const SplitMat& A, const SplitVec& U, const SplitVec& Y);
 
 // The rank-2 update of the lower triangle of (AR, AI)(1..L, 1..L):
 // A(k,j) := A(k,j) + X(k) t1 + Q(k) t2, t1 = -conj(Q(j)), t2 = -conj(X(j)),
@@ -68,11 +71,25 @@ void F01BCY(int L, const SplitMat& A, const SplitVec& U, const SplitVec& Y);
 // and Q(j) are both 0.
 void her2_lower(int L, const SplitVec& X, const SplitVec& Q, const SplitMat& A);
 
-// One step of the accumulation: with u = column I of A (rows 1..L),
-// Y = B^H u (F01BCY), X(j) = conj(Y(j)) / H, then A(k,j) := A(k,j) -
-// u(k) X(j) for k, j = 1..L (a column with X(j) = 0 left alone).  X
-// receives the vector (Y is formed in it).
-void accumulate(long L, long I, double H, const SplitMat& A, const SplitVec& X);
+// The held-back rank-2 update (her2_lower with U, Q) and the product of the
+// updated matrix (F01BCZ, P = H X) in one pass over the lower triangle of
+// (AR, AI)(1..L, 1..L): every element is updated before the product reads
+// it, and every sum keeps its order, so the bits are those of the two
+// kernels one after the other.
+void her2_hemv(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A, const SplitVec& X,
+               const SplitVec& P);
+
+// One step of the accumulation on columns J0..J1 (<= L): with u = column I
+// of A (rows 1..L), Y = B^H u (F01BCY), X(j) = conj(Y(j)) / H, then
+// A(k,j) := A(k,j) - u(k) X(j) for k = 1..L (a column with X(j) = 0 left
+// alone).  X(J0..J1) receives the vector (Y is formed in it).
+void accumulate(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0, long J1);
+
+// Columns per panel of the accumulation: all N (one panel, step after
+// step) for the real matrix and on the plain paths; for the complex one a
+// panel that stays in cache through all its steps.
+inline long panel_width(const Mat&, long N) { return N; }
+long panel_width(const SplitMat&, long N);
 
 // ------------------------------------------------ the real kernels
 
@@ -92,18 +109,67 @@ inline void rank2(long L, const SplitVec& u, const SplitVec& q, const SplitMat& 
     her2_lower(static_cast<int>(L), u, q, z);
 }
 
-// Z(1..L, 1..L) := (I - u u' / h) Z(1..L, 1..L), u = Z(1..L, I): D(1..L) =
-// (1/h) Z' u, then Z := Z - u D'.  Both act column by column (D(j) comes
-// from column j alone and column j is updated from D(j) alone), so they are
-// applied to panels of columns small enough to stay in cache between the
-// two kernel calls; the results are those of two whole-matrix calls.
-inline void accumulate(long L, long I, double h, const Mat& z, const Vec& d) {
+// The pending update S := S - u q' - q u' and then p = S x / h, in one pass
+// over the triangle (x, p in their own arrays).  False, with nothing done,
+// when the product would be a quick return (1/h = 0), which the fused pass
+// does not make.
+inline bool fused_product(long L, const Vec& u, const Vec& q, const Mat& z, const Vec& x, const Vec& p, double h) {
+    const double alpha = 1.0 / h;
+    if (alpha == 0.0) return false;
+    kern::syr2_symv(static_cast<int>(L), -1.0, u.p, q.p, z.p, static_cast<int>(z.ld), alpha, x.p, p.p);
+    return true;
+}
+inline bool fused_product(long L, const SplitVec& u, const SplitVec& q, const SplitMat& z, const SplitVec& x,
+                          const SplitVec& p, double h) {
+    her2_hemv(static_cast<int>(L), u, q, z, x, p);
+    for (long j = 1; j <= L; ++j) put(p, j, p(j) / h);
+    return true;
+}
+
+// -conj(a): the element of -(a b^H) that multiplies b.
+inline double neg_conj(double a) { return -1.0 * a; }
+inline Complex neg_conj(Complex a) { return {-a.re, a.im}; }
+
+// Columns J0..J1 of Z(1..L, 1..L) := (I - u u' / h) Z(1..L, 1..L), u =
+// Z(1..L, I): D(j) = (1/h) Z(1..L, j)' u, then Z(1..L, j) := Z(1..L, j) -
+// u D(j).  Both act column by column (D(j) comes from column j alone and
+// column j is updated from D(j) alone), so they are applied to panels of
+// columns small enough to stay in cache between the two kernel calls; the
+// results are those of two whole-matrix calls.
+inline void accumulate(long L, long I, double h, const Mat& z, const Vec& d, long J0, long J1) {
     const long nb = std::clamp(32768L / L, 4L, 64L);
     const int ld = static_cast<int>(z.ld);
-    for (long j0 = 1; j0 <= L; j0 += nb) {
-        const int w = static_cast<int>(std::min(nb, L - j0 + 1));
+    for (long j0 = J0; j0 <= J1; j0 += nb) {
+        const int w = static_cast<int>(std::min(nb, J1 - j0 + 1));
         F06PAF('T', static_cast<int>(L), w, 1.0 / h, z.col(j0), ld, z.col(I), 1, 0.0, d.at(j0), 1);
         F06PMF(static_cast<int>(L), w, -1.0, z.col(I), 1, d.at(j0), 1, z.col(j0), ld);
+    }
+}
+
+// ------------------------------------------------ the accumulation
+
+// Steps i = 2..N of the accumulation, on columns j0..j1 of Z only.  Step i
+// (l = i-1) parks the final diagonal element of column l in row N
+// (complex: with the coupling E(l), since E serves as scratch), sets
+// Z(l, l) = 1, applies I - u u^H / h to columns 1..l when h = D(i) is not 0,
+// and clears the reflector Z(1..l, i).  Over j0 = 1, j1 = N this is the
+// whole accumulation, step after step.
+template <class M, class V>
+void accumulate_columns(long N, const M& z, const V& x, const Vec& d, const Vec& e, long j0, long j1) {
+    using T = std::remove_cvref_t<decltype(x(1))>;
+    for (long i = std::max(2L, j0); i <= N; ++i) {
+        const long l = i - 1;
+        if (j0 <= l && l <= j1) {
+            if constexpr (kComplex<M>)
+                put(z, N, l, Complex{z.re(l, l), e(l)});
+            else
+                z(N, l) = z(l, l);
+            put(z, l, l, from_real<T>(1.0));
+        }
+        const double h = d(i);
+        if (h != 0.0 && j0 <= l) accumulate(l, i, h, z, x, j0, std::min(l, j1));
+        if (i <= j1)
+            for (long j = 1; j <= l; ++j) put(z, j, i, from_real<T>(0.0));
     }
 }
 
@@ -118,21 +184,48 @@ inline void accumulate(long L, long I, double h, const Mat& z, const Vec& d) {
 //            of step i and P(i) the unit phase of step i.
 // Step i (i = N..2, l = i-1) makes row i real and zero left of column l by
 // the reflector I - u u^H / h with u in Z(1..l, i) and h in D(i).
+// Largest order whose reduction runs fused: the vectors of the coming step
+// and its product live on the stack (2 * 8 * 4096 bytes per part).
+inline constexpr long kFuseMax = 4096;
+
+template <class V>
+V view_of(double (*b)[kFuseMax]) {
+    if constexpr (std::is_same_v<V, SplitVec>)
+        return SplitVec{Vec(b[0]), Vec(b[1])};
+    else
+        return Vec(b[0]);
+}
+
 template <class M, class V>
 void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, const Vec& e) {
     constexpr bool cplx = kComplex<M>;
     using T = std::remove_cvref_t<decltype(x(1))>;  // double or Complex
     const double smin = X02AMF();
+    // Each step reads the remaining triangle twice: for the product and for
+    // the rank-2 update.  For N <= kFuseMax the update is held back: a step
+    // updates only the row that the next step takes as its vector (into
+    // XB), and the next step applies the rest of the update and forms its
+    // own product (into PB) in one pass over the triangle, with the same
+    // rounded operations in the same order; x and P then receive XB and PB,
+    // so every array ends as in the plain form, step after step.
+    const bool fuse = N <= kFuseMax && !plain_paths();
+    double xbuf[cplx ? 2 : 1][kFuseMax], pbuf[cplx ? 2 : 1][kFuseMax];
+    const V xb = view_of<V>(xbuf), pb = view_of<V>(pbuf);
+    bool pending = false;  // (x, P) hold an update pending on the leading l by l triangle
+    const auto take = [&](long l) {
+        for (long j = 1; j <= l; ++j) put(x, j, xb(j));
+    };
 
     for (long i = N; i >= 2; --i) {
         const long l = i - 1;
+        const V& xs = pending ? xb : x;  // row i, conjugated, left of the diagonal
         double h = 0.0;
         // Complex: the element (l, i) as modulus fa and phase ph; the phase
         // of step i is conj(ph), which the final step multiplies in.
         [[maybe_unused]] double fa = 0.0;
         [[maybe_unused]] Complex ph{1.0, 0.0};
         if constexpr (cplx) {
-            const Complex f = x(l);
+            const Complex f = xs(l);
             fa = A02ABF(f.re, f.im);
             if (fa != 0.0) ph = {f.re / fa, f.im / fa};
             put(P, i, conj(ph));
@@ -143,13 +236,18 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
         bool transform = false;
         if (l > 1) {
             if constexpr (cplx) {
-                const long kr = F06JLF(static_cast<int>(l), x.re.p, 1);
-                const long ki = F06JLF(static_cast<int>(l), x.im.p, 1);
-                scale = std::max(std::fabs(x.re(kr)), std::fabs(x.im(ki)));
+                const long kr = F06JLF(static_cast<int>(l), xs.re.p, 1);
+                const long ki = F06JLF(static_cast<int>(l), xs.im.p, 1);
+                scale = std::max(std::fabs(xs.re(kr)), std::fabs(xs.im(ki)));
             } else {
-                scale = std::fabs(x(F06JLF(static_cast<int>(l), x.p, 1)));
+                scale = std::fabs(xs(F06JLF(static_cast<int>(l), xs.p, 1)));
             }
             transform = !(scale < smin);
+        }
+        if (pending && !transform) {  // complete the held-back update first
+            rank2(l, x, P, z);
+            take(l);
+            pending = false;
         }
 
         if (transform) {
@@ -157,30 +255,41 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
             // from zero by sqrt(u^H u) (real: on the side of its sign;
             // complex: along its phase), h = u^H u / 2 in exact arithmetic.
             if constexpr (cplx) {
-                F06EDF(static_cast<int>(l), 1.0 / scale, x.re.p, 1);
-                F06EDF(static_cast<int>(l), 1.0 / scale, x.im.p, 1);
-                h = F06EAF(static_cast<int>(l), x.re.p, 1, x.re.p, 1) +
-                    F06EAF(static_cast<int>(l), x.im.p, 1, x.im.p, 1);
+                F06EDF(static_cast<int>(l), 1.0 / scale, xs.re.p, 1);
+                F06EDF(static_cast<int>(l), 1.0 / scale, xs.im.p, 1);
+                h = F06EAF(static_cast<int>(l), xs.re.p, 1, xs.re.p, 1) +
+                    F06EAF(static_cast<int>(l), xs.im.p, 1, xs.im.p, 1);
                 const double g = -std::sqrt(h);
                 fa = fa / scale;
                 e(i) = g * scale;
                 h = h - g * fa;
-                put(x, l, ph * (fa - g));
+                put(xs, l, ph * (fa - g));
             } else {
-                F06EDF(static_cast<int>(l), 1.0 / scale, x.p, 1);
-                h = F06EAF(static_cast<int>(l), x.p, 1, x.p, 1);
-                const double f = x(l);
+                F06EDF(static_cast<int>(l), 1.0 / scale, xs.p, 1);
+                h = F06EAF(static_cast<int>(l), xs.p, 1, xs.p, 1);
+                const double f = xs(l);
                 double g = std::sqrt(h);
                 if (f >= 0.0) g = -g;
                 e(i) = scale * g;
                 h = h - f * g;
-                x(l) = f - g;
+                xs(l) = f - g;
             }
-            for (long j = 1; j <= l; ++j) put(z, j, i, x(j));
+            for (long j = 1; j <= l; ++j) put(z, j, i, xs(j));
 
-            // p = S u / h, then q = p - (u^H p / 2h) u (into P) and
-            // S := S - u q^H - q u^H on the lower triangle.
-            product(l, z, x, P, h);
+            // p = S u / h (after the pending update of S, if any), then
+            // q = p - (u^H p / 2h) u (into P) and S := S - u q^H - q u^H on
+            // the lower triangle.
+            if (pending && fused_product(l, x, P, z, xb, pb, h)) {
+                take(l);
+                for (long j = 1; j <= l; ++j) put(P, j, pb(j));
+            } else {
+                if (pending) {
+                    rank2(l, x, P, z);
+                    take(l);
+                }
+                product(l, z, x, P, h);
+            }
+            pending = false;
             double f = 0.0;
             for (long j = 1; j <= l; ++j) {
                 if constexpr (cplx)
@@ -190,7 +299,18 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
             }
             const double hh = f / (h + h);
             for (long j = 1; j <= l; ++j) put(P, j, P(j) - hh * x(j));
-            rank2(l, x, P, z);
+            if (fuse) {
+                // Only row l gets the update now (the rank-2 formula, a
+                // column j skipped when u(j) and q(j) are both zero); rows
+                // 1..l-1 get it in the next step's pass.
+                for (long j = 1; j <= l; ++j) {
+                    if (is_zero(x(j)) && is_zero(P(j))) continue;
+                    put(z, l, j, z(l, j) + x(l) * neg_conj(P(j)) + P(l) * neg_conj(x(j)));
+                }
+                pending = true;
+            } else {
+                rank2(l, x, P, z);
+            }
         } else {
             // Nothing to annihilate: the element itself (complex: its
             // modulus) is the coupling, and no reflector is applied.
@@ -202,28 +322,21 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
                 for (long j = 1; j <= l; ++j) z(j, i) = 0.0;
             }
         }
-        // The next row up becomes x; row i is done.
+        // The next row up becomes x (XB while an update is pending); row i
+        // is done.
+        const V& xn = pending ? xb : x;
         for (long j = 1; j <= l; ++j) {
-            put(x, j, conj(z(l, j)));
+            put(xn, j, conj(z(l, j)));
             put(z, i, j, from_real<T>(0.0));
         }
         d(i) = h;  // kept for the accumulation
     }
-
     // Accumulation of the product of the reflectors, growing from the top
-    // left.  The final diagonal element (complex: with the coupling E(l),
-    // since E serves as scratch below) is parked in row N.
-    for (long i = 2; i <= N; ++i) {
-        const long l = i - 1;
-        if constexpr (cplx)
-            put(z, N, l, Complex{z.re(l, l), e(l)});
-        else
-            z(N, l) = z(l, l);
-        put(z, l, l, from_real<T>(1.0));
-        const double h = d(i);
-        if (h != 0.0) accumulate(l, i, h, z, x);
-        for (long j = 1; j <= l; ++j) put(z, j, i, from_real<T>(0.0));
-    }
+    // left.  Every column goes through its own sequence of steps (step i
+    // reads column j and u = Z(1..l, i), and writes column j alone), so
+    // the columns may be taken in panels, each through all its steps.
+    const long w = panel_width(z, N);
+    for (long j0 = 1; j0 <= N; j0 += w) accumulate_columns(N, z, x, d, e, j0, std::min(N, j0 + w - 1));
 
     if constexpr (cplx) z.im(N, N) = e(N);
     for (long j = 1; j <= N; ++j) {
