@@ -719,6 +719,20 @@ void trsm(bool left, bool upper, char t, bool nounit, int M, int N, Complex ALPH
         trsm_generic<Complex>(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB);
         return;
     }
+    if (left && N < 4 && (t == 'N' || upper)) {
+        // Too few columns to fill the lanes: each column by the blocked
+        // solve of one vector, from the values the plain loop starts from
+        // (ALPHA*B(:,j), formed always for op = A', only for ALPHA /= 1
+        // for op = A).  Not for A' lower, whose sums run the other way in
+        // the solve of one vector.
+        for (int j = 0; j < N; ++j) {
+            Complex* b = B + long(j) * LDB;
+            if (t != 'N' || !is_one(ALPHA))
+                for (int i = 0; i < M; ++i) b[i] = ALPHA * b[i];
+            trsv(upper, t, nounit, M, A, LDA, b, 1);
+        }
+        return;
+    }
     if (level == Isa::Avx512)
         ztrsm_avx512(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB, panel);
     else
