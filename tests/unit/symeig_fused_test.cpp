@@ -119,4 +119,30 @@ TEST(F01AGFFused, F02AAFEigenvaluesKeepTraceAndFrobeniusNorm) {
     EXPECT_NEAR(s2, fro, 1e-11 * fro);
 }
 
+// F01AJF holds its updates back the same way (the reduction it shares with
+// F01BCF): Z, D and E as in its plain form, bit for bit.
+TEST(F01AJFFused, SameBitsAsTheUnfusedReduction) {
+    const Kind kinds[] = {Kind::Random, Kind::BlockDiagonal, Kind::ZeroRow, Kind::Tridiagonal,
+                          Kind::Diagonal, Kind::Tiny, Kind::Special};
+    struct Out {
+        std::vector<double> z, d, e;
+    };
+    orven_test::on_every_isa([&] {
+        for (int n : {1, 2, 3, 5, 17, 50, 129})
+            for (int k = 0; k < 7; ++k) {
+                const std::vector<double> a = matrix(n, kinds[k], 17u * n + k);
+                auto run = [&] {
+                    Out o{std::vector<double>(std::size_t(n + 1) * n, -7.0), std::vector<double>(n, -7.0),
+                          std::vector<double>(n, -7.0)};
+                    F01AJF(n, 0.0, a.data(), n + 2, o.d.data(), o.e.data(), o.z.data(), n + 1);
+                    return o;
+                };
+                const Out want = orven_test::on_plain_paths(run);
+                const Out got = run();
+                EXPECT_TRUE(same_bits(got.z, want.z) && same_bits(got.d, want.d) && same_bits(got.e, want.e))
+                    << "kind " << k << " n=" << n;
+            }
+    });
+}
+
 }  // namespace
