@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "orthogonal_support.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
+#include "isa.hpp"
 #include "orven/services.hpp"
 
 using namespace orven;
@@ -255,6 +257,80 @@ TEST(ComplexRQ, SplitReflector) {
     EXPECT_EQ(a.re, -3.0);
     EXPECT_EQ(t.re, 0.0);
     EXPECT_EQ(t.im, 1.0);
+}
+
+// The fast paths (groups of columns held row by row) against the plain
+// loops (the baseline path takes them), bit for bit on every path: awkward
+// data with zeros, a column already reduced below a complex diagonal (a
+// phase), a zero column, tiny and huge columns, and an infinity and a NaN.
+CMatrix awkward(int m, int n, int ld, unsigned seed, bool nonfinite) {
+    CMatrix a = random_cmatrix(ld, n, seed);
+    for (std::size_t i = 0; i < a.size(); i += 7) a[i] = Complex{0.0, 0.0};
+    for (std::size_t i = 3; i < a.size(); i += 11) a[i].im = 0.0;
+    auto column = [&](int j, auto f) {
+        if (n > j)
+            for (int i = 0; i < m; ++i) f(i, a[i + static_cast<std::size_t>(j) * ld]);
+    };
+    column(2, [](int i, Complex& x) { if (i > 2) x = Complex{0.0, 0.0}; });
+    column(4, [](int, Complex& x) { x = Complex{0.0, 0.0}; });
+    column(6, [](int, Complex& x) { x = 1e-200 * x; });
+    column(8, [](int, Complex& x) { x = 1e150 * x; });
+    if (nonfinite && n > 2) {
+        a[(m - 1) + static_cast<std::size_t>(n - 1) * ld].re = std::numeric_limits<double>::infinity();
+        a[(m / 2) + static_cast<std::size_t>(n - 2) * ld].im = std::nan("");
+    }
+    return a;
+}
+
+template <class F>
+void against_baseline(F run) {
+    force_isa(Isa::Baseline);
+    const CMatrix ref = run();
+    orven_test::on_every_isa([&] { EXPECT_TRUE(same(run(), ref)); });
+}
+
+TEST(ComplexPanels, MatchThePlainLoopsOnEveryPath) {
+    const Shape shapes[] = {{9, 5}, {40, 40}, {70, 33}, {65, 64}, {130, 70}, {3000, 20}};
+    unsigned seed = 90;
+    for (auto [m, n] : shapes)
+        for (bool nonfinite : {false, true}) {
+            SCOPED_TRACE(std::to_string(m) + " by " + std::to_string(n) + (nonfinite ? " nonfinite" : ""));
+            const int lda = m + 1;
+            const CMatrix a0 = awkward(m, n, lda, seed++, nonfinite);
+            CMatrix theta(n);
+            against_baseline([&] {
+                CMatrix a = a0;
+                int ifail = 0;
+                F01RCF(m, n, a.data(), lda, theta.data(), ifail);
+                a.insert(a.end(), theta.begin(), theta.end());
+                return a;
+            });
+            CMatrix f = a0;
+            int ifail = 0;
+            F01RCF(m, n, f.data(), lda, theta.data(), ifail);
+            CMatrix fi = f;
+            for (int k = 0; k < n; ++k) fi[k + static_cast<std::size_t>(k) * lda] = theta[k];
+            const int ncolb = std::min(m, 37);
+            const CMatrix b0 = awkward(m, ncolb, m, seed++, true);
+            for (char trans : {'C', 'N'})
+                for (bool sep : {true, false})
+                    against_baseline([&] {
+                        CMatrix b = b0, work(ncolb);
+                        CMatrix& fac = sep ? f : fi;
+                        F01RDF(trans, sep ? 'S' : 'I', m, n, fac.data(), lda, theta.data(), ncolb, b.data(), m,
+                               work.data(), ifail);
+                        return b;
+                    });
+            for (int ncolq : {std::max(n / 2, 1), n, std::min(m, n + 45)})
+                for (bool sep : {true, false})
+                    against_baseline([&] {
+                        CMatrix q(static_cast<std::size_t>(lda) * ncolq, Complex{7.0, 7.0}), work(ncolq + 1);
+                        const CMatrix& fac = sep ? f : fi;
+                        std::copy(fac.begin(), fac.begin() + static_cast<long>(lda) * std::min(n, ncolq), q.begin());
+                        F01REF(sep ? 'S' : 'I', m, n, ncolq, q.data(), lda, theta.data(), work.data(), ifail);
+                        return q;
+                    });
+        }
 }
 
 TEST(ComplexQR, QuickReturnsAndArgumentErrors) {

@@ -103,22 +103,6 @@ inline void conjugate(int n, Complex* x, int incx) {
     for (int i = 0; i < n; ++i) x[static_cast<long>(i) * incx].im = -x[static_cast<long>(i) * incx].im;
 }
 
-// ---------------------------------------------------------------- fast paths
-
-inline bool fast_qr(int M, int N, double* A, int LDA, double* ZETA) { return qr_panels(M, N, A, LDA, ZETA); }
-inline bool fast_qr(int, int, Complex*, int, Complex*) { return false; }
-inline bool fast_apply_q(bool forward, bool sep, int M, int N, double* A, int LDA, const double* ZETA,
-                         int NCOLB, double* B, int LDB) {
-    return apply_q_panels(forward, sep, M, N, A, LDA, ZETA, NCOLB, B, LDB);
-}
-inline bool fast_apply_q(bool, bool, int, int, Complex*, int, const Complex*, int, Complex*, int) {
-    return false;
-}
-inline bool fast_form_q(bool sep, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA) {
-    return form_q_panels(sep, M, N, NCOLQ, A, LDA, ZETA);
-}
-inline bool fast_form_q(bool, int, int, int, Complex*, int, const Complex*) { return false; }
-
 // ---------------------------------------------------------------- the routines
 
 // QR, M >= N >= 1: for k = 1..min(M-1, N) the reflector of column k below
@@ -128,7 +112,7 @@ inline bool fast_form_q(bool, int, int, int, Complex*, int, const Complex*) { re
 template <class T>
 void qr_factor(int M, int N, T* A, int LDA, T* S) {
     MatView<T> a(A, LDA);
-    if (!fast_qr(M, N, A, LDA, S)) {
+    if (!qr_panels(M, N, A, LDA, S)) {
         for (int k = 1, kend = std::min(M - 1, N); k <= kend; ++k) {
             generate(M - k, a(k, k), a.at(k + 1, k), 1, S[k - 1]);
             const T s = S[k - 1];
@@ -155,7 +139,7 @@ void qr_factor(int M, int N, T* A, int LDA, T* S) {
 template <class T>
 void apply_q(bool forward, bool sep, int M, int N, T* A, int LDA, const T* S, int NCOLB, T* B, int LDB,
              T* WORK) {
-    if (fast_apply_q(forward, sep, M, N, A, LDA, S, NCOLB, B, LDB)) return;
+    if (apply_q_panels(forward, sep, M, N, A, LDA, S, NCOLB, B, LDB)) return;
     MatView<T> a(A, LDA);
     for (int step = 1; step <= N; ++step) {
         const int k = forward ? step : N + 1 - step;
@@ -175,7 +159,7 @@ void apply_q(bool forward, bool sep, int M, int N, T* A, int LDA, const T* S, in
 // The first NCOLQ columns of Q over the factorization, NCOLQ >= 1.
 template <class T>
 void form_q(bool sep, int M, int N, int NCOLQ, T* A, int LDA, const T* S, T* WORK) {
-    if (fast_form_q(sep, M, N, NCOLQ, A, LDA, S)) return;
+    if (form_q_panels(sep, M, N, NCOLQ, A, LDA, S)) return;
     const int K = std::min(N, NCOLQ);
     MatView<T> a(A, LDA);
     const T zero{}, one = from_real<T>(1.0);
