@@ -177,4 +177,17 @@ inline ::testing::AssertionResult same_bits(const Matrix& got, const Matrix& wan
     return same_bits(got.v, want.v);
 }
 
+// Runs f on the plain paths (the reference), then on the organised paths
+// on every instruction-set level; f returns a list of output arrays, which
+// must agree bit for bit.
+template <class F>
+void expect_same_as_plain(const std::string& what, F f) {
+    const auto want = on_plain_paths(f);
+    on_every_isa([&] {
+        const auto got = f();
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(same_bits(got[k], want[k])) << what << " output " << k;
+    });
+}
+
 }  // namespace orven_test

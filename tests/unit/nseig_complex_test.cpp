@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include "capture.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
 #include "test_support.hpp"
+
+#include "../../src/library/nseig/complex_lr.hpp"
 
 using namespace orven;
 
@@ -240,6 +243,131 @@ TEST(ComplexEigen, NonFiniteDataExhaustTheBudget) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], " ** ABNORMAL EXIT from ORVEN Library routine F02AKF: IFAIL =     1");
     EXPECT_EQ(shown[1], " ** ORVEN soft failure - control returned");
+}
+
+}  // namespace
+
+namespace {
+
+// The unitary steps are organised for speed (rotations from the left
+// column by column, from the right a vector of rows at a time); their
+// plain form is the reference they must match bit for bit, through
+// F02AKF and F02AKZ and on every instruction-set path.
+using orven_test::expect_same_as_plain;
+
+// All outputs of F02AKF on a, and of F02AKZ on a taken as Hessenberg with
+// rows and columns outside 2..n-1 isolated and V a full matrix (so that
+// every rotation on it shows); codes as doubles.
+std::vector<std::vector<double>> both_ways(const CM& a) {
+    const int n = a.n();
+    std::vector<std::vector<double>> out;
+    const Eig e = run_f02akf(a);
+    out.push_back(e.wr);
+    out.push_back(e.wi);
+    out.push_back(e.v.re.v);
+    out.push_back(e.v.im.v);
+    out.push_back({double(e.ifail)});
+    CM h = a, v = random_complex(n, 77);
+    for (int j = 1; j <= n; ++j)
+        for (int i = j + 2; i <= n; ++i) h.set(i, j, 0.0);
+    std::vector<double> wr(n), wi(n);
+    int code = 0;
+    F02AKZ(n, 2, n - 1, eps, h.re.data(), n, h.im.data(), n, wr.data(), wi.data(), v.re.data(), n, v.im.data(),
+           n, code);
+    for (auto* x : {&wr, &wi, &h.re.v, &h.im.v, &v.re.v, &v.im.v}) out.push_back(*x);
+    out.push_back({double(code)});
+    return out;
+}
+
+TEST(ComplexEigenSteps, MatchThePlainStepsBitForBit) {
+    for (int n : {2, 3, 4, 5, 6, 9, 17, 40, 71}) {
+        const CM a = random_complex(n, 300 + n);
+        expect_same_as_plain("random n = " + std::to_string(n), [&] { return both_ways(a); });
+    }
+}
+
+TEST(ComplexEigenSteps, MatchOnStructuredAndSpecialValues) {
+    const int n = 23;
+    // Zeros on the subdiagonal (blocks that split), exact zeros, signed
+    // zeros, infinities and NaNs, a real matrix, a graded one.
+    std::vector<CM> cases;
+    CM a = random_complex(n, 5);
+    for (int i = 4; i <= n; i += 6) a.set(i, i - 1, 0.0);
+    cases.push_back(a);
+    CM b(n, n);
+    orven_test::Rng g(8);
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) b.set(i, j, {orven_test::random_value(g, true), orven_test::random_value(g, true)});
+    cases.push_back(b);
+    CM c(n, n);
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) c.set(i, j, {orven_test::random_value(g, false), -0.0});
+    cases.push_back(c);
+    CM d = random_complex(n, 6);
+    for (int j = 1; j <= n; ++j)
+        for (int i = 1; i <= n; ++i) d.set(i, j, d(i, j) * std::ldexp(1.0, 20 * (i - j)));
+    cases.push_back(d);
+    for (size_t k = 0; k < cases.size(); ++k)
+        expect_same_as_plain("case " + std::to_string(k), [&] { return both_ways(cases[k]); });
+}
+
+}  // namespace
+
+namespace {
+
+// The complex column kernels of the reduction, plainly: y += B*x column
+// after column, and the forward elimination of column J.
+void plain_amz(int M, int N, const double* BR, int IBR, const double* BI, int IBI, const double* XR,
+               const double* XI, double* YR, double* YI) {
+    for (long c = 0; c < N; ++c)
+        for (long i = 0; i < M; ++i) {
+            const Complex p = Complex{BR[i + c * IBR], BI[i + c * IBI]} * Complex{XR[c], XI[c]};
+            YR[i] = YR[i] + p.re;
+            YI[i] = YI[i] + p.im;
+        }
+}
+
+void plain_amy(int K, int L, int J, double* AR, int IAR, double* AI, int IAI) {
+    Mat ar(AR, IAR), ai(AI, IAI);
+    for (long c = K + 1; c <= J; ++c)
+        for (long i = c + 1; i <= L; ++i) {
+            const Complex p = Complex{ar(i, c - 1), ai(i, c - 1)} * Complex{ar(c, J), ai(c, J)};
+            ar(i, J) = ar(i, J) - p.re;
+            ai(i, J) = ai(i, J) - p.im;
+        }
+}
+
+TEST(ComplexEigenKernels, ColumnKernelsMatchPlainLoops) {
+    const int ld = 41;
+    for (int seed = 0; seed < 3; ++seed) {
+        const auto br = orven_test::random_vector(ld * 40, 10 + seed, seed > 0);
+        const auto bi = orven_test::random_vector(ld * 40, 20 + seed, seed > 0);
+        for (int m : {0, 1, 3, 4, 7, 9, 33, 40})
+            for (int n : {0, 1, 3, 4, 5, 11, 30}) {
+                std::vector<double> wr = orven_test::random_vector(m + 1, 30 + seed, seed > 0), wi = wr;
+                std::vector<double> x = orven_test::random_vector(2 * n + 2, 40 + seed, seed > 0);
+                plain_amz(m, n, br.data(), ld, bi.data(), ld, x.data(), x.data() + n + 1, wr.data(), wi.data());
+                orven_test::on_every_isa([&] {
+                    std::vector<double> yr = orven_test::random_vector(m + 1, 30 + seed, seed > 0), yi = yr;
+                    F01AMZ(m, n, br.data(), ld, bi.data(), ld, x.data(), x.data() + n + 1, yr.data(), yi.data());
+                    EXPECT_TRUE(orven_test::same_bits(yr, wr)) << "F01AMZ " << m << " by " << n;
+                    EXPECT_TRUE(orven_test::same_bits(yi, wi)) << "F01AMZ " << m << " by " << n;
+                });
+            }
+        for (int L : {2, 3, 6, 9, 17, 40})
+            for (int K : {1, 2, 5})
+                for (int J = K + 1; J <= 40; J += 3) {
+                    if (K > L) continue;
+                    std::vector<double> wr = br, wi = bi;
+                    plain_amy(K, L, J, wr.data(), ld, wi.data(), ld);
+                    orven_test::on_every_isa([&] {
+                        std::vector<double> yr = br, yi = bi;
+                        F01AMY(K, L, J, yr.data(), ld, yi.data(), ld);
+                        EXPECT_TRUE(orven_test::same_bits(yr, wr)) << "F01AMY " << K << " " << L << " " << J;
+                        EXPECT_TRUE(orven_test::same_bits(yi, wi)) << "F01AMY " << K << " " << L << " " << J;
+                    });
+                }
+    }
 }
 
 }  // namespace

@@ -22,19 +22,9 @@ using namespace orven;
 
 const double eps = X02AJF();
 
-// Runs f in the plain form of the sweep (the reference), then in the
-// organised form on every instruction-set path; f returns the outputs to
-// compare.
-template <class F>
-void expect_same_as_plain(const std::string& what, F f) {
-    const auto want = orven_test::on_plain_paths(f);
-    orven_test::on_every_isa([&] {
-        const auto got = f();
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t k = 0; k < got.size(); ++k)
-            EXPECT_TRUE(orven_test::same_bits(got[k], want[k])) << what << " output " << k;
-    });
-}
+// f in the plain form of the sweep (the reference), then in the organised
+// form on every instruction-set path.
+using orven_test::expect_same_as_plain;
 
 struct Hess {
     int n, ld;

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "isa.hpp"
+#include "lanes.hpp"
 
 namespace orven::kern {
 
@@ -27,82 +28,18 @@ namespace {
 
 using Op = ReflectorUpdate;
 
-typedef double v2d __attribute__((vector_size(16)));
-typedef double v4d __attribute__((vector_size(32)));
+using namespace lanes;
 
 constexpr int kGroups = 4;   // vectors of columns or rows in flight
 static_assert(kGroups * 4 == kRowUpdateColumns);
 constexpr long kStrip = 32;  // rows per strip of the non-rolling column operations
 constexpr long kAhead = 64;  // rows ahead prefetched by the column operations
 
-template <class V>
-constexpr int kLanes = sizeof(V) / sizeof(double);
-
-template <class V>
-__attribute__((always_inline)) inline V splat(double s) {
-    V v;
-    _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) v[l] = s;
-    return v;
-}
-
-template <class V>
-__attribute__((always_inline)) inline V load(const double* p) {
-    V v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <class V>
-__attribute__((always_inline)) inline void store(double* p, V v) {
-    std::memcpy(p, &v, sizeof v);
-}
-
-// Element i of the columns c[0..lanes), one column to a lane.
-template <class V>
-__attribute__((always_inline)) inline V gather(double* const* c, long i) {
-    V v;
-    _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) v[l] = c[l][i];
-    return v;
-}
-
-template <class V>
-__attribute__((always_inline)) inline void scatter(double* const* c, long i, V v) {
-    _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) c[l][i] = v[l];
-}
-
-// The four-lane forms as the processor's broadcasts, inserts and
-// half-vector stores, which the compiler does not find from the lane loops.
-template <>
-__attribute__((target("avx2"))) inline v4d splat<v4d>(double s) {
-    return _mm256_set1_pd(s);
-}
-template <>
-__attribute__((target("avx2"))) inline v4d load<v4d>(const double* p) {
-    return _mm256_loadu_pd(p);
-}
-template <>
-__attribute__((target("avx2"))) inline void store<v4d>(double* p, v4d v) {
-    _mm256_storeu_pd(p, v);
-}
-template <>
-__attribute__((target("avx2"))) inline v4d gather<v4d>(double* const* c, long i) {
-    return _mm256_set_pd(c[3][i], c[2][i], c[1][i], c[0][i]);
-}
-template <>
-__attribute__((target("avx2"))) inline void scatter<v4d>(double* const* c, long i, v4d v) {
-    const __m128d lo = _mm256_castpd256_pd128(v);
-    const __m128d hi = _mm256_extractf128_pd(v, 1);
-    _mm_storel_pd(c[0] + i, lo);
-    _mm_storeh_pd(c[1] + i, lo);
-    _mm_storel_pd(c[2] + i, hi);
-    _mm_storeh_pd(c[3] + i, hi);
-}
-
 // ------------------------------------------------------------ row operations
 
 // Row operations of R[0..nr) on the G*lanes columns c, the columns in the
 // lanes of G vectors.  Built for AVX2, as its only callers are: the
-// processor's four-lane forms above inline into it under either compiler.
+// processor's four-lane forms of lanes.hpp inline into it under either compiler.
 template <class V, int G>
 __attribute__((target("avx2"), always_inline)) inline void row_ops_lanes(double* const* c, const Op* R, int nr) {
     constexpr int W = kLanes<V>;

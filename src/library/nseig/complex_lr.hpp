@@ -25,16 +25,55 @@ void F01AMY(int K, int L, int J, double* AR, int IAR, double* AI, int IAI);
 
 namespace nseig {
 
+// A plane rotation [c s; -conj(s) c], c real, s = sr + i*si; on: whether
+// it is applied at all (one with c = 1 and s = 0 is not).
+struct Rotation {
+    double c, sr, si;
+    bool on;
+};
+
+// The rotations of the unitary steps postponed for V (the steps never read
+// it), applied a batch of steps at a time to blocks of rows of V that stay
+// in the cache; sweep k holds rotations j0[k]..j1[k] (rotation j acting on
+// columns j-1, j) from rot[at[k]] on.
+struct PendingRotations {
+    static constexpr int kMaxRotations = 4096;
+    static constexpr int kMaxSweeps = 128;
+    Mat vr, vi;
+    int lo, hi;
+    int nrot = 0, nsweep = 0;
+    int j0[kMaxSweeps], j1[kMaxSweeps], at[kMaxSweeps];
+    Rotation rot[kMaxRotations];
+    PendingRotations(Mat r, Mat i, int low, int high) : vr(r), vi(i), lo(low), hi(high) {}
+};
+
+// One step of the iteration with accumulated transformations, on the
+// active block l..en of the Hessenberg matrix ar + i*ai, the shift already
+// subtracted from its diagonal: the block is reduced to upper triangular
+// form by plane rotations from the left (rows i-1, i for i = l+1..en, on
+// columns i-1..N), then multiplied by their conjugate transposes from the
+// right in the same order (columns j-1, j, on rows 1..j and on rows lo..hi
+// of V = P.vr + i*P.vi).  Rotation i leaves its c in EVALR(i).  Every
+// element receives exactly the rounded operations, in the same order, of
+// the plain step-by-step form; on the plain paths (plain_paths()) that
+// form runs, V included, and nothing is postponed.  Otherwise the
+// rotations for V may wait in P: flush_rotations(P) applies them.
+void unitary_step(int N, int l, int en, Mat ar, Mat ai, double* EVALR, PendingRotations& P);
+void flush_rotations(PendingRotations& P);
+
 // The complex LR iteration on the upper Hessenberg matrix ar + i*ai, rows
 // and columns lo..hi active, eigenvalues into EVALR, EVALI (EVALR holding
 // the interchange flags of the current step meanwhile).  Without vr/vi
-// (F02ANF) the row operations stop at the active block's last column and
-// the column operations start at its first row; with them (F02AKZ) the row
-// operations run to column N, the column operations from row 1, and every
-// column operation is also applied to rows lo..hi of vr + i*vi.  Returns
-// 1 when the budget of 30*N iterations is used up, else 0.
+// (F02ANF) each step is an LR step: triangular decomposition with
+// interchanges of the active block and recombination.  With them (F02AKZ)
+// the same shifts and deflation drive unitary steps (unitary_step) on the
+// whole matrix, accumulated in vr + i*vi: the accumulated LR
+// transformations are not bounded, and the eigenvectors formed from them
+// lose all accuracy on matrices of order a few tens.  Returns 1 when the
+// budget of 30*N iterations is used up, else 0; V = P->vr + i*P->vi is
+// up to date on return.
 int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVALR, double* EVALI,
-                 const Mat* vr, const Mat* vi);
+                 PendingRotations* P);
 
 // Normalizes each column j of the N by N matrix VR + i*VI: divided by the
 // largest of all |VR(i, j)| and |VI(i, j)|, then multiplied by the

@@ -1,44 +1,147 @@
 // The complex matrix-vector kernels of the elimination Hessenberg reduction
 // and of the back-transformation, on separate real and imaginary parts.
+//
+// Both are sequences of column updates y := y +- x(c) * B(:, c), each
+// element of y taking the columns' products in order.  The organised forms
+// take several columns in one pass over y, each element still receiving
+// the products one after the other in the same order (lanes of a vector
+// hold different elements of y, never parts of one sum).
+
 #include "complex_lr.hpp"
+#include "isa.hpp"
+#include "lanes.hpp"
 
 namespace orven {
+
+namespace {
+
+using namespace lanes;
+
+// y(0..M) := y +- B(:, c) * x(c) for the K columns c of br/bi in order
+// (SUB: minus), the product (br*xr - bi*xi, br*xi + bi*xr).
+template <class V, int K, bool SUB>
+__attribute__((always_inline)) inline void columns(long M, const double* const* br, const double* const* bi,
+                                                   const double* xr, const double* xi, double* yr, double* yi) {
+    constexpr long W = sizeof(V) / sizeof(double);
+    long i = 0;
+    auto step = [&](auto lanes, long at) {
+        using U = decltype(lanes);
+        U sr = load<U>(yr + at), si = load<U>(yi + at);
+        _Pragma("GCC unroll 8") for (int c = 0; c < K; ++c) {
+            const U r = load<U>(br[c] + at), m = load<U>(bi[c] + at);
+            const U pr = r * xr[c] - m * xi[c];
+            const U pi = r * xi[c] + m * xr[c];
+            if constexpr (SUB) {
+                sr = sr - pr;
+                si = si - pi;
+            } else {
+                sr = sr + pr;
+                si = si + pi;
+            }
+        }
+        store(yr + at, sr);
+        store(yi + at, si);
+    };
+    for (; i + W <= M; i += W) step(V{}, i);
+    for (; i < M; ++i) step(0.0, i);
+}
+
+template <class V, bool SUB>
+__attribute__((always_inline)) inline void column_list(long M, int N, const double* BR, long IBR,
+                                                       const double* BI, long IBI, const double* XR,
+                                                       const double* XI, double* YR, double* YI) {
+    constexpr int K = 4;
+    const double* br[K];
+    const double* bi[K];
+    int c = 0;
+    for (; c + K <= N; c += K) {
+        for (int k = 0; k < K; ++k) {
+            br[k] = BR + (c + k) * IBR;
+            bi[k] = BI + (c + k) * IBI;
+        }
+        columns<V, K, SUB>(M, br, bi, XR + c, XI + c, YR, YI);
+    }
+    for (; c < N; ++c) {
+        br[0] = BR + c * IBR;
+        bi[0] = BI + c * IBI;
+        columns<V, 1, SUB>(M, br, bi, XR + c, XI + c, YR, YI);
+    }
+}
+
+__attribute__((target("avx2"), flatten)) void amz_avx2(long M, int N, const double* BR, long IBR, const double* BI,
+                                                        long IBI, const double* XR, const double* XI, double* YR,
+                                                        double* YI) {
+    column_list<v4d, false>(M, N, BR, IBR, BI, IBI, XR, XI, YR, YI);
+}
+
+// Step c of F01AMY on rows c+1..L of column J: y(i) -= A(i, c-1) * A(c, J).
+// Steps c0..c0+K-1 are fused: the few elements of y that later steps of the
+// group read (rows c0+1..c0+K-1) take their earlier steps first, one by
+// one; every row below takes the K steps in one pass.
+template <class V>
+__attribute__((always_inline)) inline void amy(int K0, int L, int J, Mat ar, Mat ai) {
+    constexpr int K = 4;
+    double* yr = ar.col(J);
+    double* yi = ai.col(J);
+    const long last = J < L - 1 ? J : L - 1;  // steps c = K0+1..last do something
+    long c = K0 + 1;
+    for (; c + K - 1 <= last; c += K) {
+        // Rows c+1..c+K-1: the group's earlier steps, in order.
+        for (int k = 0; k < K - 1; ++k) {
+            const double xr = yr[c + k - 1], xi = yi[c + k - 1];
+            const double* mr = ar.col(c + k - 1);
+            const double* mi = ai.col(c + k - 1);
+            for (long i = c + k; i < c + K - 1; ++i) {
+                const double pr = mr[i] * xr - mi[i] * xi;
+                const double pi = mr[i] * xi + mi[i] * xr;
+                yr[i] = yr[i] - pr;
+                yi[i] = yi[i] - pi;
+            }
+        }
+        const double* br[K];
+        const double* bi[K];
+        double xr[K], xi[K];
+        for (int k = 0; k < K; ++k) {
+            br[k] = ar.col(c + k - 1) + (c + K - 1);
+            bi[k] = ai.col(c + k - 1) + (c + K - 1);
+            xr[k] = yr[c + k - 1];
+            xi[k] = yi[c + k - 1];
+        }
+        columns<V, K, true>(L - (c + K - 1), br, bi, xr, xi, yr + (c + K - 1), yi + (c + K - 1));
+    }
+    for (; c <= last; ++c) {
+        const double* br[1] = {ar.col(c - 1) + c};
+        const double* bi[1] = {ai.col(c - 1) + c};
+        const double xr[1] = {yr[c - 1]}, xi[1] = {yi[c - 1]};
+        columns<V, 1, true>(L - c, br, bi, xr, xi, yr + c, yi + c);
+    }
+}
+
+__attribute__((target("avx2"), flatten)) void amy_avx2(int K, int L, int J, Mat ar, Mat ai) {
+    amy<v4d>(K, L, J, ar, ai);
+}
+
+}  // namespace
 
 // F01AMZ: y := y + B*x column after column (see complex_lr.hpp).  Each
 // y(i) receives, for c = 1..N in order, the product (BR*XR - BI*XI,
 // BR*XI + BI*XR) of B(i, c) and x(c).
 void F01AMZ(int M, int N, const double* BR, int IBR, const double* BI, int IBI, const double* XR,
             const double* XI, double* YR, double* YI) {
-    for (long c = 0; c < N; ++c) {
-        const double xr = XR[c], xi = XI[c];
-        const double* br = BR + c * IBR;
-        const double* bi = BI + c * IBI;
-        for (long i = 0; i < M; ++i) {
-            const double pr = br[i] * xr - bi[i] * xi;
-            const double pi = br[i] * xi + bi[i] * xr;
-            YR[i] = YR[i] + pr;
-            YI[i] = YI[i] + pi;
-        }
-    }
+    if (M <= 0 || N <= 0) return;
+    if (isa() >= Isa::Avx2)
+        amz_avx2(M, N, BR, IBR, BI, IBI, XR, XI, YR, YI);
+    else
+        column_list<v2d, false>(M, N, BR, IBR, BI, IBI, XR, XI, YR, YI);
 }
 
 // F01AMY: forward elimination of column J (see complex_lr.hpp).  Step c
 // reads A(c, J) as the earlier steps have left it.
 void F01AMY(int K, int L, int J, double* AR, int IAR, double* AI, int IAI) {
-    Mat ar(AR, IAR), ai(AI, IAI);
-    double* yr = ar.col(J);
-    double* yi = ai.col(J);
-    for (long c = K + 1; c <= J && c < L; ++c) {
-        const double xr = yr[c - 1], xi = yi[c - 1];
-        const double* mr = ar.col(c - 1);
-        const double* mi = ai.col(c - 1);
-        for (long i = c; i < L; ++i) {  // rows c+1..L
-            const double pr = mr[i] * xr - mi[i] * xi;
-            const double pi = mr[i] * xi + mi[i] * xr;
-            yr[i] = yr[i] - pr;
-            yi[i] = yi[i] - pi;
-        }
-    }
+    if (isa() >= Isa::Avx2)
+        amy_avx2(K, L, J, Mat(AR, IAR), Mat(AI, IAI));
+    else
+        amy<v2d>(K, L, J, Mat(AR, IAR), Mat(AI, IAI));
 }
 
 }  // namespace orven

@@ -15,8 +15,11 @@ namespace orven {
 // column j for eigenvalue j (not normalized).  Rows and columns outside
 // LOW..UPP hold eigenvalues already isolated.  EPS is the relative machine
 // precision.
-//  - The LR iteration (lr_iteration) reduces A to upper triangular form,
-//    accumulating its transformations in V.
+//  - The shifts and deflation of the LR iteration drive unitary steps
+//    (lr_iteration, unitary_step) that reduce A to upper triangular form,
+//    accumulating their transformations in V.  (Accumulated LR steps would
+//    not be bounded: on matrices of order a few tens their eigenvectors
+//    already lose all accuracy.)
 //  - Back-substitution gives the eigenvectors of the triangular matrix in
 //    its strictly upper triangle (unit diagonal components not stored); a
 //    zero divisor (equal eigenvalues) is replaced by EPS times the norm.
@@ -35,7 +38,9 @@ void F02AKZ(int N, int LOW, int UPP, double EPS, double* AR, int IAR, double* AI
         evalr(i) = ar(i, i);
         evali(i) = ai(i, i);
     }
-    IFAIL = nseig::lr_iteration(N, lo, hi, EPS, ar, ai, EVALR, EVALI, &vr, &vi);
+    static_assert(sizeof(nseig::PendingRotations) < 160000, "postponed rotations live on the stack");
+    nseig::PendingRotations pending(vr, vi, lo, hi);
+    IFAIL = nseig::lr_iteration(N, lo, hi, EPS, ar, ai, EVALR, EVALI, &pending);
     if (IFAIL != 0) return;
 
     // Size of the triangular matrix, its diagonal being the eigenvalues.

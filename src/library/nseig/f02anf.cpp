@@ -20,8 +20,7 @@ void F02ANF(int N, double EPS, double* AR, int IAR, double* AI, int IAI, double*
             int& IFAIL) {
     const int isave = IFAIL;
     IFAIL = 0;
-    const int code = nseig::lr_iteration(N, 1, N, EPS, Mat(AR, IAR), Mat(AI, IAI), EVALR, EVALI, nullptr,
-                                         nullptr);
+    const int code = nseig::lr_iteration(N, 1, N, EPS, Mat(AR, IAR), Mat(AI, IAI), EVALR, EVALI, nullptr);
     if (code != 0) IFAIL = P01ABF(isave, code, "F02ANF", 0, nullptr);
 }
 

@@ -13,70 +13,12 @@ namespace {
 // |re| + |im|, the size the iteration compares.
 inline double mag(double re, double im) { return std::fabs(re) + std::fabs(im); }
 
-// One step of the iteration with accumulated transformations, the shift
-// already subtracted from the diagonal: the active block l..en is reduced
-// to upper triangular form by plane rotations from the left (rows i-1, i
-// for i = l+1..en, columns i-1..N), then multiplied by their conjugate
-// transposes from the right in the same order (columns j-1, j, rows 1..j,
-// and rows lo..hi of v).  Rotation i, [c s; -conj(s) c] with c real, is
-// kept meanwhile as c in EVALR(i) and s in place of the element (i, i-1)
-// it annihilated.
-void unitary_step(int N, int lo, int hi, int l, int en, Mat ar, Mat ai, Vec evalr, Mat vr, Mat vi) {
-    auto A = [&](long i, long j) { return Complex{ar(i, j), ai(i, j)}; };
-    auto set = [&](long i, long j, Complex z) {
-        ar(i, j) = z.re;
-        ai(i, j) = z.im;
-    };
-    for (int i = l + 1; i <= en; ++i) {
-        const Complex a = A(i - 1, i - 1), b = A(i, i - 1);
-        const double na = A02ABF(a.re, a.im), nb = A02ABF(b.re, b.im);
-        double c = 1.0;
-        Complex s{0.0, 0.0};
-        if (nb != 0.0) {
-            const double rho = A02ABF(na, nb);
-            if (na == 0.0) {
-                c = 0.0;
-                s = conj(b) / nb;
-            } else {
-                c = na / rho;
-                s = ((a / na) * conj(b)) / rho;
-            }
-            set(i - 1, i - 1, c * a + s * b);
-            for (long j = i; j <= N; ++j) {
-                const Complex x = A(i - 1, j), y = A(i, j);
-                set(i - 1, j, c * x + s * y);
-                set(i, j, c * y - conj_mul(s, x));
-            }
-        }
-        evalr(i) = c;
-        set(i, i - 1, s);
-    }
-    auto rotate = [](Mat xr, Mat xi, long j, long r0, long r1, double c, Complex s) {
-        for (long k = r0; k <= r1; ++k) {
-            const Complex p{xr(k, j - 1), xi(k, j - 1)}, q{xr(k, j), xi(k, j)};
-            const Complex u = c * p + mul_conj(q, s), w = c * q - p * s;
-            xr(k, j - 1) = u.re;
-            xi(k, j - 1) = u.im;
-            xr(k, j) = w.re;
-            xi(k, j) = w.im;
-        }
-    };
-    for (int j = l + 1; j <= en; ++j) {
-        const double c = evalr(j);
-        const Complex s = A(j, j - 1);
-        set(j, j - 1, Complex{0.0, 0.0});
-        if (s.re == 0.0 && s.im == 0.0 && c == 1.0) continue;
-        rotate(ar, ai, j, 1, j, c, s);
-        rotate(vr, vi, j, lo, hi, c, s);
-    }
-}
-
 }  // namespace
 
 int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVALR, double* EVALI,
-                 const Mat* vr, const Mat* vi) {
+                 PendingRotations* P) {
     Vec evalr(EVALR), evali(EVALI);
-    const bool full = vr != nullptr;
+    const bool full = P != nullptr;
     auto A = [&](long i, long j) { return Complex{ar(i, j), ai(i, j)}; };
     auto set = [&](long i, long j, Complex z) {
         ar(i, j) = z.re;
@@ -101,7 +43,10 @@ int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVAL
             its = 0;
             continue;
         }
-        if (itn <= 0) return 1;
+        if (itn <= 0) {
+            if (full) flush_rotations(*P);
+            return 1;
+        }
 
         // The shift: exceptional at the 11th and 21st iteration, otherwise
         // the eigenvalue of the trailing 2 by 2 block nearer to A(en, en).
@@ -132,7 +77,7 @@ int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVAL
         --itn;
 
         if (full) {
-            unitary_step(N, lo, hi, l, en, ar, ai, evalr, *vr, *vi);
+            unitary_step(N, l, en, ar, ai, EVALR, *P);
             continue;
         }
 
@@ -178,6 +123,7 @@ int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVAL
             for (long i = l; i <= j; ++i) set(i, j - 1, A(i, j - 1) + x * A(i, j));
         }
     }
+    if (full) flush_rotations(*P);
     return 0;
 }
 

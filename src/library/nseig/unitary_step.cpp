@@ -1,0 +1,344 @@
+// The unitary step of the complex iteration with accumulated
+// transformations (F02AKZ), in its plain form and organised for the cache
+// and the vector units.
+//
+// The plain form applies each rotation at once: from the left to rows
+// i-1, i across the columns (a strided access), then, after the block is
+// triangular, from the right to columns j-1, j down the rows.  The
+// organised form does the same operations on every element in the same
+// order, grouped differently:
+//  - the rotations from the left go column by column: column j takes
+//    rotations l+1..min(j, en) in order down the column, holding the
+//    element passed from one rotation to the next in registers (one load
+//    and one store per element), and the rotation below its diagonal is
+//    made from it at once (it is all a later column needs of it);
+//  - the rotations from the right go row by row, a vector of consecutive
+//    rows at a time (lanes are rows), again holding the element passed
+//    from one rotation to the next in registers;
+//  - V, which the iteration never reads, takes them the same way but
+//    later: the rotations of several steps wait in a list and go to a
+//    block of rows of V at a time, step after step, while the block stays
+//    in the cache (V is read once per batch instead of once per step).
+// On the plain paths (plain_paths()) the plain form runs, the yardstick of
+// the tests.
+#include <cmath>
+
+#include "complex_lr.hpp"
+#include "isa.hpp"
+#include "lanes.hpp"
+#include "orven/complex.hpp"
+
+namespace orven::nseig {
+
+namespace {
+
+using Rot = Rotation;
+
+// The rotation that annihilates b below a: c real, c*a + s*b = rho*a/|a|
+// and -conj(s)*a + c*b = 0.  Writes c*a + s*b to a.
+inline Rot make_rotation(Complex& a, Complex b) {
+    const double na = A02ABF(a.re, a.im), nb = A02ABF(b.re, b.im);
+    double c = 1.0;
+    Complex s{0.0, 0.0};
+    if (nb != 0.0) {
+        const double rho = A02ABF(na, nb);
+        if (na == 0.0) {
+            c = 0.0;
+            s = conj(b) / nb;
+        } else {
+            c = na / rho;
+            s = ((a / na) * conj(b)) / rho;
+        }
+    }
+    const bool on = !(c == 1.0 && s.re == 0.0 && s.im == 0.0);
+    if (on) a = c * a + s * b;
+    return Rot{c, s.re, s.im, on};
+}
+
+// ------------------------------------------------------------ plain form
+
+void plain_step(int N, int lo, int hi, int l, int en, Mat ar, Mat ai, Vec evalr, Mat vr, Mat vi) {
+    auto A = [&](long i, long j) { return Complex{ar(i, j), ai(i, j)}; };
+    auto set = [&](long i, long j, Complex z) {
+        ar(i, j) = z.re;
+        ai(i, j) = z.im;
+    };
+    for (int i = l + 1; i <= en; ++i) {
+        Complex a = A(i - 1, i - 1);
+        const Rot r = make_rotation(a, A(i, i - 1));
+        const Complex s{r.sr, r.si};
+        if (r.on) {
+            set(i - 1, i - 1, a);
+            for (long j = i; j <= N; ++j) {
+                const Complex x = A(i - 1, j), y = A(i, j);
+                set(i - 1, j, r.c * x + s * y);
+                set(i, j, r.c * y - conj_mul(s, x));
+            }
+        }
+        evalr(i) = r.c;
+        set(i, i - 1, s);
+    }
+    auto rotate = [](Mat xr, Mat xi, long j, long r0, long r1, double c, Complex s) {
+        for (long k = r0; k <= r1; ++k) {
+            const Complex p{xr(k, j - 1), xi(k, j - 1)}, q{xr(k, j), xi(k, j)};
+            const Complex u = c * p + mul_conj(q, s), w = c * q - p * s;
+            xr(k, j - 1) = u.re;
+            xi(k, j - 1) = u.im;
+            xr(k, j) = w.re;
+            xi(k, j) = w.im;
+        }
+    };
+    for (int j = l + 1; j <= en; ++j) {
+        const double c = evalr(j);
+        const Complex s = A(j, j - 1);
+        set(j, j - 1, Complex{0.0, 0.0});
+        if (c == 1.0 && s.re == 0.0 && s.im == 0.0) continue;
+        rotate(ar, ai, j, 1, j, c, s);
+        rotate(vr, vi, j, lo, hi, c, s);
+    }
+}
+
+// ------------------------------------------------------------ organised form
+
+// Rotations R[i0..i1] from the left on one column (xr, xi, 0-based rows):
+// rotation i acts on rows i-1, i (1-based), the element of row i-1 passed
+// down in registers.  The operations of each element are those of the
+// plain form, in its order.
+inline void rotate_down(double* xr, double* xi, long i0, long i1, const Rot* R) {
+    if (i0 > i1) return;
+    double pr = xr[i0 - 2], pi = xi[i0 - 2];
+    for (long i = i0; i <= i1; ++i) {
+        const Rot& r = R[i];
+        const double yr = xr[i - 1], yi = xi[i - 1];
+        if (!r.on) {
+            xr[i - 2] = pr;
+            xi[i - 2] = pi;
+            pr = yr;
+            pi = yi;
+            continue;
+        }
+        xr[i - 2] = r.c * pr + (r.sr * yr - r.si * yi);
+        xi[i - 2] = r.c * pi + (r.sr * yi + r.si * yr);
+        const double nr = r.c * yr - (r.sr * pr + r.si * pi);
+        const double ni = r.c * yi - (r.sr * pi - r.si * pr);
+        pr = nr;
+        pi = ni;
+    }
+    xr[i1 - 1] = pr;
+    xi[i1 - 1] = pi;
+}
+
+using namespace lanes;
+
+// rotate_down on several columns at once, one to a lane of V: the columns
+// cr[l] + i*ci[l] (0-based rows), rotations R[i0..i1].
+template <class V>
+__attribute__((always_inline)) inline void rotate_down_lanes(double* const* cr, double* const* ci, long i0,
+                                                             long i1, const Rot* R) {
+    if (i0 > i1) return;
+    V pr = gather<V>(cr, i0 - 2), pi = gather<V>(ci, i0 - 2);
+    for (long i = i0; i <= i1; ++i) {
+        const Rot& r = R[i];
+        const V yr = gather<V>(cr, i - 1), yi = gather<V>(ci, i - 1);
+        if (!r.on) {
+            scatter(cr, i - 2, pr);
+            scatter(ci, i - 2, pi);
+            pr = yr;
+            pi = yi;
+            continue;
+        }
+        scatter(cr, i - 2, r.c * pr + (yr * r.sr - yi * r.si));
+        scatter(ci, i - 2, r.c * pi + (yi * r.sr + yr * r.si));
+        const V nr = r.c * yr - (pr * r.sr + pi * r.si);
+        const V ni = r.c * yi - (pi * r.sr - pr * r.si);
+        pr = nr;
+        pi = ni;
+    }
+    scatter(cr, i1 - 1, pr);
+    scatter(ci, i1 - 1, pi);
+}
+
+// Rotations R[j0..j1] from the right on rows k..k+lanes-1 (0-based k) of
+// the planes xr, xi: rotation j acts on columns j-1, j, the element of
+// column j-1 passed along in registers, the rows in the lanes of V.
+template <class V>
+__attribute__((always_inline)) inline void rotate_across(Mat xr, Mat xi, long k, long j0, long j1,
+                                                         const Rot* R) {
+    V pr = load<V>(xr.col(j0 - 1) + k), pi = load<V>(xi.col(j0 - 1) + k);
+    for (long j = j0; j <= j1; ++j) {
+        const Rot& r = R[j];
+        double* cr = xr.col(j) + k;
+        double* ci = xi.col(j) + k;
+        const V qr = load<V>(cr), qi = load<V>(ci);
+        if (!r.on) {
+            store(cr - xr.ld, pr);
+            store(ci - xi.ld, pi);
+            pr = qr;
+            pi = qi;
+            continue;
+        }
+        // u = c*p + q*conj(s), w = c*q - p*s.
+        store(cr - xr.ld, r.c * pr + (qr * r.sr + qi * r.si));
+        store(ci - xi.ld, r.c * pi + (qi * r.sr - qr * r.si));
+        const V wr = r.c * qr - (pr * r.sr - pi * r.si);
+        const V wi = r.c * qi - (pr * r.si + pi * r.sr);
+        pr = wr;
+        pi = wi;
+    }
+    store(xr.col(j1) + k, pr);
+    store(xi.col(j1) + k, pi);
+}
+
+// Rotations R[j0..j1] from the right on rows r0..r1 (1-based), all of them
+// taking every rotation: vectors of rows, then single rows.
+template <class V>
+__attribute__((always_inline)) inline void rotate_rows(Mat xr, Mat xi, long r0, long r1, long j0, long j1,
+                                                       const Rot* R) {
+    if (j0 > j1) return;
+    constexpr long W = sizeof(V) / sizeof(double);
+    long k = r0 - 1;
+    for (; k + W <= r1; k += W) rotate_across<V>(xr, xi, k, j0, j1, R);
+    for (; k < r1; ++k) rotate_across<double>(xr, xi, k, j0, j1, R);
+}
+
+// The rotations from the right of one step on A: rows 1..j take rotation
+// j (rows 1..l+1 all of them, row k > l+1 rotations k..en).
+template <class V>
+__attribute__((always_inline)) inline void recombine(int l, int en, Mat ar, Mat ai, const Rot* R) {
+    constexpr long W = sizeof(V) / sizeof(double);
+    rotate_rows<V>(ar, ai, 1, l + 1, l + 1, en, R);
+    long k = l + 2;
+    for (; k + W - 1 <= en; k += W) {
+        // Rows k..k+W-1: each row's first rotations one by one, then the
+        // rotations they all take.
+        for (long r = k; r < k + W - 1; ++r) rotate_across<double>(ar, ai, r - 1, r, k + W - 2, R);
+        rotate_across<V>(ar, ai, k - 1, k + W - 1, en, R);
+    }
+    for (; k <= en; ++k) rotate_across<double>(ar, ai, k - 1, k, en, R);
+}
+
+// The postponed sweeps of P, in order, on rows lo..hi of V: blocks of
+// 2*lanes rows, each taking every sweep while it stays in the cache.
+template <class V>
+__attribute__((always_inline)) inline void apply_pending(const PendingRotations& P) {
+    constexpr long W = sizeof(V) / sizeof(double);
+    long k = P.lo - 1;
+    auto sweeps = [&](long k0, long rows) {
+        for (int q = 0; q < P.nsweep; ++q) {
+            const Rot* R = P.rot + P.at[q] - P.j0[q];
+            for (long r = 0; r + W <= rows; r += W) rotate_across<V>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
+            for (long r = rows - rows % W; r < rows; ++r)
+                rotate_across<double>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
+        }
+    };
+    for (; k + 2 * W <= P.hi; k += 2 * W) sweeps(k, 2 * W);
+    if (k < P.hi) sweeps(k, P.hi - k);
+}
+
+// Rotation j+1 made from column j (0-based rows), which has taken
+// rotations l+1..j, and the element it annihilates cleared (the plain form
+// keeps s there until the recombination clears it).
+inline void next_rotation(double* xr, double* xi, long j, Vec evalr, Rot* R) {
+    Complex a{xr[j - 1], xi[j - 1]};
+    const Rot r = make_rotation(a, Complex{xr[j], xi[j]});
+    R[j + 1] = r;
+    if (r.on) {
+        xr[j - 1] = a.re;
+        xi[j - 1] = a.im;
+    }
+    evalr(j + 1) = r.c;
+    xr[j] = 0.0;
+    xi[j] = 0.0;
+}
+
+// The rotations from the left, column by column: column j < en takes
+// rotations l+1..j and gives rotation j+1; the later columns take them
+// all.  Columns go lanes at a time: a group j..j+lanes-1 takes rotations
+// l+1..j together, then each column its last few ones alone.
+template <class V>
+__attribute__((always_inline)) inline void decompose(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
+    constexpr int W = sizeof(V) / sizeof(double);
+    double *cr[W], *ci[W];
+    long j = l;
+    for (; j + W - 1 <= N; j += W) {
+        for (int c = 0; c < W; ++c) {
+            cr[c] = ar.col(j + c);
+            ci[c] = ai.col(j + c);
+        }
+        const long common = j < en ? j : en;
+        rotate_down_lanes<V>(cr, ci, l + 1, common, R);
+        for (int c = 0; c < W; ++c) {
+            const long jc = j + c;
+            if (jc >= en && j >= en) break;
+            rotate_down(cr[c], ci[c], common + 1, jc < en ? jc : en, R);
+            if (jc < en) next_rotation(cr[c], ci[c], jc, evalr, R);
+        }
+    }
+    for (; j <= N; ++j) {
+        double* xr = ar.col(j);
+        double* xi = ai.col(j);
+        rotate_down(xr, xi, l + 1, j < en ? j : en, R);
+        if (j < en) next_rotation(xr, xi, j, evalr, R);
+    }
+}
+
+__attribute__((target("avx2"), flatten)) void decompose_avx2(int N, int l, int en, Mat ar, Mat ai, Vec evalr,
+                                                              Rot* R) {
+    decompose<v4d>(N, l, en, ar, ai, evalr, R);
+}
+void decompose_sse2(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
+    decompose<v2d>(N, l, en, ar, ai, evalr, R);
+}
+
+__attribute__((target("avx2"), flatten)) void recombine_avx2(int l, int en, Mat ar, Mat ai, const Rot* R) {
+    recombine<v4d>(l, en, ar, ai, R);
+}
+void recombine_sse2(int l, int en, Mat ar, Mat ai, const Rot* R) { recombine<v2d>(l, en, ar, ai, R); }
+__attribute__((target("avx2"), flatten)) void apply_pending_avx2(const PendingRotations& P) {
+    apply_pending<v4d>(P);
+}
+void apply_pending_sse2(const PendingRotations& P) { apply_pending<v2d>(P); }
+
+void organised_step(int N, int l, int en, Mat ar, Mat ai, Vec evalr, PendingRotations& P) {
+    // The rotations go straight into P, for V.
+    if (P.nrot + (en - l) > PendingRotations::kMaxRotations || P.nsweep == PendingRotations::kMaxSweeps)
+        flush_rotations(P);
+    P.j0[P.nsweep] = l + 1;
+    P.j1[P.nsweep] = en;
+    P.at[P.nsweep] = P.nrot;
+    ++P.nsweep;
+    Rot* R = P.rot + P.nrot - (l + 1);  // R[i], i = l+1..en
+    P.nrot += en - l;
+    if (isa() >= Isa::Avx2)
+        decompose_avx2(N, l, en, ar, ai, evalr, R);
+    else
+        decompose_sse2(N, l, en, ar, ai, evalr, R);
+    if (isa() >= Isa::Avx2)
+        recombine_avx2(l, en, ar, ai, R);
+    else
+        recombine_sse2(l, en, ar, ai, R);
+}
+
+}  // namespace
+
+void flush_rotations(PendingRotations& P) {
+    if (P.nsweep > 0 && P.hi >= P.lo) {
+        if (isa() >= Isa::Avx2)
+            apply_pending_avx2(P);
+        else
+            apply_pending_sse2(P);
+    }
+    P.nrot = 0;
+    P.nsweep = 0;
+}
+
+void unitary_step(int N, int l, int en, Mat ar, Mat ai, double* EVALR, PendingRotations& P) {
+    if (plain_paths() || en - l > PendingRotations::kMaxRotations) {
+        flush_rotations(P);
+        plain_step(N, P.lo, P.hi, l, en, ar, ai, Vec(EVALR), P.vr, P.vi);
+    } else {
+        organised_step(N, l, en, ar, ai, Vec(EVALR), P);
+    }
+}
+
+}  // namespace orven::nseig
