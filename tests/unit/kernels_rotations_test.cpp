@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "orven/rotations.hpp"
@@ -628,6 +629,97 @@ TEST(F06TTF, RestoresTheComplexTriangle) {
                 }
             }
     }
+}
+
+// F06TTF and F06QTF from the right run the chains of the restoring left
+// rotations of several columns side by side; every element must come out as
+// from the step-by-step loops of their description (rotations with zeros,
+// an identity among them, NaNs in the triangle).
+template <class T>
+void reference_right_triangle(int n, int k1, int k2, double* c, T* s, T* a, int lda) {
+    auto at = [&](int i, int j) -> T& { return a[(i - 1) + static_cast<long>(j - 1) * lda]; };
+    auto left = [](double cc, T ss, T& p, T& q) {
+        const T p0 = p, q0 = q;
+        if constexpr (std::is_same_v<T, double>) {
+            p = cc * p0 + ss * q0;
+            q = cc * q0 - ss * p0;
+        } else {
+            const Complex u = {ss.re * q0.re + ss.im * q0.im, ss.re * q0.im - ss.im * q0.re}, v = ss * p0;
+            p = cc * p0 + u;
+            q = cc * q0 - v;
+        }
+    };
+    auto right = [](double cc, T ss, T& p, T& q) {
+        const T p0 = p, q0 = q;
+        if constexpr (std::is_same_v<T, double>) {
+            p = cc * p0 + ss * q0;
+            q = cc * q0 - ss * p0;
+        } else {
+            const Complex u = ss * q0, v = {ss.re * p0.re + ss.im * p0.im, ss.re * p0.im - ss.im * p0.re};
+            p = cc * p0 + u;
+            q = cc * q0 - v;
+        }
+    };
+    for (int k = k2 - 1; k >= k1; --k) {
+        const double ck = c[k - 1];
+        const T sk = s[k - 1];
+        const bool id = ck == 1.0 && sk == T{};
+        if (!id)
+            for (int i = 1; i <= k; ++i) right(ck, sk, at(i, k), at(i, k + 1));
+        T f = sk * at(k + 1, k + 1);
+        at(k + 1, k + 1) = ck * at(k + 1, k + 1);
+        if constexpr (std::is_same_v<T, double>)
+            F06BAF(at(k, k), f, c[k - 1], s[k - 1]);
+        else
+            F06CAF(at(k, k), f, c[k - 1], s[k - 1]);
+    }
+    for (int j = n; j >= k1 + 1; --j)
+        for (int k = std::min(j, k2) - 1; k >= k1; --k) left(c[k - 1], s[k - 1], at(k, j), at(k + 1, j));
+}
+
+template <class T>
+T element(double x, double y) {
+    if constexpr (std::is_same_v<T, double>)
+        return x;
+    else
+        return Complex{x, y};
+}
+
+template <class T>
+void check_right_triangle(void (*kernel)(char, int, int, int, double*, T*, T*, int)) {
+    for (int n : {1, 2, 3, 5, 6, 9, 13, 40})
+        for (auto [k1, k2] : {std::pair{1, n}, std::pair{2, n}, std::pair{1, std::max(1, n - 3)}, std::pair{3, n - 1}}) {
+            if (k1 >= k2) continue;
+            SCOPED_TRACE(testing::Message() << n << " " << k1 << " " << k2);
+            const int lda = n + 1;
+            std::vector<T> a(static_cast<std::size_t>(lda) * n), s(n);
+            std::vector<double> c(n);
+            for (int j = 1; j <= n; ++j)
+                for (int i = 1; i <= lda; ++i)
+                    a[i - 1 + (j - 1) * lda] = element<T>(std::sin(3.0 * i + j), std::cos(i - 2.0 * j));
+            a[0 + (n - 1) * lda] = element<T>(nan, 0.0);      // a NaN at the top of the last column
+            if (n > 4) a[2 + 3 * lda] = element<T>(0.0, 0.0);  // a zero on the diagonal
+            for (int k = 1; k <= n; ++k) {
+                c[k - 1] = std::cos(0.7 * k);
+                s[k - 1] = element<T>(std::sin(0.7 * k), 0.3 * std::sin(k));
+            }
+            if (n > 3) {
+                c[1] = 1.0;
+                s[1] = T{};
+            }
+            std::vector<T> ra = a, rs = s;
+            std::vector<double> rc = c;
+            reference_right_triangle(n, k1, k2, rc.data(), rs.data(), ra.data(), lda);
+            kernel('R', n, k1, k2, c.data(), s.data(), a.data(), lda);
+            EXPECT_TRUE(orven_test::same_bits(a, ra));
+            EXPECT_TRUE(orven_test::same_bits(c, rc));
+            EXPECT_TRUE(orven_test::same_bits(s, rs));
+        }
+}
+
+TEST(F06TTF, RightSideAsItsDescriptionBitForBit) {
+    check_right_triangle<double>(F06QTF);
+    check_right_triangle<Complex>(F06TTF);
 }
 
 }  // namespace

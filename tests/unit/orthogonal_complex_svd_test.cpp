@@ -508,22 +508,26 @@ TEST(ComplexSVD, DriverOnARealMatrixAsF02WEF) {
     }
 }
 
-// The driver with every combination of factors, tall and wide, with zeros,
-// infinities and NaNs: every output as on the baseline path.
+// The driver with every combination of factors, tall and wide, with zero
+// rows and elements near the overflow and underflow limits: every output as
+// on the baseline path.  (With an infinity or a NaN in A, the sign of the
+// NaNs that follow, which no instruction set fixes, decides the sign of the
+// saturated quotients of F06CLF; the values are then meaningless anyway.)
 TEST(ComplexSVD, DriverOnEveryPath) {
     unsigned seed = 700;
     for (auto [m, n] : {std::pair{9, 4}, std::pair{4, 9}, std::pair{33, 33}, std::pair{60, 35}, std::pair{35, 60}})
         for (bool nonfinite : {false, true})
             for (int wq = 0; wq < 2; ++wq)
                 for (int wp = 0; wp < 2; ++wp) {
-                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + (nonfinite ? " nonfinite" : "") +
+                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + (nonfinite ? " extreme" : "") +
                                  " wantq " + std::to_string(wq) + " wantp " + std::to_string(wp));
                     const int lda = m + 1, k = std::min(m, n);
                     ZMatrix a0 = random_zmatrix(m, n, lda, seed++);
                     for (int j = 0; j < n; j += 3) a0[2 + static_cast<std::size_t>(j) * lda] = Complex{0.0, 0.0};
                     if (nonfinite) {
-                        a0[1] = Complex{INFINITY, 0.0};
-                        a0[lda + 2] = Complex{0.0, NAN};
+                        a0[1] = Complex{1e300, -1e299};
+                        a0[lda + 2] = Complex{0.0, 1e-310};
+                        a0[2 * lda + 3] = Complex{-1e-300, 1e-320};
                     }
                     const ZMatrix b0 = random_zmatrix(m, 3, m, seed++);
                     long lr, lc;
@@ -540,7 +544,7 @@ TEST(ComplexSVD, DriverOnEveryPath) {
                         int ifail = 1;
                         F02XEF(m, n, a.data(), lda, 3, b.data(), m, wq, q.data(), m, sv.data(), wp, ph.data(), n,
                                rw.data(), cw.data(), ifail);
-                        EXPECT_TRUE(ifail == 0 || nonfinite);
+                        EXPECT_EQ(ifail, 0);
                     };
                     force_isa(Isa::Baseline);
                     ZMatrix ra, rq, rp, rb;

@@ -50,7 +50,38 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
             a(k + 1, k + 1) = ck * a(k + 1, k + 1);
             generate(a(k, k), f, c(k), s(k));
         }
-        for (long j = N; j >= K1 + 1; --j)
+        // Each column j is one chain of the new left rotations, from plane
+        // min(j, K2)-1 up to K1, the element below the plane carried from
+        // one rotation to the next.  kG columns go side by side so that
+        // their chains overlap; every element receives the rotations of its
+        // own column in the same order.
+        constexpr int kG = 4;
+        long j = N;
+        for (; j - (kG - 1) >= K1 + 1; j -= kG) {
+            // The heads of the chains, one column at a time, down to the
+            // plane where the last of the group starts; then the group.
+            const long last = std::min<long>(j - (kG - 1), K2) - 1;
+            for (int g = 0; g < kG - 1; ++g)
+                for (long k = std::min<long>(j - g, K2) - 1; k > last; --k)
+                    rotate_left(c(k), s(k), a(k, j - g), a(k + 1, j - g));
+            T carry[kG];
+#pragma GCC unroll 4
+            for (int g = 0; g < kG; ++g) carry[g] = a(last + 1, j - g);
+            for (long k = last; k >= K1; --k) {
+                const double ck = c(k);
+                const T sk = s(k);
+#pragma GCC unroll 4
+                for (int g = 0; g < kG; ++g) {
+                    T p = a(k, j - g);
+                    rotate_left(ck, sk, p, carry[g]);
+                    a(k + 1, j - g) = carry[g];
+                    carry[g] = p;
+                }
+            }
+#pragma GCC unroll 4
+            for (int g = 0; g < kG; ++g) a(K1, j - g) = carry[g];
+        }
+        for (; j >= K1 + 1; --j)
             for (long k = std::min<long>(j, K2) - 1; k >= K1; --k)
                 rotate_left(c(k), s(k), a(k, j), a(k + 1, j));
     }
