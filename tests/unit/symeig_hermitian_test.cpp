@@ -129,7 +129,8 @@ void check(const Herm& A, const std::string& what) {
     int ifail = 1;
     const std::vector<double> w = f02awf(A, ifail);
     ASSERT_EQ(ifail, 0);
-    // The same QL iteration on the same tridiagonal matrix: the same values.
+    // The same tridiagonal matrix (F02AWF forms it without accumulating the
+    // unitary matrix) and the same QL iteration: the same values.
     EXPECT_TRUE(orven_test::same_bits(w, e.eval));
     EXPECT_TRUE(std::is_sorted(e.eval.begin(), e.eval.end()));
     // VR has leading dimension n + 2, VI n + 3.

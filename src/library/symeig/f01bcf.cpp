@@ -21,6 +21,11 @@ namespace orven {
 // No error codes.
 void F01BCF(int N, double /*TOL*/, double* AR, int IAR, double* AI, int IAI, double* D, double* E,
             double* WKR, double* WKI) {
+    hh::hermitian_tridiagonal(N, AR, IAR, AI, IAI, D, E, WKR, WKI, true);
+}
+
+void hh::hermitian_tridiagonal(int N, double* AR, int IAR, double* AI, int IAI, double* D, double* E, double* WKR,
+                               double* WKI, bool want_q) {
     if (N < 1) return;
     const hh::SplitMat a{Mat(AR, IAR), Mat(AI, IAI)};
     Vec d(D), e(E);
@@ -29,7 +34,7 @@ void F01BCF(int N, double /*TOL*/, double* AR, int IAR, double* AI, int IAI, dou
         d(j) = a.re(N, j);
         e(j) = -a.im(N, j);
     }
-    hh::tridiagonalise(N, a, hh::SplitVec{d, e}, hh::SplitVec{Vec(WKR), Vec(WKI)}, d, e);
+    hh::tridiagonalise(N, a, hh::SplitVec{d, e}, hh::SplitVec{Vec(WKR), Vec(WKI)}, d, e, want_q);
 }
 
 }  // namespace orven

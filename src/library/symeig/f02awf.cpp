@@ -1,3 +1,4 @@
+#include "householder.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
 
@@ -7,8 +8,10 @@ namespace orven {
 // lower triangle is given, by reduction to real tridiagonal form (F01BCF)
 // and the shifted QL iteration (F02AVF).
 //   AR(IAR, N), AI(IAI, N)  in: the lower triangle of the matrix (the
-//          imaginary part of the diagonal is not read).  out: overwritten
-//          by the unitary matrix of the reduction.
+//          imaginary part of the diagonal is not read).  out: destroyed
+//          (the reduction's working values: the unitary matrix, which no
+//          result needs, is not accumulated; the eigenvalues are those of
+//          F01BCF + F02AVF bit for bit).
 //   IAR, IAI  leading dimensions (>= N; not checked).
 //   N      order (>= 1; not checked).
 //   EVAL   out: the eigenvalues in ascending order.
@@ -18,7 +21,7 @@ namespace orven {
 void F02AWF(double* AR, int IAR, double* AI, int IAI, int N, double* EVAL, double* WORK,
             double* WKR, double* WKI, int& IFAIL) {
     const int mode = IFAIL;
-    F01BCF(N, 0.0, AR, IAR, AI, IAI, EVAL, WORK, WKR, WKI);
+    hh::hermitian_tridiagonal(N, AR, IAR, AI, IAI, EVAL, WORK, WKR, WKI, false);
     IFAIL = 1;
     F02AVF(N, X02AJF(), EVAL, WORK, IFAIL);
     if (IFAIL != 0) IFAIL = P01ABF(mode, IFAIL, "F02AWF", 0, nullptr);

@@ -196,8 +196,12 @@ V view_of(double (*b)[kFuseMax]) {
         return Vec(b[0]);
 }
 
+//
+// Without WANT_Q the accumulation is left out: D receives the diagonal left
+// by the reduction (the values the accumulation would park and return),
+// E(1) = 0, and Z holds the reduction's working values.
 template <class M, class V>
-void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, const Vec& e) {
+void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, const Vec& e, bool want_q = true) {
     constexpr bool cplx = kComplex<M>;
     using T = std::remove_cvref_t<decltype(x(1))>;  // double or Complex
     const double smin = X02AMF();
@@ -331,6 +335,17 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
         }
         d(i) = h;  // kept for the accumulation
     }
+    if (!want_q) {
+        for (long j = 1; j <= N; ++j) {
+            if constexpr (cplx)
+                d(j) = z.re(j, j);
+            else
+                d(j) = z(j, j);
+        }
+        e(1) = 0.0;
+        return;
+    }
+
     // Accumulation of the product of the reflectors, growing from the top
     // left.  Every column goes through its own sequence of steps (step i
     // reads column j and u = Z(1..l, i), and writes column j alone), so
@@ -361,5 +376,10 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
         }
     }
 }
+
+// F01BCF with or without the unitary matrix (F02AWF, which returns only
+// the eigenvalues, does without).
+void hermitian_tridiagonal(int N, double* AR, int IAR, double* AI, int IAI, double* D, double* E, double* WKR,
+                           double* WKI, bool want_q);
 
 }  // namespace orven::hh
