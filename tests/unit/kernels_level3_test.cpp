@@ -146,7 +146,7 @@ TYPED_TEST(Level3RealAndComplex, GemmMatchesReference) {
     using T = TypeParam;
     orven_test::on_every_isa([&] {
     unsigned seed = 1;
-    const int dims[][3] = {{1, 1, 1}, {3, 2, 5}, {7, 9, 4}, {17, 5, 33}, {64, 64, 64}, {70, 67, 130}, {5, 130, 9}, {300, 20, 260}};
+    const int dims[][3] = {{1, 1, 1}, {3, 2, 5}, {7, 9, 4}, {17, 5, 33}, {64, 64, 64}, {70, 67, 130}, {5, 130, 9}, {300, 20, 260}, {6, 530, 7}};
     for (bool specials : {false, true})
         for (char ta : {'N', 'T', 'c'})
             for (char tb : {'n', 't', 'C'})

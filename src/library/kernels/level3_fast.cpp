@@ -180,13 +180,13 @@ __attribute__((target("avx512f"))) void ztile_avx512(int kc, const double* ap, c
 
 struct ComplexAvx2 {
     using T = Complex;
-    static constexpr int MR = 4, NR = 4, MC = 128, KC = 128, NC = 1024;
+    static constexpr int MR = 4, NR = 4, MC = 256, KC = 128, NC = 512;
     static constexpr auto tile = ztile_avx2;
 };
 
 struct ComplexAvx512 {
     using T = Complex;
-    static constexpr int MR = 16, NR = 4, MC = 128, KC = 128, NC = 1024;
+    static constexpr int MR = 16, NR = 4, MC = 256, KC = 128, NC = 512;
     static constexpr auto tile = ztile_avx512;
 };
 
@@ -240,31 +240,54 @@ void pack_a(char t, int mc, int kc, const typename P::T* a, long lda, double* ou
 
 // Packs depth [0, kc) and columns [0, nc) of op(B) into panels of NR
 // columns, element (l, j) of a panel at l*NR + j, multiplied by scale
-// (scale*op(B)(l,j)) when scaled.  With masks, a zero element gets a set
+// (scale*op(B)(l,j)) when SCALED.  With MASKS, a zero element gets a set
 // mask (its term is skipped) and panel_zero records the panels that hold
-// one; padding columns are zero and masked.
-template <class P>
-void pack_b(char t, int kc, int nc, const typename P::T* b, long ldb, bool scaled,
-            typename P::T scale, bool masks) {
+// one; padding columns are zero and masked.  The options are template
+// arguments so that each form is a plain copying loop.
+template <class P, char TB, bool SCALED, bool MASKS>
+void pack_b_form(int kc, int nc, const typename P::T* b, long ldb, typename P::T scale) {
     using T = typename P::T;
     using S = Packs<P>;
-    for (int j0 = 0; j0 < nc; j0 += P::NR) {
-        const int nr = nc - j0 < P::NR ? nc - j0 : P::NR;
-        bool zero = nr < P::NR;
-        for (int l = 0; l < kc; ++l) {
-            T* o = S::b + long(j0) * kc + long(l) * P::NR;
-            long long* m = S::mask + long(j0) * kc + long(l) * P::NR;
-            for (int j = 0; j < P::NR; ++j) {
-                const T v = j < nr ? op_elem(t, b, ldb, l, j0 + j) : T{};
-                const bool z = is_zero(v);
-                o[j] = scaled ? scale * v : v;
-                if (masks) {
+    constexpr int NR = P::NR;
+    for (int j0 = 0; j0 < nc; j0 += NR) {
+        const int nr = nc - j0 < NR ? nc - j0 : NR;
+        bool zero = nr < NR;
+        T* o = S::b + long(j0) * kc;
+        long long* m = S::mask + long(j0) * kc;
+        for (int l = 0; l < kc; ++l, o += NR, m += NR) {
+#pragma GCC unroll 8
+            for (int j = 0; j < NR; ++j) {
+                const T v = nr == NR || j < nr ? op_elem(TB, b, ldb, l, j0 + j) : T{};
+                o[j] = SCALED ? scale * v : v;
+                if (MASKS) {
+                    const bool z = is_zero(v);
                     m[j] = z ? -1LL : 0LL;
                     zero = zero || z;
                 }
             }
         }
-        S::panel_zero[j0 / P::NR] = masks && zero;
+        S::panel_zero[j0 / NR] = MASKS && zero;
+    }
+}
+
+// The forms used: scaled and masked for op(A) = A, neither for op(A) = A'.
+template <class P>
+void pack_b(char t, int kc, int nc, const typename P::T* b, long ldb, bool scaled,
+            typename P::T scale) {
+    if (scaled) {
+        if (t == 'N')
+            pack_b_form<P, 'N', true, true>(kc, nc, b, ldb, scale);
+        else if (t == 'T')
+            pack_b_form<P, 'T', true, true>(kc, nc, b, ldb, scale);
+        else
+            pack_b_form<P, 'C', true, true>(kc, nc, b, ldb, scale);
+    } else {
+        if (t == 'N')
+            pack_b_form<P, 'N', false, false>(kc, nc, b, ldb, scale);
+        else if (t == 'T')
+            pack_b_form<P, 'T', false, false>(kc, nc, b, ldb, scale);
+        else
+            pack_b_form<P, 'C', false, false>(kc, nc, b, ldb, scale);
     }
 }
 
@@ -309,7 +332,7 @@ void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA,
             const int nc = N - jc < NC ? N - jc : NC;
             for (int pc = 0; pc < K; pc += KC) {
                 const int kc = K - pc < KC ? K - pc : KC;
-                pack_b<P>(tb, kc, nc, bptr(pc, jc), ldb, true, ALPHA, true);
+                pack_b<P>(tb, kc, nc, bptr(pc, jc), ldb, true, ALPHA);
                 for (int ic = 0; ic < M; ic += MC) {
                     const int mc = M - ic < MC ? M - ic : MC;
                     pack_a<P>('N', mc, kc, aptr(ic, pc), lda, S::a);
@@ -337,7 +360,7 @@ void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA,
                 for (int i = 0; i < mc; ++i) S::acc[i + long(j) * MC] = T{};
             for (int pc = 0; pc < K; pc += KC) {
                 const int kc = K - pc < KC ? K - pc : KC;
-                pack_b<P>(tb, kc, nc, bptr(pc, jc), ldb, false, T{}, false);
+                pack_b<P>(tb, kc, nc, bptr(pc, jc), ldb, false, T{});
                 pack_a<P>(ta, mc, kc, aptr(ic, pc), lda, S::a);
                 for (int jr = 0; jr < nc; jr += NR) {
                     const int nr = nc - jr < NR ? nc - jr : NR;
