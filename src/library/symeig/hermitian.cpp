@@ -12,43 +12,43 @@
 
 namespace orven::hh {
 
-void F01BCZ(int L, const SplitMat& A, const SplitVec& X, const SplitVec& P) {
-    for (long j = 1; j <= L; ++j) put(P, j, Complex{0.0, 0.0});
-    for (long j = 1; j <= L; ++j) {
-        const Complex t1 = X(j);
-        Complex t2{0.0, 0.0};
-        put(P, j, P(j) + A.re(j, j) * t1);
-        for (long k = j + 1; k <= L; ++k) {
-            const Complex a = A(k, j);
-            put(P, k, P(k) + a * t1);
-            t2 = t2 + conj_mul(a, X(k));
-        }
-        put(P, j, P(j) + t2);
-    }
+namespace {
+
+// Column j of the rank-2 update: rows j..L, skipped when U(j) and Q(j) are
+// both zero.
+void update_column(long j, int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A) {
+    const Complex uj = U(j), qj = Q(j);
+    if (is_zero(uj) && is_zero(qj)) return;
+    const Complex t1{-qj.re, qj.im}, t2{-uj.re, uj.im};
+    for (long k = j; k <= L; ++k) put(A, k, j, A(k, j) + U(k) * t1 + Q(k) * t2);
 }
 
-namespace {
+// Column j of the product P = H X: its diagonal term and the column's
+// contributions to P(j+1..L), then its mirrored sum into P(j).
+void product_column(long j, int L, const SplitMat& A, const SplitVec& X, const SplitVec& P) {
+    const Complex t1 = X(j);
+    Complex t2{0.0, 0.0};
+    put(P, j, P(j) + A.re(j, j) * t1);
+    for (long k = j + 1; k <= L; ++k) {
+        const Complex a = A(k, j);
+        put(P, k, P(k) + a * t1);
+        t2 = t2 + conj_mul(a, X(k));
+    }
+    put(P, j, P(j) + t2);
+}
+
+void clear(int L, const SplitVec& P) {
+    for (long j = 1; j <= L; ++j) put(P, j, Complex{0.0, 0.0});
+}
 
 // The fused pass, column after column: column j receives its update (rows
 // j..L) and then the product reads it, as F01BCZ does.
 void plain_her2_hemv(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A, const SplitVec& X,
                      const SplitVec& P) {
-    for (long j = 1; j <= L; ++j) put(P, j, Complex{0.0, 0.0});
+    clear(L, P);
     for (long j = 1; j <= L; ++j) {
-        const Complex uj = U(j), qj = Q(j);
-        if (!(is_zero(uj) && is_zero(qj))) {
-            const Complex t1{-qj.re, qj.im}, t2{-uj.re, uj.im};
-            for (long k = j; k <= L; ++k) put(A, k, j, A(k, j) + U(k) * t1 + Q(k) * t2);
-        }
-        const Complex t1 = X(j);
-        Complex t2{0.0, 0.0};
-        put(P, j, P(j) + A.re(j, j) * t1);
-        for (long k = j + 1; k <= L; ++k) {
-            const Complex a = A(k, j);
-            put(P, k, P(k) + a * t1);
-            t2 = t2 + conj_mul(a, X(k));
-        }
-        put(P, j, P(j) + t2);
+        update_column(j, L, U, Q, A);
+        product_column(j, L, A, X, P);
     }
 }
 
@@ -65,6 +65,15 @@ void her2_hemv(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A, c
         plain_her2_hemv(L, U, Q, A, X, P);
 }
 
+void F01BCZ(int L, const SplitMat& A, const SplitVec& X, const SplitVec& P) {
+    clear(L, P);
+    for (long j = 1; j <= L; ++j) product_column(j, L, A, X, P);
+}
+
+void her2_lower(int L, const SplitVec& X, const SplitVec& Q, const SplitMat& A) {
+    for (long j = 1; j <= L; ++j) update_column(j, L, X, Q, A);
+}
+
 void F01BCY(int L, long J0, long J1, const SplitMat& A, const SplitVec& U, const SplitVec& Y) {
     for (long j = J0; j <= J1; ++j) {
         Complex s{0.0, 0.0};
@@ -73,14 +82,6 @@ void F01BCY(int L, long J0, long J1, const SplitMat& A, const SplitVec& U, const
     }
 }
 
-void her2_lower(int L, const SplitVec& X, const SplitVec& Q, const SplitMat& A) {
-    for (long j = 1; j <= L; ++j) {
-        const Complex xj = X(j), qj = Q(j);
-        if (is_zero(xj) && is_zero(qj)) continue;
-        const Complex t1{-qj.re, qj.im}, t2{-xj.re, xj.im};
-        for (long k = j; k <= L; ++k) put(A, k, j, A(k, j) + X(k) * t1 + Q(k) * t2);
-    }
-}
 
 namespace {
 
@@ -199,7 +200,7 @@ ORVEN_HH_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, 
 // of the plain pass in the same order.
 ORVEN_HH_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A,
                                   const SplitVec& X, const SplitVec& P) {
-    for (long j = 1; j <= L; ++j) put(P, j, Complex{0.0, 0.0});
+    clear(L, P);
     const double *ur = U.re.p, *ui = U.im.p, *qr = Q.re.p, *qi = Q.im.p, *xr = X.re.p, *xi = X.im.p;
     double *pr = P.re.p, *pi = P.im.p;
     long j0 = 0;  // 0-based first column of the block
@@ -310,20 +311,8 @@ ORVEN_HH_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, c
     }
     // The last columns, as the plain pass (their rows are all in the block).
     for (long j = j0 + 1; j <= L; ++j) {
-        const Complex uj = U(j), qj = Q(j);
-        if (!(is_zero(uj) && is_zero(qj))) {
-            const Complex t1{-qj.re, qj.im}, t2{-uj.re, uj.im};
-            for (long k = j; k <= L; ++k) put(A, k, j, A(k, j) + U(k) * t1 + Q(k) * t2);
-        }
-        const Complex t1 = X(j);
-        Complex t2{0.0, 0.0};
-        put(P, j, P(j) + A.re(j, j) * t1);
-        for (long k = j + 1; k <= L; ++k) {
-            const Complex a = A(k, j);
-            put(P, k, P(k) + a * t1);
-            t2 = t2 + conj_mul(a, X(k));
-        }
-        put(P, j, P(j) + t2);
+        update_column(j, L, U, Q, A);
+        product_column(j, L, A, X, P);
     }
 }
 
