@@ -271,24 +271,23 @@ void pack_b_form(int kc, int nc, const typename P::T* b, long ldb, typename P::T
 }
 
 // The forms used: scaled and masked for op(A) = A, neither for op(A) = A'.
+template <class P, bool SCALED>
+void pack_b_as(char t, int kc, int nc, const typename P::T* b, long ldb, typename P::T scale) {
+    if (t == 'N')
+        pack_b_form<P, 'N', SCALED, SCALED>(kc, nc, b, ldb, scale);
+    else if (t == 'T')
+        pack_b_form<P, 'T', SCALED, SCALED>(kc, nc, b, ldb, scale);
+    else
+        pack_b_form<P, 'C', SCALED, SCALED>(kc, nc, b, ldb, scale);
+}
+
 template <class P>
 void pack_b(char t, int kc, int nc, const typename P::T* b, long ldb, bool scaled,
             typename P::T scale) {
-    if (scaled) {
-        if (t == 'N')
-            pack_b_form<P, 'N', true, true>(kc, nc, b, ldb, scale);
-        else if (t == 'T')
-            pack_b_form<P, 'T', true, true>(kc, nc, b, ldb, scale);
-        else
-            pack_b_form<P, 'C', true, true>(kc, nc, b, ldb, scale);
-    } else {
-        if (t == 'N')
-            pack_b_form<P, 'N', false, false>(kc, nc, b, ldb, scale);
-        else if (t == 'T')
-            pack_b_form<P, 'T', false, false>(kc, nc, b, ldb, scale);
-        else
-            pack_b_form<P, 'C', false, false>(kc, nc, b, ldb, scale);
-    }
+    if (scaled)
+        pack_b_as<P, true>(t, kc, nc, b, ldb, scale);
+    else
+        pack_b_as<P, false>(t, kc, nc, b, ldb, scale);
 }
 
 // A tile of C that may be cut by the edge of the matrix: worked on in a
