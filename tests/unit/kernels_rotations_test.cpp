@@ -632,9 +632,11 @@ TEST(F06TTF, RestoresTheComplexTriangle) {
 }
 
 // F06TTF and F06QTF from the right run the chains of the restoring left
-// rotations of several columns side by side; every element must come out as
-// from the step-by-step loops of their description (rotations with zeros,
-// an identity among them, NaNs in the triangle).
+// rotations of several columns side by side (the complex form with two
+// numbers to a vector where the processor allows); every element must come
+// out as from the step-by-step loops of their description, on every
+// instruction-set path (rotations with zeros, an identity among them, NaNs
+// in the triangle).
 template <class T>
 void reference_right_triangle(int n, int k1, int k2, double* c, T* s, T* a, int lda) {
     auto at = [&](int i, int j) -> T& { return a[(i - 1) + static_cast<long>(j - 1) * lda]; };
@@ -710,10 +712,14 @@ void check_right_triangle(void (*kernel)(char, int, int, int, double*, T*, T*, i
             std::vector<T> ra = a, rs = s;
             std::vector<double> rc = c;
             reference_right_triangle(n, k1, k2, rc.data(), rs.data(), ra.data(), lda);
-            kernel('R', n, k1, k2, c.data(), s.data(), a.data(), lda);
-            EXPECT_TRUE(orven_test::same_bits(a, ra));
-            EXPECT_TRUE(orven_test::same_bits(c, rc));
-            EXPECT_TRUE(orven_test::same_bits(s, rs));
+            orven_test::on_every_isa([&] {
+                std::vector<T> aa = a, ss = s;
+                std::vector<double> cc = c;
+                kernel('R', n, k1, k2, cc.data(), ss.data(), aa.data(), lda);
+                EXPECT_TRUE(orven_test::same_bits(aa, ra));
+                EXPECT_TRUE(orven_test::same_bits(cc, rc));
+                EXPECT_TRUE(orven_test::same_bits(ss, rs));
+            });
         }
 }
 

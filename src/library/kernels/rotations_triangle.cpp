@@ -1,8 +1,19 @@
 // Rotation sequences applied to an upper triangular matrix, with the
 // triangle restored by rotations from the other side: F06QTF (real) and
 // F06TTF (complex).
+//
+// From the right, the complex form goes two complex numbers to a vector on
+// processors with AVX2: the rotations of a column pair row by row, and the
+// chains of four columns' restoring rotations side by side.  A product of
+// complex numbers is formed as in complex.hpp, part by part: (sr*xr - si*xi,
+// sr*xi + si*xr) is sr*x plus (-1, 1) times si*(xi, xr), the negation exact
+// and x + (-y) the same rounding as x - y; every element receives the
+// operations of the plain loop in the same order.
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
+#include "isa.hpp"
 #include "option.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
@@ -12,6 +23,83 @@
 namespace orven {
 
 namespace {
+
+typedef double v2d __attribute__((vector_size(16)));
+typedef double v4d __attribute__((vector_size(32)));
+
+__attribute__((always_inline)) inline v4d swap_parts(v4d x) { return __builtin_shufflevector(x, x, 1, 0, 3, 2); }
+
+// s*x and conj(s)*x for two complex numbers x, s given as (SR, SI).
+__attribute__((always_inline)) inline v4d times_s(v4d sr, v4d si, v4d x) {
+    const v4d np = {-1.0, 1.0, -1.0, 1.0};
+    return sr * x + np * (si * swap_parts(x));
+}
+__attribute__((always_inline)) inline v4d times_conj_s(v4d sr, v4d si, v4d x) {
+    const v4d pn = {1.0, -1.0, 1.0, -1.0};
+    return sr * x + pn * (si * swap_parts(x));
+}
+
+// The right rotation (c, s) on the pairs (x(i), y(i)), i < n:
+// x := c x + s y, y := c y - conj(s) x (kern::rotate_right).
+__attribute__((target("avx2"))) void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y) {
+    const v4d cv = {c, c, c, c}, sr = {s.re, s.re, s.re, s.re}, si = {s.im, s.im, s.im, s.im};
+    long i = 0;
+    for (; i + 2 <= n; i += 2) {
+        v4d p, q;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        const v4d u = times_s(sr, si, q), v = times_conj_s(sr, si, p);
+        const v4d np = cv * p + u, nq = cv * q - v;
+        std::memcpy(x + i, &np, sizeof np);
+        std::memcpy(y + i, &nq, sizeof nq);
+    }
+    for (; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
+}
+
+// Four columns' chains of left rotations (c(k), s(k)), k = top down to
+// bottom, on the rows (k, k+1) of col[g] (1-based rows), the element of row
+// top+1 of each column carried: p := c p + conj(s) q, q := c q - s p
+// (kern::rotate_left), two columns to a vector.
+__attribute__((target("avx2"))) void left_chains4_avx2(Complex* const* col, long top, long bottom,
+                                                        const double* C, const Complex* S) {
+    auto pair = [&](int g, long row) {
+        v2d lo, hi;
+        std::memcpy(&lo, col[g] + (row - 1), sizeof lo);
+        std::memcpy(&hi, col[g + 1] + (row - 1), sizeof hi);
+        return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
+    };
+    auto put = [&](int g, long row, v4d x) {
+        const v2d lo = __builtin_shufflevector(x, x, 0, 1), hi = __builtin_shufflevector(x, x, 2, 3);
+        std::memcpy(col[g] + (row - 1), &lo, sizeof lo);
+        std::memcpy(col[g + 1] + (row - 1), &hi, sizeof hi);
+    };
+    v4d qa = pair(0, top + 1), qb = pair(2, top + 1);
+    for (long k = top; k >= bottom; --k) {
+        const double c = C[k - 1];
+        const Complex s = S[k - 1];
+        const v4d cv = {c, c, c, c}, sr = {s.re, s.re, s.re, s.re}, si = {s.im, s.im, s.im, s.im};
+        const v4d pa = pair(0, k), pb = pair(2, k);
+        const v4d ua = times_conj_s(sr, si, qa), va = times_s(sr, si, pa);
+        const v4d ub = times_conj_s(sr, si, qb), vb = times_s(sr, si, pb);
+        put(0, k + 1, cv * qa - va);
+        put(2, k + 1, cv * qb - vb);
+        qa = cv * pa + ua;
+        qb = cv * pb + ub;
+    }
+    put(0, bottom, qa);
+    put(2, bottom, qb);
+}
+
+// The right rotation (c, s) on the pairs (x(i), y(i)), i < n.
+inline void right_pairs(bool /*wide*/, long n, double c, double s, double* x, double* y) {
+    for (long i = 0; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
+}
+inline void right_pairs(bool wide, long n, double c, Complex s, Complex* x, Complex* y) {
+    if (wide)
+        right_pairs_avx2(n, c, s, x, y);
+    else
+        for (long i = 0; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
+}
 
 // F06QTF and F06TTF, written once over the element type T of S and A.
 template <class T>
@@ -24,6 +112,7 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
     const MatView<T> a(A, LDA);
     const Vec c(C);
     const VecView<T> s(S);
+    const bool wide = isa() >= Isa::Avx2;
     if (side == 'L') {
         for (long j = K1 + 1; j <= N; ++j)
             for (long k = K1, e = std::min<long>(j - 1, K2 - 1); k <= e; ++k)
@@ -44,8 +133,7 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
         for (long k = K2 - 1; k >= K1; --k) {
             const double ck = c(k);
             const T sk = s(k);
-            if (!(ck == 1.0 && is_zero(sk)))
-                for (long i = 1; i <= k; ++i) rotate_right(ck, sk, a(i, k), a(i, k + 1));
+            if (!(ck == 1.0 && is_zero(sk))) right_pairs(wide, k, ck, sk, a.col(k), a.col(k + 1));
             T f = sk * a(k + 1, k + 1);
             a(k + 1, k + 1) = ck * a(k + 1, k + 1);
             generate(a(k, k), f, c(k), s(k));
@@ -64,6 +152,12 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
             for (int g = 0; g < kG - 1; ++g)
                 for (long k = std::min<long>(j - g, K2) - 1; k > last; --k)
                     rotate_left(c(k), s(k), a(k, j - g), a(k + 1, j - g));
+            if constexpr (std::is_same_v<T, Complex>)
+                if (wide) {
+                    Complex* const col[kG] = {a.col(j), a.col(j - 1), a.col(j - 2), a.col(j - 3)};
+                    left_chains4_avx2(col, last, K1, C, S);
+                    continue;
+                }
             T carry[kG];
 #pragma GCC unroll 4
             for (int g = 0; g < kG; ++g) carry[g] = a(last + 1, j - g);
