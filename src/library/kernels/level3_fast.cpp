@@ -607,46 +607,72 @@ ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit
     auto opa = [&](long i, long j) { return t == 'C' ? conj(a(i, j)) : a(i, j); };
     const Complex one{1.0, 0.0};
     if (left && t == 'N') {
-        for (int s = 0; s < n; ++s) {
-            const long k = upper ? n - 1 - s : s;
-            R x = zload<V, G>(row(k));
-            // The lanes whose x(k) is not zero take this step: those where
-            // a bit other than the signs is set in either part.  (One
-            // integer test per vector, which AVX-512F keeps in a mask
-            // register.)
-            MV take[G];
-            bool live = false;
+        // KB steps at a time: the steps among themselves one after another,
+        // then one pass over the rows beyond them applying the KB steps to
+        // each row in order (one load and one store of a row for KB steps).
+        constexpr int KB = W == 8 ? 4 : 2;
+        // y := y - c*x in the lanes that take the step.
+        auto step = [&](double* p, Complex c, const R& x, const MV* take) {
 #pragma GCC unroll 8
             for (int g = 0; g < G; ++g) {
-                take[g] = ((MV)x.re[g] | (MV)x.im[g]) << 1;
-                for (int e = 0; e < W; ++e) live = live || take[g][e] != 0;
+                V yr, yi;
+                std::memcpy(&yr, p + g * W, sizeof(V));
+                std::memcpy(&yi, p + L + g * W, sizeof(V));
+                const V nr = yr - (c.re * x.re[g] - c.im * x.im[g]);
+                const V ni = yi - (c.re * x.im[g] + c.im * x.re[g]);
+                yr = take[g] != 0 ? nr : yr;
+                yi = take[g] != 0 ? ni : yi;
+                std::memcpy(p + g * W, &yr, sizeof(V));
+                std::memcpy(p + L + g * W, &yi, sizeof(V));
             }
-            if (!live) continue;  // every lane skips this step
-            if (nounit) {
-                const R q = zdiv(x, a(k, k));
+        };
+        for (int s0 = 0; s0 < n; s0 += KB) {
+            const int kb = n - s0 < KB ? n - s0 : KB;
+            long ks[KB];
+            R x[KB];
+            MV take[KB][G];
+            for (int q = 0; q < kb; ++q) {
+                const long k = upper ? n - 1 - (s0 + q) : s0 + q;
+                ks[q] = k;
+                x[q] = zload<V, G>(row(k));
+                // The lanes whose x(k) is not zero take this step: those
+                // where a bit other than the signs is set in either part.
+                // (One integer test per vector, which AVX-512F keeps in a
+                // mask register.)
+                bool live = false;
 #pragma GCC unroll 8
                 for (int g = 0; g < G; ++g) {
-                    x.re[g] = take[g] != 0 ? q.re[g] : x.re[g];
-                    x.im[g] = take[g] != 0 ? q.im[g] : x.im[g];
+                    take[q][g] = ((MV)x[q].re[g] | (MV)x[q].im[g]) << 1;
+                    for (int e = 0; e < W; ++e) live = live || take[q][g][e] != 0;
                 }
-                zstore(row(k), x);
-            }
-            const long lo = upper ? 0 : k + 1, hi = upper ? k : n;
-            for (long i = lo; i < hi; ++i) {
-                double* p = row(i);
-                const Complex c = a(i, k);
+                if (!live) continue;  // every lane skips this step
+                if (nounit) {
+                    const R d = zdiv(x[q], a(k, k));
 #pragma GCC unroll 8
-                for (int g = 0; g < G; ++g) {
-                    V yr, yi;
-                    std::memcpy(&yr, p + g * W, sizeof(V));
-                    std::memcpy(&yi, p + L + g * W, sizeof(V));
-                    const V nr = yr - (c.re * x.re[g] - c.im * x.im[g]);
-                    const V ni = yi - (c.re * x.im[g] + c.im * x.re[g]);
-                    yr = take[g] != 0 ? nr : yr;
-                    yi = take[g] != 0 ? ni : yi;
-                    std::memcpy(p + g * W, &yr, sizeof(V));
-                    std::memcpy(p + L + g * W, &yi, sizeof(V));
+                    for (int g = 0; g < G; ++g) {
+                        x[q].re[g] = take[q][g] != 0 ? d.re[g] : x[q].re[g];
+                        x[q].im[g] = take[q][g] != 0 ? d.im[g] : x[q].im[g];
+                    }
+                    zstore(row(k), x[q]);
                 }
+                for (int q2 = q + 1; q2 < kb; ++q2) {
+                    const long i = upper ? n - 1 - (s0 + q2) : s0 + q2;
+                    step(row(i), a(i, k), x[q], take[q]);
+                }
+            }
+            // The rows beyond the KB steps: [0, last) for "U", (last, n)
+            // for "L", last the row of the final step.
+            const long last = upper ? n - 1 - (s0 + kb - 1) : s0 + kb - 1;
+            const long lo = upper ? 0 : last + 1, hi = upper ? last : n;
+            if (kb == KB) {
+                for (long i = lo; i < hi; ++i) {
+                    double* p = row(i);
+#pragma GCC unroll 8
+                    for (int q = 0; q < KB; ++q) step(p, a(i, ks[q]), x[q], take[q]);
+                }
+            } else {
+                for (int q = 0; q < kb; ++q)
+                    for (long i = lo; i < hi; ++i) step(row(i), a(i, ks[q]), x[q], take[q]);
             }
         }
         return;
