@@ -52,6 +52,11 @@ __attribute__((always_inline)) inline void scatter(double* const* c, long i, V v
     _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) c[l][i] = v[l];
 }
 
+// A single double is a vector of one lane.
+template <>
+inline double splat<double>(double s) {
+    return s;
+}
 template <>
 __attribute__((target("avx2"))) inline v4d splat<v4d>(double s) {
     return _mm256_set1_pd(s);

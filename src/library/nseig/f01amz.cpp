@@ -19,31 +19,35 @@ using namespace lanes;
 
 // y(0..M) := y +- B(:, c) * x(c) for the K columns c of br/bi in order
 // (SUB: minus), the product (br*xr - bi*xi, br*xi + bi*xr).
+template <class U, int K, bool SUB>
+__attribute__((always_inline)) inline void columns_at(long at, const double* const* br, const double* const* bi,
+                                                      const double* xr, const double* xi, double* yr, double* yi) {
+    U sr = load<U>(yr + at), si = load<U>(yi + at);
+    _Pragma("GCC unroll 8") for (int c = 0; c < K; ++c) {
+        const U r = load<U>(br[c] + at), m = load<U>(bi[c] + at);
+        const U pr = r * xr[c] - m * xi[c];
+        const U pi = r * xi[c] + m * xr[c];
+        if constexpr (SUB) {
+            sr = sr - pr;
+            si = si - pi;
+        } else {
+            sr = sr + pr;
+            si = si + pi;
+        }
+    }
+    store(yr + at, sr);
+    store(yi + at, si);
+}
+
+// y(0..M) := y +- B(:, c) * x(c) for the K columns c of br/bi in order
+// (SUB: minus), the product (br*xr - bi*xi, br*xi + bi*xr).
 template <class V, int K, bool SUB>
 __attribute__((always_inline)) inline void columns(long M, const double* const* br, const double* const* bi,
                                                    const double* xr, const double* xi, double* yr, double* yi) {
-    constexpr long W = sizeof(V) / sizeof(double);
+    constexpr long W = kLanes<V>;
     long i = 0;
-    auto step = [&](auto lanes, long at) {
-        using U = decltype(lanes);
-        U sr = load<U>(yr + at), si = load<U>(yi + at);
-        _Pragma("GCC unroll 8") for (int c = 0; c < K; ++c) {
-            const U r = load<U>(br[c] + at), m = load<U>(bi[c] + at);
-            const U pr = r * xr[c] - m * xi[c];
-            const U pi = r * xi[c] + m * xr[c];
-            if constexpr (SUB) {
-                sr = sr - pr;
-                si = si - pi;
-            } else {
-                sr = sr + pr;
-                si = si + pi;
-            }
-        }
-        store(yr + at, sr);
-        store(yi + at, si);
-    };
-    for (; i + W <= M; i += W) step(V{}, i);
-    for (; i < M; ++i) step(0.0, i);
+    for (; i + W <= M; i += W) columns_at<V, K, SUB>(i, br, bi, xr, xi, yr, yi);
+    for (; i < M; ++i) columns_at<double, K, SUB>(i, br, bi, xr, xi, yr, yi);
 }
 
 template <class V, bool SUB>

@@ -130,63 +130,93 @@ inline void rotate_down(double* xr, double* xi, long i0, long i1, const Rot* R) 
 
 using namespace lanes;
 
-// rotate_down on several columns at once, one to a lane of V: the columns
-// cr[l] + i*ci[l] (0-based rows), rotations R[i0..i1].
-template <class V>
+// rotate_down on G*lanes columns at once, one to a lane of G vectors (G
+// independent chains in flight): the columns cr[l] + i*ci[l] (0-based
+// rows), rotations R[i0..i1].
+template <class V, int G>
 __attribute__((always_inline)) inline void rotate_down_lanes(double* const* cr, double* const* ci, long i0,
                                                              long i1, const Rot* R) {
     if (i0 > i1) return;
-    V pr = gather<V>(cr, i0 - 2), pi = gather<V>(ci, i0 - 2);
+    constexpr int W = kLanes<V>;
+    V pr[G], pi[G];
+    _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+        pr[g] = gather<V>(cr + g * W, i0 - 2);
+        pi[g] = gather<V>(ci + g * W, i0 - 2);
+    }
     for (long i = i0; i <= i1; ++i) {
-        const Rot& r = R[i];
-        const V yr = gather<V>(cr, i - 1), yi = gather<V>(ci, i - 1);
-        if (!r.on) {
-            scatter(cr, i - 2, pr);
-            scatter(ci, i - 2, pi);
-            pr = yr;
-            pi = yi;
+        // (Locals: the stores below could otherwise alias R.)
+        const bool on = R[i].on;
+        const V c = splat<V>(R[i].c), sr = splat<V>(R[i].sr), si = splat<V>(R[i].si);
+        if (!on) {
+            _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+                scatter(cr + g * W, i - 2, pr[g]);
+                scatter(ci + g * W, i - 2, pi[g]);
+                pr[g] = gather<V>(cr + g * W, i - 1);
+                pi[g] = gather<V>(ci + g * W, i - 1);
+            }
             continue;
         }
-        scatter(cr, i - 2, r.c * pr + (yr * r.sr - yi * r.si));
-        scatter(ci, i - 2, r.c * pi + (yi * r.sr + yr * r.si));
-        const V nr = r.c * yr - (pr * r.sr + pi * r.si);
-        const V ni = r.c * yi - (pi * r.sr - pr * r.si);
-        pr = nr;
-        pi = ni;
+        _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+            double* const* xr = cr + g * W;
+            double* const* xi = ci + g * W;
+            const V yr = gather<V>(xr, i - 1), yi = gather<V>(xi, i - 1);
+            scatter(xr, i - 2, c * pr[g] + (yr * sr - yi * si));
+            scatter(xi, i - 2, c * pi[g] + (yi * sr + yr * si));
+            const V nr = c * yr - (pr[g] * sr + pi[g] * si);
+            const V ni = c * yi - (pi[g] * sr - pr[g] * si);
+            pr[g] = nr;
+            pi[g] = ni;
+        }
     }
-    scatter(cr, i1 - 1, pr);
-    scatter(ci, i1 - 1, pi);
+    _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+        scatter(cr + g * W, i1 - 1, pr[g]);
+        scatter(ci + g * W, i1 - 1, pi[g]);
+    }
 }
 
-// Rotations R[j0..j1] from the right on rows k..k+lanes-1 (0-based k) of
+// Rotations R[j0..j1] from the right on rows k..k+G*lanes-1 (0-based k) of
 // the planes xr, xi: rotation j acts on columns j-1, j, the element of
-// column j-1 passed along in registers, the rows in the lanes of V.
-template <class V>
+// column j-1 passed along in registers, the rows in the lanes of G vectors
+// (G independent chains in flight).
+template <class V, int G = 1>
 __attribute__((always_inline)) inline void rotate_across(Mat xr, Mat xi, long k, long j0, long j1,
                                                          const Rot* R) {
-    V pr = load<V>(xr.col(j0 - 1) + k), pi = load<V>(xi.col(j0 - 1) + k);
+    constexpr int W = kLanes<V>;
+    V pr[G], pi[G];
+    _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+        pr[g] = load<V>(xr.col(j0 - 1) + k + g * W);
+        pi[g] = load<V>(xi.col(j0 - 1) + k + g * W);
+    }
     for (long j = j0; j <= j1; ++j) {
-        const Rot& r = R[j];
+        // (Locals: the stores below could otherwise alias R.)
+        const bool on = R[j].on;
+        const V c = splat<V>(R[j].c), sr = splat<V>(R[j].sr), si = splat<V>(R[j].si);
         double* cr = xr.col(j) + k;
         double* ci = xi.col(j) + k;
-        const V qr = load<V>(cr), qi = load<V>(ci);
-        if (!r.on) {
-            store(cr - xr.ld, pr);
-            store(ci - xi.ld, pi);
-            pr = qr;
-            pi = qi;
+        if (!on) {
+            _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+                store(cr - xr.ld + g * W, pr[g]);
+                store(ci - xi.ld + g * W, pi[g]);
+                pr[g] = load<V>(cr + g * W);
+                pi[g] = load<V>(ci + g * W);
+            }
             continue;
         }
-        // u = c*p + q*conj(s), w = c*q - p*s.
-        store(cr - xr.ld, r.c * pr + (qr * r.sr + qi * r.si));
-        store(ci - xi.ld, r.c * pi + (qi * r.sr - qr * r.si));
-        const V wr = r.c * qr - (pr * r.sr - pi * r.si);
-        const V wi = r.c * qi - (pr * r.si + pi * r.sr);
-        pr = wr;
-        pi = wi;
+        _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+            const V qr = load<V>(cr + g * W), qi = load<V>(ci + g * W);
+            // u = c*p + q*conj(s), w = c*q - p*s.
+            store(cr - xr.ld + g * W, c * pr[g] + (qr * sr + qi * si));
+            store(ci - xi.ld + g * W, c * pi[g] + (qi * sr - qr * si));
+            const V wr = c * qr - (pr[g] * sr - pi[g] * si);
+            const V wi = c * qi - (pr[g] * si + pi[g] * sr);
+            pr[g] = wr;
+            pi[g] = wi;
+        }
     }
-    store(xr.col(j1) + k, pr);
-    store(xi.col(j1) + k, pi);
+    _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
+        store(xr.col(j1) + k + g * W, pr[g]);
+        store(xi.col(j1) + k + g * W, pi[g]);
+    }
 }
 
 // Rotations R[j0..j1] from the right on rows r0..r1 (1-based), all of them
@@ -195,8 +225,9 @@ template <class V>
 __attribute__((always_inline)) inline void rotate_rows(Mat xr, Mat xi, long r0, long r1, long j0, long j1,
                                                        const Rot* R) {
     if (j0 > j1) return;
-    constexpr long W = sizeof(V) / sizeof(double);
+    constexpr long W = kLanes<V>;
     long k = r0 - 1;
+    for (; k + 3 * W <= r1; k += 3 * W) rotate_across<V, 3>(xr, xi, k, j0, j1, R);
     for (; k + W <= r1; k += W) rotate_across<V>(xr, xi, k, j0, j1, R);
     for (; k < r1; ++k) rotate_across<double>(xr, xi, k, j0, j1, R);
 }
@@ -205,7 +236,7 @@ __attribute__((always_inline)) inline void rotate_rows(Mat xr, Mat xi, long r0, 
 // j (rows 1..l+1 all of them, row k > l+1 rotations k..en).
 template <class V>
 __attribute__((always_inline)) inline void recombine(int l, int en, Mat ar, Mat ai, const Rot* R) {
-    constexpr long W = sizeof(V) / sizeof(double);
+    constexpr long W = kLanes<V>;
     rotate_rows<V>(ar, ai, 1, l + 1, l + 1, en, R);
     long k = l + 2;
     for (; k + W - 1 <= en; k += W) {
@@ -217,22 +248,29 @@ __attribute__((always_inline)) inline void recombine(int l, int en, Mat ar, Mat 
     for (; k <= en; ++k) rotate_across<double>(ar, ai, k - 1, k, en, R);
 }
 
+// The postponed sweeps of P, in order, on rows k0..k0+rows-1 (0-based).
+template <class V>
+__attribute__((always_inline)) inline void sweeps_on_rows(const PendingRotations& P, long k0, long rows) {
+    constexpr long W = kLanes<V>;
+    for (int q = 0; q < P.nsweep; ++q) {
+        const Rot* R = P.rot + P.at[q] - P.j0[q];
+        if (rows == 3 * W) {
+            rotate_across<V, 3>(P.vr, P.vi, k0, P.j0[q], P.j1[q], R);
+            continue;
+        }
+        for (long r = 0; r + W <= rows; r += W) rotate_across<V>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
+        for (long r = rows - rows % W; r < rows; ++r) rotate_across<double>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
+    }
+}
+
 // The postponed sweeps of P, in order, on rows lo..hi of V: blocks of
-// 2*lanes rows, each taking every sweep while it stays in the cache.
+// 3*lanes rows, each taking every sweep while it stays in the cache.
 template <class V>
 __attribute__((always_inline)) inline void apply_pending(const PendingRotations& P) {
-    constexpr long W = sizeof(V) / sizeof(double);
+    constexpr long W = kLanes<V>;
     long k = P.lo - 1;
-    auto sweeps = [&](long k0, long rows) {
-        for (int q = 0; q < P.nsweep; ++q) {
-            const Rot* R = P.rot + P.at[q] - P.j0[q];
-            for (long r = 0; r + W <= rows; r += W) rotate_across<V>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
-            for (long r = rows - rows % W; r < rows; ++r)
-                rotate_across<double>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
-        }
-    };
-    for (; k + 2 * W <= P.hi; k += 2 * W) sweeps(k, 2 * W);
-    if (k < P.hi) sweeps(k, P.hi - k);
+    for (; k + 3 * W <= P.hi; k += 3 * W) sweeps_on_rows<V>(P, k, 3 * W);
+    if (k < P.hi) sweeps_on_rows<V>(P, k, P.hi - k);
 }
 
 // Rotation j+1 made from column j (0-based rows), which has taken
@@ -257,7 +295,8 @@ inline void next_rotation(double* xr, double* xi, long j, Vec evalr, Rot* R) {
 // l+1..j together, then each column its last few ones alone.
 template <class V>
 __attribute__((always_inline)) inline void decompose(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
-    constexpr int W = sizeof(V) / sizeof(double);
+    constexpr int G = 2;
+    constexpr int W = G * kLanes<V>;
     double *cr[W], *ci[W];
     long j = l;
     for (; j + W - 1 <= N; j += W) {
@@ -266,7 +305,7 @@ __attribute__((always_inline)) inline void decompose(int N, int l, int en, Mat a
             ci[c] = ai.col(j + c);
         }
         const long common = j < en ? j : en;
-        rotate_down_lanes<V>(cr, ci, l + 1, common, R);
+        rotate_down_lanes<V, G>(cr, ci, l + 1, common, R);
         for (int c = 0; c < W; ++c) {
             const long jc = j + c;
             if (jc >= en && j >= en) break;
