@@ -728,4 +728,36 @@ TEST(F06TTF, RightSideAsItsDescriptionBitForBit) {
     check_right_triangle<Complex>(F06TTF);
 }
 
+// F06TXF from the right takes blocks of rows two complex numbers to a vector
+// with AVX2: bit for bit the baseline path, for every pivot and direction,
+// row counts on both sides of the block and vector boundaries, zeros and
+// NaNs in A and an identity among the rotations.
+TEST(F06TXF, RightSideOnEveryPath) {
+    for (char piv : {'V', 'T', 'B'})
+        for (char dir : {'F', 'B'})
+            for (int m : {1, 2, 3, 127, 128, 131, 300}) {
+                SCOPED_TRACE(testing::Message() << piv << dir << " m " << m);
+                const int n = 9, lda = m + 1, k1 = 2, k2 = 9;
+                std::vector<Complex> a(static_cast<std::size_t>(lda) * n), s(n);
+                std::vector<double> c(n);
+                for (int j = 0; j < n; ++j)
+                    for (int i = 0; i < lda; ++i) a[i + j * lda] = {std::sin(1.0 + i + 3.0 * j), std::cos(2.0 * i - j)};
+                a[0] = {nan, 0.0};
+                a[lda + m - 1] = {0.0, -0.0};
+                for (int k = 0; k < n; ++k) {
+                    c[k] = std::fabs(std::cos(0.3 + k));
+                    s[k] = {std::sin(0.3 + k) * std::cos(1.1 * k), std::sin(0.3 + k) * std::sin(1.1 * k)};
+                }
+                c[4] = 1.0, s[4] = {0.0, 0.0};
+                orven::force_isa(orven::Isa::Baseline);
+                std::vector<Complex> ref = a;
+                F06TXF('R', piv, dir, m, n, k1, k2, c.data(), s.data(), ref.data(), lda);
+                orven_test::on_every_isa([&] {
+                    std::vector<Complex> got = a;
+                    F06TXF('R', piv, dir, m, n, k1, k2, c.data(), s.data(), got.data(), lda);
+                    EXPECT_TRUE(orven_test::same_bits(got, ref));
+                });
+            }
+}
+
 }  // namespace

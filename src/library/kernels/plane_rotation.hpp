@@ -37,6 +37,11 @@ inline void rotate_right(double c, Complex s, Complex& p, Complex& q) {
     q = c * q0 - v;
 }
 
+// The right rotation (c, s) on the pairs (x(i), y(i)), i < n, two complex
+// numbers to an AVX2 vector (the caller checks the processor), every
+// element as rotate_right forms it.
+void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y);
+
 // The rotation (C, S) that annihilates B against A: A := r, B := tangent.
 inline void generate(double& A, double& B, double& C, double& S) { F06BAF(A, B, C, S); }
 inline void generate(Complex& A, Complex& B, double& C, Complex& S) { F06CAF(A, B, C, S); }

@@ -410,7 +410,7 @@ void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
 }
 
 // F06TXF: complex rotations (C(k) real, S(k) complex) applied to a complex
-// m by n A, as F06QXF.  Left: p := c*p + conj(s)*q, q := -s*p + c*q on a
+// m by n A, as F06QXF (the right side with AVX2 through blocks of rows).  Left: p := c*p + conj(s)*q, q := -s*p + c*q on a
 // pair of rows; right: p := c*p + s*q, q := -conj(s)*p + c*q on a pair of
 // columns.  Rotations with c = 1, s = 0 are skipped.
 void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
@@ -433,11 +433,23 @@ void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
             }
         }
     } else {
-        for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
-            if (c(k) == 1.0 && is_zero(s(k))) continue;
-            long p, q;
-            plane(pat, k, K1, K2, p, q);
-            for (long i = 1; i <= M; ++i) kern::rotate_right(c(k), s(k), a(i, p), a(i, q));
+        // With AVX2, blocks of rows go through the whole sequence in turn,
+        // two complex numbers to a vector: the columns of a block stay in
+        // the cache, and rows are independent, so each element receives
+        // the operations of the plain loop in the same order.
+        const bool wide = isa() >= Isa::Avx2;
+        constexpr long kRows = 128;
+        for (long i0 = 1; i0 <= M; i0 += wide ? kRows : M) {
+            const long rows = wide ? std::min<long>(kRows, M - i0 + 1) : M;
+            for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
+                if (c(k) == 1.0 && is_zero(s(k))) continue;
+                long p, q;
+                plane(pat, k, K1, K2, p, q);
+                if (wide)
+                    kern::right_pairs_avx2(rows, c(k), s(k), a.at(i0, p), a.at(i0, q));
+                else
+                    for (long i = 1; i <= M; ++i) kern::rotate_right(c(k), s(k), a(i, p), a(i, q));
+            }
         }
     }
 }

@@ -39,23 +39,6 @@ __attribute__((always_inline)) inline v4d times_conj_s(v4d sr, v4d si, v4d x) {
     return sr * x + pn * (si * swap_parts(x));
 }
 
-// The right rotation (c, s) on the pairs (x(i), y(i)), i < n:
-// x := c x + s y, y := c y - conj(s) x (kern::rotate_right).
-__attribute__((target("avx2"))) void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y) {
-    const v4d cv = {c, c, c, c}, sr = {s.re, s.re, s.re, s.re}, si = {s.im, s.im, s.im, s.im};
-    long i = 0;
-    for (; i + 2 <= n; i += 2) {
-        v4d p, q;
-        std::memcpy(&p, x + i, sizeof p);
-        std::memcpy(&q, y + i, sizeof q);
-        const v4d u = times_s(sr, si, q), v = times_conj_s(sr, si, p);
-        const v4d np = cv * p + u, nq = cv * q - v;
-        std::memcpy(x + i, &np, sizeof np);
-        std::memcpy(y + i, &nq, sizeof nq);
-    }
-    for (; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
-}
-
 // Four columns' chains of left rotations (c(k), s(k)), k = top down to
 // bottom, on the rows (k, k+1) of col[g] (1-based rows), the element of row
 // top+1 of each column carried: p := c p + conj(s) q, q := c q - s p
@@ -96,7 +79,7 @@ inline void right_pairs(bool /*wide*/, long n, double c, double s, double* x, do
 }
 inline void right_pairs(bool wide, long n, double c, Complex s, Complex* x, Complex* y) {
     if (wide)
-        right_pairs_avx2(n, c, s, x, y);
+        kern::right_pairs_avx2(n, c, s, x, y);
     else
         for (long i = 0; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
 }
@@ -202,5 +185,24 @@ void F06QTF(char SIDE, int N, int K1, int K2, double* C, double* S, double* A, i
 void F06TTF(char SIDE, int N, int K1, int K2, double* C, Complex* S, Complex* A, int LDA) {
     triangle_update(SIDE, N, K1, K2, C, S, A, LDA);
 }
+
+namespace kern {
+
+__attribute__((target("avx2"))) void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y) {
+    const v4d cv = {c, c, c, c}, sr = {s.re, s.re, s.re, s.re}, si = {s.im, s.im, s.im, s.im};
+    long i = 0;
+    for (; i + 2 <= n; i += 2) {
+        v4d p, q;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        const v4d u = times_s(sr, si, q), v = times_conj_s(sr, si, p);
+        const v4d np = cv * p + u, nq = cv * q - v;
+        std::memcpy(x + i, &np, sizeof np);
+        std::memcpy(y + i, &nq, sizeof nq);
+    }
+    for (; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
+}
+
+}  // namespace kern
 
 }  // namespace orven
