@@ -249,15 +249,16 @@ TEST(ComplexEigen, NonFiniteDataExhaustTheBudget) {
 
 namespace {
 
-// The unitary steps are organised for speed (rotations from the left
-// column by column, from the right a vector of rows at a time); their
-// plain form is the reference they must match bit for bit, through
-// F02AKF and F02AKZ and on every instruction-set path.
+// The unitary and LR steps are organised for speed (row operations column
+// by column, column operations a vector of rows at a time); their plain
+// form is the reference they must match bit for bit, through F02AKF,
+// F02AKZ, F02AJF and F02ANF and on every instruction-set path.
 using orven_test::expect_same_as_plain;
 
-// All outputs of F02AKF on a, and of F02AKZ on a taken as Hessenberg with
-// rows and columns outside 2..n-1 isolated and V a full matrix (so that
-// every rotation on it shows); codes as doubles.
+// All outputs of F02AKF on a, of F02AKZ on a taken as Hessenberg with rows
+// and columns outside 2..n-1 isolated and V a full matrix (so that every
+// rotation on it shows), of F02AJF on a and of F02ANF on its Hessenberg
+// part; codes as doubles.
 std::vector<std::vector<double>> both_ways(const CM& a) {
     const int n = a.n();
     std::vector<std::vector<double>> out;
@@ -276,6 +277,18 @@ std::vector<std::vector<double>> both_ways(const CM& a) {
            n, code);
     for (auto* x : {&wr, &wi, &h.re.v, &h.im.v, &v.re.v, &v.im.v}) out.push_back(*x);
     out.push_back({double(code)});
+    // The LR steps: F02AJF on a, F02ANF on its Hessenberg part.
+    const Eig f = run_f02ajf(a);
+    out.push_back(f.wr);
+    out.push_back(f.wi);
+    out.push_back({double(f.ifail)});
+    CM g = a;
+    for (int j = 1; j <= n; ++j)
+        for (int i = j + 2; i <= n; ++i) g.set(i, j, 0.0);
+    int ifail = 1;
+    F02ANF(n, eps, g.re.data(), n, g.im.data(), n, wr.data(), wi.data(), ifail);
+    for (auto* x : {&wr, &wi, &g.re.v, &g.im.v}) out.push_back(*x);
+    out.push_back({double(ifail)});
     return out;
 }
 

@@ -58,6 +58,14 @@ inline double splat<double>(double s) {
     return s;
 }
 template <>
+inline double gather<double>(double* const* c, long i) {
+    return c[0][i];
+}
+template <>
+inline void scatter<double>(double* const* c, long i, double v) {
+    c[0][i] = v;
+}
+template <>
 __attribute__((target("avx2"))) inline v4d splat<v4d>(double s) {
     return _mm256_set1_pd(s);
 }

@@ -25,6 +25,16 @@ void F01AMY(int K, int L, int J, double* AR, int IAR, double* AI, int IAI);
 
 namespace nseig {
 
+// One LR step on the active block l..en of the Hessenberg matrix ar + i*ai,
+// the shift already subtracted, starting at row m (the subdiagonal element
+// (m, m-1) taken as zero): triangular decomposition with interchanges of
+// rows m..en (columns up to en), EVALR(i) = 1.0 where rows i-1 and i were
+// interchanged and -1.0 where not, then recombination on rows l..j of
+// columns j-1, j.  Every element receives exactly the rounded operations,
+// in the same order, of the plain step-by-step form, which runs on the
+// plain paths (plain_paths()).
+void lr_step(int l, int m, int en, Mat ar, Mat ai, double* EVALR);
+
 // A plane rotation [c s; -conj(s) c], c real, s = sr + i*si; on: whether
 // it is applied at all (one with c = 1 and s = 0 is not).
 struct Rotation {

@@ -1,7 +1,6 @@
 // The complex LR iteration with interchanges and origin shifts, shared by
 // F02ANF (eigenvalues) and F02AKZ (with accumulated transformations).
 #include <cmath>
-#include <utility>
 
 #include "complex_lr.hpp"
 #include "orven/complex.hpp"
@@ -20,10 +19,6 @@ int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVAL
     Vec evalr(EVALR), evali(EVALI);
     const bool full = P != nullptr;
     auto A = [&](long i, long j) { return Complex{ar(i, j), ai(i, j)}; };
-    auto set = [&](long i, long j, Complex z) {
-        ar(i, j) = z.re;
-        ai(i, j) = z.im;
-    };
     auto size = [&](long i, long j) { return mag(ar(i, j), ai(i, j)); };
 
     double tr = 0.0, ti = 0.0;
@@ -93,35 +88,10 @@ int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVAL
             if (yr <= EPS * zr / yi * (zr + xr + xi)) break;
         }
 
-        // Triangular decomposition with interchanges; EVALR(i) records
-        // whether rows i-1 and i were interchanged (1.0) or not (-1.0).
-        for (int i = m + 1; i <= en; ++i) {
-            if (size(i - 1, i - 1) < size(i, i - 1)) {
-                for (long j = i - 1; j <= en; ++j) {
-                    std::swap(ar(i - 1, j), ar(i, j));
-                    std::swap(ai(i - 1, j), ai(i, j));
-                }
-                evalr(i) = 1.0;
-            } else {
-                evalr(i) = -1.0;
-            }
-            const Complex z = A(i, i - 1) / A(i - 1, i - 1);
-            set(i, i - 1, z);
-            for (long j = i; j <= en; ++j) set(i, j, A(i, j) - z * A(i - 1, j));
-        }
-
-        // Recombination.
-        for (int j = m + 1; j <= en; ++j) {
-            const Complex x = A(j, j - 1);
-            set(j, j - 1, Complex{0.0, 0.0});
-            if (evalr(j) > 0.0) {
-                for (long i = l; i <= j; ++i) {
-                    std::swap(ar(i, j - 1), ar(i, j));
-                    std::swap(ai(i, j - 1), ai(i, j));
-                }
-            }
-            for (long i = l; i <= j; ++i) set(i, j - 1, A(i, j - 1) + x * A(i, j));
-        }
+        // Triangular decomposition with interchanges (EVALR(i) records
+        // whether rows i-1 and i were interchanged, 1.0, or not, -1.0) and
+        // recombination.
+        lr_step(l, m, en, ar, ai, EVALR);
     }
     if (full) flush_rotations(*P);
     return 0;
