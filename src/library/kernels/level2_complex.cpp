@@ -34,6 +34,9 @@ typedef double v8d __attribute__((vector_size(64)));
 typedef long long v8i __attribute__((vector_size(64)));
 
 #define ORVEN_ALWAYS_INLINE __attribute__((always_inline)) inline
+// Lambdas of the vector code are always inlined: one left as a call would
+// not take the target of the function around it.
+#define ORVEN_LAMBDA __attribute__((always_inline))
 
 template <class V>
 constexpr int kLanes = sizeof(V) / sizeof(double);
@@ -270,8 +273,8 @@ template <class V, class MV, bool CONJ>
 ORVEN_ALWAYS_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const Complex* A,
                                     long lda, Complex* x) {
     constexpr int NB = 16;
-    auto a = [&](long i, long j) { return A[i + j * lda]; };
-    auto opa = [&](long i, long j) { return CONJ ? conj(a(i, j)) : a(i, j); };
+    auto a = [&](long i, long j) ORVEN_LAMBDA { return A[i + j * lda]; };
+    auto opa = [&](long i, long j) ORVEN_LAMBDA { return CONJ ? conj(a(i, j)) : a(i, j); };
     const Complex* cols[NB];
     Complex t[NB], part[NB];
     if (notrans) {

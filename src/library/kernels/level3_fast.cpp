@@ -516,6 +516,10 @@ struct ZRow {
 };
 
 #define ORVEN_ALWAYS_INLINE __attribute__((always_inline)) inline
+// A lambda does not take the target of the function around it: left as a
+// call, one working on vectors would be built for the baseline and take
+// them by another convention.  Those of the vector code are always inlined.
+#define ORVEN_LAMBDA __attribute__((always_inline))
 
 template <class V, int G>
 ORVEN_ALWAYS_INLINE ZRow<V, G> zload(const double* p) {
@@ -602,9 +606,9 @@ ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit
                                       const Complex* A, long lda, double* pp) {
     constexpr int W = sizeof(V) / sizeof(double), L = W * G;
     using R = ZRow<V, G>;
-    auto row = [&](long r) { return pp + r * 2 * L; };
-    auto a = [&](long i, long j) { return A[i + j * lda]; };
-    auto opa = [&](long i, long j) { return t == 'C' ? conj(a(i, j)) : a(i, j); };
+    auto row = [&](long r) ORVEN_LAMBDA { return pp + r * 2 * L; };
+    auto a = [&](long i, long j) ORVEN_LAMBDA { return A[i + j * lda]; };
+    auto opa = [&](long i, long j) ORVEN_LAMBDA { return t == 'C' ? conj(a(i, j)) : a(i, j); };
     const Complex one{1.0, 0.0};
     if (left && t == 'N') {
         // KB steps at a time: the steps among themselves one after another,
@@ -612,7 +616,7 @@ ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit
         // each row in order (one load and one store of a row for KB steps).
         constexpr int KB = W == 8 ? 4 : 2;
         // y := y - c*x in the lanes that take the step.
-        auto step = [&](double* p, Complex c, const R& x, const MV* take) {
+        auto step = [&](double* p, Complex c, const R& x, const MV* take) ORVEN_LAMBDA {
 #pragma GCC unroll 8
             for (int g = 0; g < G; ++g) {
                 V yr, yi;
@@ -677,34 +681,77 @@ ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit
         }
         return;
     }
-    if (left) {
-        for (int s = 0; s < n; ++s) {
-            const long i = upper ? s : n - 1 - s;
-            R acc = zload<V, G>(row(i));
-            const long lo = upper ? 0 : i + 1, hi = upper ? i : n;
-            for (long k = lo; k < hi; ++k) acc = zsub_mul(acc, opa(k, i), zload<V, G>(row(k)));
-            if (nounit) acc = zdiv(acc, opa(i, i));
-            zstore(row(i), acc);
-        }
-        return;
-    }
+    // The dot-product forms: left side with op = A' (each row's sum over k
+    // ascending from ALPHA*B, then divided by the diagonal) and the right
+    // side (each column's terms in the order the plain loop applies them,
+    // a term skipped when its element of A is zero, then the reciprocal of
+    // the diagonal; op = A scales by ALPHA first).
     const bool trans = t != 'N';
-    for (int s = 0; s < n; ++s) {
-        // Right, op = A: j ascending for "U", k over the other columns
-        // ascending.  op = A': j descending for "U", k from the far end.
-        const long j = (upper != trans) ? s : n - 1 - s;
-        R x = zload<V, G>(row(j));
-        if (!trans && !is_one(alpha)) x = zscale(alpha, x);
-        const long klo = trans ? (upper ? j + 1 : 0) : (upper ? 0 : j + 1);
-        const long khi = trans ? (upper ? n : j) : (upper ? j : n);
-        const bool down = trans && upper;
-        for (long q = 0; q < khi - klo; ++q) {
-            const long k = down ? khi - 1 - q : klo + q;
-            const Complex c = trans ? opa(j, k) : a(k, j);
-            if (!is_zero(c)) x = zsub_mul(x, c, zload<V, G>(row(k)));
+    // Target of step s and the first and last k of its terms, the terms
+    // running from klo upwards, or from khi - 1 downwards when down.
+    auto target = [&](int s) ORVEN_LAMBDA -> long {
+        if (left) return upper ? s : n - 1 - s;
+        return (upper != trans) ? s : n - 1 - s;  // right, op = A: j ascending for "U"
+    };
+    const bool down = !left && trans && upper;
+    auto range = [&](long r, long& klo, long& khi) ORVEN_LAMBDA {
+        if (left) {
+            klo = upper ? 0 : r + 1;
+            khi = upper ? r : n;
+        } else {
+            klo = trans ? (upper ? r + 1 : 0) : (upper ? 0 : r + 1);
+            khi = trans ? (upper ? n : r) : (upper ? r : n);
         }
-        if (nounit) x = zscale(one / (trans ? opa(j, j) : a(j, j)), x);
-        zstore(row(j), x);
+    };
+    auto coef = [&](long r, long k) ORVEN_LAMBDA {
+        if (left) return opa(k, r);
+        return trans ? opa(r, k) : a(k, r);
+    };
+    auto start = [&](long r) ORVEN_LAMBDA {
+        R x = zload<V, G>(row(r));
+        if (!left && !trans && !is_one(alpha)) x = zscale(alpha, x);
+        return x;
+    };
+    // x minus the term of k (skipped on the right side when its element of
+    // A is zero).
+    auto term = [&](const R& x, Complex c, const R& y) ORVEN_LAMBDA {
+        if (!left && is_zero(c)) return x;
+        return zsub_mul(x, c, y);
+    };
+    auto finish = [&](long r, R x) ORVEN_LAMBDA {
+        if (nounit) x = left ? zdiv(x, opa(r, r)) : zscale(one / (trans ? opa(r, r) : a(r, r)), x);
+        zstore(row(r), x);
+        return x;
+    };
+    // Two steps share their terms where the second one's terms are the
+    // first one's followed by the first target itself: their common terms
+    // are formed from one load of each row.
+    const bool pairs = left ? (trans && upper) : (trans || upper);
+    for (int s = 0; s < n;) {
+        const long r1 = target(s);
+        long klo, khi;
+        range(r1, klo, khi);
+        if (pairs && s + 1 < n) {
+            const long r2 = target(s + 1);
+            R x1 = start(r1), x2 = start(r2);
+            for (long q = 0; q < khi - klo; ++q) {
+                const long k = down ? khi - 1 - q : klo + q;
+                const R y = zload<V, G>(row(k));
+                x1 = term(x1, coef(r1, k), y);
+                x2 = term(x2, coef(r2, k), y);
+            }
+            x1 = finish(r1, x1);
+            finish(r2, term(x2, coef(r2, r1), x1));
+            s += 2;
+        } else {
+            R x = start(r1);
+            for (long q = 0; q < khi - klo; ++q) {
+                const long k = down ? khi - 1 - q : klo + q;
+                x = term(x, coef(r1, k), zload<V, G>(row(k)));
+            }
+            finish(r1, x);
+            s += 1;
+        }
     }
 }
 
