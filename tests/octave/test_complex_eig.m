@@ -35,7 +35,7 @@ function test_complex_eig ()
   [er, ei, ifail] = orvenf ("f02ajf", a, 10, zeros (10), 10, 10, 0);
   e = er + 1i * ei;
   assert (sort (e(imag (e) > 0)), sort (conj (e(imag (e) < 0))), 1e-12 * norm (a));
-  match_eigenvalues (e, a, "real", 1e4);
+  check_eigenvalues (e, a, "real", 1e4, 1, worst);
 
   ## n = 1 and the zero matrix: exact results.
   [er, ei, vr, vi, ifail] = orvenf ("f02akf", -2.5, 1, 0.25, 1, 1, 1, 1, 0);
@@ -68,7 +68,6 @@ function worst = check_matrix (a, what, worst)
   n = rows (a);
   ar = real (a);  ai = imag (a);
   ar0 = ar;  ai0 = ai;
-  nrm = norm (a);
   [er, ei, ifail] = orvenf ("f02ajf", ar, n, ai, n, n, 0);
   assert (isequal (ar, ar0) && isequal (ai, ai0), "f02ajf changed the caller's matrix");
   assert (ifail, 0);
@@ -78,52 +77,16 @@ function worst = check_matrix (a, what, worst)
   assert (ifail, 0);
   assert (size (vr), [n n]);  assert (size (vi), [n n]);
 
-  for e = {er + 1i * ei, er2 + 1i * ei2}
-    tr = abs (sum (e{1}) - trace (a)) / (n * eps * max (nrm, realmin));
-    assert (tr < 100, sprintf ("%s: sum of eigenvalues off the trace by %g n eps ||A||", what, tr));
-    worst.trace = max (worst.trace, tr);
-    worst.eig = max (worst.eig, match_eigenvalues (e{1}, a, what, 1e4));
-  endfor
-
-  v = vr + 1i * vi;
-  lam = er2 + 1i * ei2;
-  for j = 1:n
-    x = v(:, j);
-    if (nrm > 0)
-      r = norm (a * x - lam(j) * x) / (n * eps * nrm * norm (x));
-      assert (r < 100, sprintf ("%s: eigenpair %d residual scaled %g", what, j, r));
-      worst.resid = max (worst.resid, r);
-    endif
-    assert (abs (norm (x) - 1) <= 10 * n * eps, sprintf ("%s: vector %d not of unit norm", what, j));
-    ## The component of largest modulus is real and positive (among
-    ## components of equal modulus the routine's rounding decides which).
-    m = abs (x);
-    top = find (m >= max (m) * (1 - 1e-12));
-    assert (any (abs (vi(top, j)) <= 4 * eps & vr(top, j) > 0), ...
-            sprintf ("%s: largest component of vector %d not real and positive", what, j));
-  endfor
-endfunction
-
-## Each eigenvalue of a with condition number at most cmax (condeig) must
-## have a computed eigenvalue within cond * n eps ||A|| (3 units below
-## n = 10, where the few roundings of the shifts subtracted from the
-## diagonal at every step weigh more than n eps).  (Random matrices of
-## order 10 to 100 stay below 0.85 units.)  Returns the largest such
-## distance in units of cond * n eps ||A||.
-function worst = match_eigenvalues (e, a, what, cmax)
-  n = rows (a);
-  worst = 0;
-  if (norm (a) == 0) return; endif
-  [~, lam, c] = condeig (a);
-  lam = diag (lam);
+  ## Eigenvalues within cond * n eps ||A|| of eig's (3 units below n = 10,
+  ## where the few roundings of the shifts subtracted from the diagonal at
+  ## every step weigh more than n eps; random matrices of order 10 to 100
+  ## stay below 0.85 units).
   lim = 1;
   if (n < 10) lim = 3; endif
-  for i = find (c(:)' <= cmax)
-    d = min (abs (e - lam(i))) / (c(i) * n * eps * norm (a));
-    assert (d <= lim, sprintf ("%s: eigenvalue %g%+gi (cond %g) off by %g", what, real (lam(i)), ...
-                                imag (lam(i)), c(i), d));
-    worst = max (worst, d);
+  for e = {er + 1i * ei, er2 + 1i * ei2}
+    worst = check_eigenvalues (e{1}, a, what, 1e4, lim, worst);
   endfor
+  worst = check_eigenvectors (a, er2 + 1i * ei2, vr, vi, what, worst);
 endfunction
 
 ## A matrix of NaNs never converges: the iteration budget runs out (code 1)
@@ -131,27 +94,11 @@ endfunction
 function check_ifail ()
   ok = gallery ("grcar", 7) * exp (0.3i);
   [r0{1:5}] = orvenf ("f02akf", real (ok), 7, imag (ok), 7, 7, 7, 7, 0);
-  soft = " ** ORVEN soft failure - control returned";
   calls = {@(ifail) orvenf("f02ajf", NaN (4), 4, zeros (4), 4, 4, ifail), 3, "F02AJF"; ...
            @(ifail) orvenf("f02akf", NaN (3), 3, ones (3), 3, 3, 3, 3, ifail), 5, "F02AKF"; ...
            @(ifail) orvenf("f02ajf", [1 Inf; 1 1], 2, eye (2), 2, 2, ifail), 3, "F02AJF"};
   for c = 1:rows (calls)
-    [f, nout, routine] = calls{c, :};
-    for ifail = [1 2 -13]
-      [out, msg, res] = check_call (@() f (ifail), nout);
-      assert (isempty (msg) && res{end} == 1 && isempty (strtrim (out)), ...
-              sprintf ("%s, IFAIL %d on entry", routine, ifail));
-    endfor
-    for ifail = [-1 11]
-      [out, msg, res] = check_call (@() f (ifail), nout);
-      assert (isempty (msg) && res{end} == 1);
-      lines = strsplit (out, "\n");
-      summary = sprintf (" ** ABNORMAL EXIT from ORVEN Library routine %s: IFAIL =     1", routine);
-      assert (any (strcmp (lines, summary)) && any (strcmp (lines, soft)), ...
-              sprintf ("%s, IFAIL %d on entry: output [%s]", routine, ifail, out));
-      assert (sum (! cellfun (@isempty, strtrim (lines))) == 2, sprintf ("%s: extra lines [%s]", routine, out));
-    endfor
-    check_hard (@() f (0), nout, routine, "IFAIL", 1);
+    check_ifail_modes (calls{c, :});
   endfor
   [r1{1:5}] = orvenf ("f02akf", real (ok), 7, imag (ok), 7, 7, 7, 7, 0);
   assert (isequal (r1, r0));

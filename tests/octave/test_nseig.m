@@ -52,9 +52,9 @@ function test_nseig ()
   d = 2 .^ (0:6:54);
   as = diag (d) * a * diag (1 ./ d);
   [er, ei, its, ifail] = orvenf ("f02aff", as, 10, 10, 0);
-  assert (match_eigenvalues (er + 1i * ei, a, "scaled", 1e3) < 100);
+  check_eigenvalues (er + 1i * ei, a, "scaled", 1e3, 100, worst);
   [er, ei, vr, vi, its, ifail] = orvenf ("f02agf", as, 10, 10, 10, 10, 0);
-  assert (match_eigenvalues (er + 1i * ei, a, "scaled", 1e3) < 100);
+  check_eigenvalues (er + 1i * ei, a, "scaled", 1e3, 100, worst);
   worst = check_matrix (as, "badly scaled", worst);
 
   ## n = 1 and the zero matrix: exact results.
@@ -92,7 +92,6 @@ endfunction
 function worst = check_matrix (a, what, worst)
   n = rows (a);
   a0 = a;
-  nrm = norm (a);
   [er, ei, its, ifail] = orvenf ("f02aff", a, n, n, 0);
   assert (isequal (a, a0), "f02aff changed the caller's matrix");
   assert (ifail, 0);
@@ -103,26 +102,11 @@ function worst = check_matrix (a, what, worst)
   assert (size (vr), [n n]);  assert (size (vi), [n n]);
 
   for e = {er + 1i * ei, er2 + 1i * ei2}
-    tr = abs (sum (e{1}) - trace (a)) / (n * eps * max (nrm, realmin));
-    assert (tr < 100, sprintf ("%s: sum of eigenvalues off the trace by %g n eps ||A||", what, tr));
-    worst.trace = max (worst.trace, tr);
-    worst.eig = max (worst.eig, match_eigenvalues (e{1}, a, what, 1e4));
+    worst = check_eigenvalues (e{1}, a, what, 1e4, 100, worst);
   endfor
-
-  v = vr + 1i * vi;
+  worst = check_eigenvectors (a, er2 + 1i * ei2, vr, vi, what, worst);
   for j = 1:n
-    x = v(:, j);
-    lam = er2(j) + 1i * ei2(j);
-    if (nrm > 0)
-      r = norm (a * x - lam * x) / (n * eps * nrm * norm (x));
-      assert (r < 100, sprintf ("%s: eigenpair %d residual scaled %g", what, j, r));
-      worst.resid = max (worst.resid, r);
-    endif
-    assert (abs (norm (x) - 1) <= 10 * n * eps, sprintf ("%s: vector %d not of unit norm", what, j));
-    m = abs (x);
-    top = find (m >= max (m) * (1 - 1e-12));
-    assert (any (vi(top, j) == 0 & vr(top, j) > 0), ...
-            sprintf ("%s: largest component of vector %d not real and positive", what, j));
+    ## A real eigenvalue has a real vector (exactly), a pair conjugate ones.
     if (ei2(j) == 0)
       assert (all (vi(:, j) == 0), sprintf ("%s: real eigenvalue %d with a complex vector", what, j));
     elseif (ei2(j) > 0)
@@ -154,46 +138,14 @@ function check_layout (er, ei, its, what)
   assert (all (its == round (its)) && sum (its(its > 0)) <= 30 * n, [what ": ITS beyond the budget"]);
 endfunction
 
-## Each eigenvalue of a with condition number at most cmax (condeig) must
-## have a computed eigenvalue within a small multiple of cond * n eps ||A||.
-## Returns the largest such distance in units of cond * n eps ||A||.
-function worst = match_eigenvalues (e, a, what, cmax)
-  n = rows (a);
-  worst = 0;
-  if (norm (a) == 0) return; endif
-  [~, lam, c] = condeig (a);
-  lam = diag (lam);
-  for i = find (c(:)' <= cmax)
-    d = min (abs (e - lam(i))) / (c(i) * n * eps * norm (a));
-    assert (d < 100, sprintf ("%s: eigenvalue %g%+gi (cond %g) off by %g", what, real (lam(i)), ...
-                              imag (lam(i)), c(i), d));
-    worst = max (worst, d);
-  endfor
-endfunction
-
 ## A matrix of NaNs never converges: the iteration budget runs out (code 1).
 function check_nseig_ifail ()
   ok = gallery ("grcar", 7);
   [r0{1:6}] = orvenf ("f02agf", ok, 7, 7, 7, 7, 0);
-  soft = " ** ORVEN soft failure - control returned";
   calls = {@(ifail) orvenf("f02aff", NaN (4), 4, 4, ifail), 4, "F02AFF"; ...
            @(ifail) orvenf("f02agf", NaN (3), 3, 3, 3, 3, ifail), 6, "F02AGF"};
   for c = 1:rows (calls)
-    [f, nout, routine] = calls{c, :};
-    for ifail = [1 2 -13]
-      [out, msg, res] = check_call (@() f (ifail), nout);
-      assert (isempty (msg) && res{end} == 1 && isempty (strtrim (out)), ...
-              sprintf ("%s, IFAIL %d on entry", routine, ifail));
-    endfor
-    for ifail = [-1 11]
-      [out, msg, res] = check_call (@() f (ifail), nout);
-      assert (isempty (msg) && res{end} == 1);
-      lines = strsplit (out, "\n");
-      summary = sprintf (" ** ABNORMAL EXIT from ORVEN Library routine %s: IFAIL =     1", routine);
-      assert (any (strcmp (lines, summary)) && any (strcmp (lines, soft)), ...
-              sprintf ("%s, IFAIL %d on entry: output [%s]", routine, ifail, out));
-    endfor
-    check_hard (@() f (0), nout, routine, "IFAIL", 1);
+    check_ifail_modes (calls{c, :});
   endfor
   ## The session goes on, and nothing of the failed calls carries over.
   [r1{1:6}] = orvenf ("f02agf", ok, 7, 7, 7, 7, 0);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <utility>
 
+#include "by_columns.hpp"
 #include "complex_lr.hpp"
 #include "isa.hpp"
 #include "lanes.hpp"
@@ -159,25 +160,14 @@ __attribute__((always_inline)) inline void organised(int l, int m, int en, Mat a
     // Eliminations, column by column: column j < en takes eliminations
     // m+1..j and gives elimination j+1; column en takes them all.
     constexpr int G = 2;
-    constexpr int W = G * kLanes<V>;
-    double *cr[W], *ci[W];
-    long j = m;
-    for (; j + W - 1 <= en; j += W) {
-        for (int c = 0; c < W; ++c) {
-            cr[c] = ar.col(j + c);
-            ci[c] = ai.col(j + c);
-        }
-        eliminate_down<V, G>(cr, ci, m + 1, j, E);
-        for (int c = 0; c < W; ++c) {
-            const long jc = j + c;
-            eliminate_column(cr[c], ci[c], j + 1, jc, E);
-            if (jc < en) next_elimination(cr[c], ci[c], jc, evalr, E);
-        }
-    }
-    for (; j <= en; ++j) {
-        eliminate_column(ar.col(j), ai.col(j), m + 1, j, E);
-        if (j < en) next_elimination(ar.col(j), ai.col(j), j, evalr, E);
-    }
+    by_columns<G * kLanes<V>>(
+        ar, ai, m, en, m + 1, en,
+        [&](double* const* cr, double* const* ci, long i0, long i1)
+            __attribute__((always_inline)) { eliminate_down<V, G>(cr, ci, i0, i1, E); },
+        [&](double* xr, double* xi, long i0, long i1) __attribute__((always_inline)) {
+            eliminate_column(xr, xi, i0, i1, E);
+        },
+        [&](double* xr, double* xi, long j) __attribute__((always_inline)) { next_elimination(xr, xi, j, evalr, E); });
     // Recombination, rows l..j taking recombination j: the multipliers
     // out of the matrix first (each row's first one meets a zero there).
     for (long q = m + 1; q <= en; ++q) {

@@ -23,6 +23,7 @@
 // the tests.
 #include <cmath>
 
+#include "by_columns.hpp"
 #include "complex_lr.hpp"
 #include "isa.hpp"
 #include "lanes.hpp"
@@ -296,29 +297,12 @@ inline void next_rotation(double* xr, double* xi, long j, Vec evalr, Rot* R) {
 template <class V>
 __attribute__((always_inline)) inline void decompose(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
     constexpr int G = 2;
-    constexpr int W = G * kLanes<V>;
-    double *cr[W], *ci[W];
-    long j = l;
-    for (; j + W - 1 <= N; j += W) {
-        for (int c = 0; c < W; ++c) {
-            cr[c] = ar.col(j + c);
-            ci[c] = ai.col(j + c);
-        }
-        const long common = j < en ? j : en;
-        rotate_down_lanes<V, G>(cr, ci, l + 1, common, R);
-        for (int c = 0; c < W; ++c) {
-            const long jc = j + c;
-            if (jc >= en && j >= en) break;
-            rotate_down(cr[c], ci[c], common + 1, jc < en ? jc : en, R);
-            if (jc < en) next_rotation(cr[c], ci[c], jc, evalr, R);
-        }
-    }
-    for (; j <= N; ++j) {
-        double* xr = ar.col(j);
-        double* xi = ai.col(j);
-        rotate_down(xr, xi, l + 1, j < en ? j : en, R);
-        if (j < en) next_rotation(xr, xi, j, evalr, R);
-    }
+    by_columns<G * kLanes<V>>(
+        ar, ai, l, N, l + 1, en,
+        [&](double* const* cr, double* const* ci, long i0, long i1)
+            __attribute__((always_inline)) { rotate_down_lanes<V, G>(cr, ci, i0, i1, R); },
+        [&](double* xr, double* xi, long i0, long i1) __attribute__((always_inline)) { rotate_down(xr, xi, i0, i1, R); },
+        [&](double* xr, double* xi, long j) __attribute__((always_inline)) { next_rotation(xr, xi, j, evalr, R); });
 }
 
 __attribute__((target("avx2"), flatten)) void decompose_avx2(int N, int l, int en, Mat ar, Mat ai, Vec evalr,
