@@ -14,8 +14,8 @@
 // The kernels are the matrix-vector pair y = op(A)*u and A := A + a*x*y^H,
 // with op the conjugate transpose (the transpose for real elements).
 //
-// Each routine tries its fast path first (reflectors applied to groups of
-// columns, panels.hpp); it gives bit for bit the plain loop's results.
+// The QR routines try their fast paths first (reflectors applied to groups
+// of columns, panels.hpp), which give bit for bit the plain loops' results.
 #pragma once
 
 #include <algorithm>
