@@ -10,6 +10,11 @@
 // final phases that make the complex tridiagonal matrix real) the template
 // says so with `if constexpr (kComplex<M>)`.
 //
+// Fast paths, each giving the bits of the step-by-step form (plain_paths()):
+// each step's rank-2 update held back and applied in the next step's
+// product pass (N <= kFuseMax); the accumulation taken in panels of columns
+// (complex); AVX2 kernels for the complex fused pass and accumulation.
+//
 // Internal to the symmetric eigenvalue family.
 #pragma once
 
