@@ -25,6 +25,14 @@ void F01AMY(int K, int L, int J, double* AR, int IAR, double* AI, int IAI);
 
 namespace nseig {
 
+// The back-transformation of F02AKZ: for j = N down to lo, rows lo..hi of
+// column j of V = vr + i*vi receive V(lo..hi, lo..mm) * A(lo..mm, j), mm =
+// min(j-1, hi), by F01AMZ (every column read still holds the
+// transformation).  Organised, several columns take their products in one
+// pass over the rows of V, each element's products in the same order; the
+// plain form (plain_paths()) calls F01AMZ column by column.
+void transform_back(int N, int lo, int hi, Mat ar, Mat ai, Mat vr, Mat vi);
+
 // One LR step on the active block l..en of the Hessenberg matrix ar + i*ai,
 // the shift already subtracted, starting at row m (the subdiagonal element
 // (m, m-1) taken as zero): triangular decomposition with interchanges of

@@ -125,7 +125,79 @@ __attribute__((target("avx2"), flatten)) void amy_avx2(int K, int L, int J, Mat 
     amy<v4d>(K, L, J, ar, ai);
 }
 
+// Columns j0, j0-1, .., j0-T+1 of V (rows k..k+lanes-1, 0-based k) each
+// receive V(:, lo..mm) * A(lo..mm, j), mm = min(j-1, hi), the products
+// added column after column; all read before any is written.
+template <class U, int T>
+__attribute__((always_inline)) inline void back_rows(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long j0,
+                                                     long k) {
+    U yr[T], yi[T];
+    long mm[T];
+    long top = lo - 1;
+    _Pragma("GCC unroll 4") for (int t = 0; t < T; ++t) {
+        yr[t] = load<U>(vr.col(j0 - t) + k);
+        yi[t] = load<U>(vi.col(j0 - t) + k);
+        mm[t] = (j0 - t - 1 < hi) ? j0 - t - 1 : hi;
+        if (mm[t] > top) top = mm[t];
+    }
+    for (long c = lo; c <= top; ++c) {
+        const U r = load<U>(vr.col(c) + k), m = load<U>(vi.col(c) + k);
+        _Pragma("GCC unroll 4") for (int t = 0; t < T; ++t) {
+            if (c > mm[t]) continue;
+            const double xr = ar(c, j0 - t), xi = ai(c, j0 - t);
+            yr[t] = yr[t] + (r * xr - m * xi);
+            yi[t] = yi[t] + (r * xi + m * xr);
+        }
+    }
+    _Pragma("GCC unroll 4") for (int t = 0; t < T; ++t) {
+        store(vr.col(j0 - t) + k, yr[t]);
+        store(vi.col(j0 - t) + k, yi[t]);
+    }
+}
+
+template <class V>
+__attribute__((always_inline)) inline void back_transform(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long N) {
+    constexpr long W = kLanes<V>;
+    constexpr int T = 4;
+    long j = N;
+    for (; j - T + 1 >= lo; j -= T) {
+        long k = lo - 1;
+        for (; k + W <= hi; k += W) back_rows<V, T>(vr, vi, ar, ai, lo, hi, j, k);
+        for (; k < hi; ++k) back_rows<double, T>(vr, vi, ar, ai, lo, hi, j, k);
+    }
+    for (; j >= lo; --j) {
+        long k = lo - 1;
+        for (; k + W <= hi; k += W) back_rows<V, 1>(vr, vi, ar, ai, lo, hi, j, k);
+        for (; k < hi; ++k) back_rows<double, 1>(vr, vi, ar, ai, lo, hi, j, k);
+    }
+}
+
+__attribute__((target("avx2"), flatten)) void back_transform_avx2(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi,
+                                                                   long N) {
+    back_transform<v4d>(vr, vi, ar, ai, lo, hi, N);
+}
+
 }  // namespace
+
+namespace nseig {
+
+void transform_back(int N, int lo, int hi, Mat ar, Mat ai, Mat vr, Mat vi) {
+    if (hi < lo) return;
+    if (plain_paths()) {
+        for (long j = N; j >= lo; --j) {
+            const long mm = (j - 1 < hi) ? j - 1 : hi;
+            if (mm >= lo)
+                F01AMZ(hi - lo + 1, mm - lo + 1, vr.at(lo, lo), vr.ld, vi.at(lo, lo), vi.ld, ar.at(lo, j), ai.at(lo, j),
+                       vr.at(lo, j), vi.at(lo, j));
+        }
+    } else if (isa() >= Isa::Avx2) {
+        back_transform_avx2(vr, vi, ar, ai, lo, hi, N);
+    } else {
+        back_transform<v2d>(vr, vi, ar, ai, lo, hi, N);
+    }
+}
+
+}  // namespace nseig
 
 // F01AMZ: y := y + B*x column after column (see complex_lr.hpp).  Each
 // y(i) receives, for c = 1..N in order, the product (BR*XR - BI*XI,

@@ -62,11 +62,7 @@ void F02AKZ(int N, int LOW, int UPP, double EPS, double* AR, int IAR, double* AI
             const Complex z = Complex{ar(i, en), ai(i, en)} / y;
             ar(i, en) = z.re;
             ai(i, en) = z.im;
-            for (long k = 1; k < i; ++k) {
-                const Complex t = Complex{ar(k, en), ai(k, en)} + Complex{ar(k, i), ai(k, i)} * z;
-                ar(k, en) = t.re;
-                ai(k, en) = t.im;
-            }
+            F01AMZ(i - 1, 1, ar.col(i), IAR, ai.col(i), IAI, &ar(i, en), &ai(i, en), ar.col(en), ai.col(en));
         }
     }
 
@@ -82,12 +78,7 @@ void F02AKZ(int N, int LOW, int UPP, double EPS, double* AR, int IAR, double* AI
     // Back to the original coordinates: column j of V receives
     // V(lo..hi, lo..mm) * A(lo..mm, j), mm = min(j-1, hi), from the last
     // column down so that every column read still holds the transformation.
-    for (long j = N; j >= lo; --j) {
-        const long mm = (j - 1 < hi) ? j - 1 : hi;
-        if (mm >= lo && hi >= lo)
-            F01AMZ(hi - lo + 1, mm - lo + 1, vr.at(lo, lo), IVR, vi.at(lo, lo), IVI, ar.at(lo, j), ai.at(lo, j),
-                   vr.at(lo, j), vi.at(lo, j));
-    }
+    nseig::transform_back(N, lo, hi, ar, ai, vr, vi);
     IFAIL = 0;
 }
 

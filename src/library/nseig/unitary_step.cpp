@@ -240,9 +240,13 @@ __attribute__((always_inline)) inline void recombine(int l, int en, Mat ar, Mat 
     constexpr long W = kLanes<V>;
     rotate_rows<V>(ar, ai, 1, l + 1, l + 1, en, R);
     long k = l + 2;
+    for (; k + 3 * W - 1 <= en; k += 3 * W) {
+        // Rows k..k+3W-1: each row's first rotations one by one, then the
+        // rotations they all take, three vectors in flight.
+        for (long r = k; r < k + 3 * W - 1; ++r) rotate_across<double>(ar, ai, r - 1, r, k + 3 * W - 2, R);
+        rotate_across<V, 3>(ar, ai, k - 1, k + 3 * W - 1, en, R);
+    }
     for (; k + W - 1 <= en; k += W) {
-        // Rows k..k+W-1: each row's first rotations one by one, then the
-        // rotations they all take.
         for (long r = k; r < k + W - 1; ++r) rotate_across<double>(ar, ai, r - 1, r, k + W - 2, R);
         rotate_across<V>(ar, ai, k - 1, k + W - 1, en, R);
     }
