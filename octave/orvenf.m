@@ -32,7 +32,7 @@ function varargout = orvenf (varargin)
 %   f04arf  real system A*x = b, Crout LU with scaled pivoting
 %   f04atf  real system A*x = b with iterative refinement
 %   f04asf  positive-definite system, iterative refinement
-%   f04adf  complex system A*X = B                               (to come)
+%   f04adf  complex system A*X = B
 %   f04faf  positive-definite tridiagonal system
 %   f04mcf  solve with the variable-bandwidth factors of f01mcf
 %   f04axf  sparse system with a supplied LU factorization
@@ -48,9 +48,9 @@ function varargout = orvenf (varargin)
 %   f01qcf  QR factorization of a real matrix, M >= N
 %   f01qdf  multiply by Q or Q' from f01qcf
 %   f01qef  first columns of Q from f01qcf
-%   f01rcf  QR factorization of a complex matrix, M >= N         (to come)
-%   f01rdf  multiply by Q or Q' from f01rcf                      (to come)
-%   f01ref  first columns of Q from f01rcf                       (to come)
+%   f01rcf  QR factorization of a complex matrix, M >= N
+%   f01rdf  multiply by Q or Q' from f01rcf
+%   f01ref  first columns of Q from f01rcf
 %
 % Eigenproblems
 %   f02aaf  eigenvalues of a real symmetric matrix
@@ -60,16 +60,16 @@ function varargout = orvenf (varargin)
 %   f02bbf  symmetric: eigenpairs in an interval, by bisection
 %   f02adf  A*x = lambda*B*x, A symmetric, B pos. definite
 %   f02aef  the same with eigenvectors
-%   f02ajf  eigenvalues of a complex general matrix              (to come)
-%   f02akf  the same with eigenvectors                           (to come)
-%   f02awf  eigenvalues of a complex Hermitian matrix            (to come)
-%   f02axf  the same with eigenvectors                           (to come)
+%   f02ajf  eigenvalues of a complex general matrix
+%   f02akf  the same with eigenvectors
+%   f02awf  eigenvalues of a complex Hermitian matrix
+%   f02axf  the same with eigenvectors
 %   f02bjf  A*x = lambda*B*x, real general, by the QZ algorithm
 %   f02fjf  a few eigenpairs of a large symmetric operator
 %
 % Singular value decomposition
 %   f02wef  SVD of a real matrix
-%   f02xef  SVD of a complex matrix                              (to come)
+%   f02xef  SVD of a complex matrix
 %
 % See also orvenf_demo.
 

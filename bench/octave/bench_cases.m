@@ -44,8 +44,12 @@ function bench_cases (n, reps)
     bench_ratio (sprintf ("f02agf vs [V,D]=eig(A)    n=%d", n), ...
                  @() call_f02agf (a, n), @() eig_vectors (a), reps);
   endif
+  bench_complex_solve (n, reps);
+  bench_hermitian (n, reps);
+  bench_complex_eig (n, reps);
   bench_generalized (a, s, n, reps);
   bench_orthogonal (a, n, reps);
+  bench_complex_qr (n, reps);
 endfunction
 
 ## Each routine is called with all its results, as a caller would.
