@@ -198,6 +198,8 @@ ORVEN_HH_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, 
 // P(j) += t2 for the block's columns.  The last L mod 4 columns go the
 // plain way.  Every element of A and P, and every sum, gets the operations
 // of the plain pass in the same order.
+constexpr long kAhead = 32;  // elements a tile prefetches ahead in each column
+
 ORVEN_HH_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A,
                                   const SplitVec& X, const SplitVec& P) {
     clear(L, P);
@@ -262,6 +264,8 @@ ORVEN_HH_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, c
             __m256d vpr = _mm256_loadu_pd(pr + k), vpi = _mm256_loadu_pd(pi + k);
             __m256d ar[4], ai[4];
             for (int c = 0; c < 4; ++c) {
+                _mm_prefetch(reinterpret_cast<const char*>(cr[c] + k + kAhead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ci[c] + k + kAhead), _MM_HINT_T0);
                 ar[c] = _mm256_loadu_pd(cr[c] + k);
                 ai[c] = _mm256_loadu_pd(ci[c] + k);
                 if (live[c]) {
