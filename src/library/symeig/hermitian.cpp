@@ -95,6 +95,9 @@ namespace {
 
 #define ORVEN_HH_AVX2 __attribute__((target("avx2")))
 
+// How far ahead (in elements) a pass prefetches the columns it streams.
+constexpr long kAhead = 32;
+
 ORVEN_HH_AVX2 inline void transpose4(__m256d& r0, __m256d& r1, __m256d& r2, __m256d& r3) {
     const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
     const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
@@ -117,6 +120,8 @@ ORVEN_HH_AVX2 void dots4(long L, const double* const* cr, const double* const* c
     __m256d sr = _mm256_setzero_pd(), si = _mm256_setzero_pd();
     long k = 0;
     for (; k + 4 <= L; k += 4) {
+        _mm_prefetch(reinterpret_cast<const char*>(ur + k + kAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(ui + k + kAhead), _MM_HINT_T0);
         __m256d r0 = _mm256_loadu_pd(cr[0] + k), r1 = _mm256_loadu_pd(cr[1] + k);
         __m256d r2 = _mm256_loadu_pd(cr[2] + k), r3 = _mm256_loadu_pd(cr[3] + k);
         __m256d i0 = _mm256_loadu_pd(ci[0] + k), i1 = _mm256_loadu_pd(ci[1] + k);
@@ -198,8 +203,6 @@ ORVEN_HH_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, 
 // P(j) += t2 for the block's columns.  The last L mod 4 columns go the
 // plain way.  Every element of A and P, and every sum, gets the operations
 // of the plain pass in the same order.
-constexpr long kAhead = 32;  // elements a tile prefetches ahead in each column
-
 ORVEN_HH_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A,
                                   const SplitVec& X, const SplitVec& P) {
     clear(L, P);
