@@ -55,8 +55,8 @@ struct Rotation {
 // in the cache; sweep k holds rotations j0[k]..j1[k] (rotation j acting on
 // columns j-1, j) from rot[at[k]] on.
 struct PendingRotations {
-    static constexpr int kMaxRotations = 16384;
-    static constexpr int kMaxSweeps = 512;
+    static constexpr int kMaxRotations = 8192;
+    static constexpr int kMaxSweeps = 256;
     Mat vr, vi;
     int lo, hi;
     int nrot = 0, nsweep = 0;

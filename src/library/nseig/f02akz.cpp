@@ -38,7 +38,7 @@ void F02AKZ(int N, int LOW, int UPP, double EPS, double* AR, int IAR, double* AI
         evalr(i) = ar(i, i);
         evali(i) = ai(i, i);
     }
-    static_assert(sizeof(nseig::PendingRotations) < 600000, "postponed rotations live on the stack");
+    static_assert(sizeof(nseig::PendingRotations) < 300000, "postponed rotations live on the stack");
     nseig::PendingRotations pending(vr, vi, lo, hi);
     IFAIL = nseig::lr_iteration(N, lo, hi, EPS, ar, ai, EVALR, EVALI, &pending);
     if (IFAIL != 0) return;
