@@ -85,17 +85,43 @@ typedef long long v4i __attribute__((vector_size(32)));
 typedef double v8d __attribute__((vector_size(64)));
 typedef long long v8i __attribute__((vector_size(64)));
 
+// One step l of the complex tile update: C(i,j) := C(i,j) + t(j)*a(i) for
+// the NR columns j, the terms whose mask m(j) is set left out when MASKED.
+template <class V, class MV, int RV, int NR, bool MASKED>
+__attribute__((always_inline)) inline void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar,
+                                                      const V* ai, const Complex* t, const long long* m) {
+#pragma GCC unroll 16
+    for (int j = 0; j < NR; ++j) {
+        const double tr = t[j].re, ti = t[j].im;
+#pragma GCC unroll 16
+        for (int v = 0; v < RV; ++v) {
+            const V nr = re[j][v] + (tr * ar[v] - ti * ai[v]);
+            const V ni = im[j][v] + (tr * ai[v] + ti * ar[v]);
+            if constexpr (MASKED) {
+                const MV skip = m[j] + MV{};
+                re[j][v] = skip ? re[j][v] : nr;
+                im[j][v] = skip ? im[j][v] : ni;
+            } else {
+                re[j][v] = nr;
+                im[j][v] = ni;
+            }
+        }
+    }
+}
+
 // Complex tile update, written once over the vector type V (MV: integer
-// lanes of the same width, for the masks): the MR = RV*W
-// rows (W lanes per vector) of NR columns of C, their real and imaginary
-// parts in separate vectors, receive for l = 0..kc-1 in order
-//   C(i,j) := C(i,j) + t(l,j)*a(l,i)        (C - ... for SUB)
+// lanes of the same width, for the masks): the MR = RV*W rows (W lanes per
+// vector) of NR columns of C, their real and imaginary parts in separate
+// vectors, receive for l = 0..kc-1 in order
+//   C(i,j) := C(i,j) + t(l,j)*a(l,i)
 // with t broadcast from the packed op(B) and a from the packed op(A) (MR
-// real parts, then MR imaginary parts, per l).  The terms whose mask is set
-// are left out when MASKED.
-template <class V, class MV, int RV, int NR, bool MASKED, bool SUB>
+// real parts, then MR imaginary parts, per l).  When MASKED, the steps l
+// whose row of the panel holds a zero (rz[l] set) leave out the terms whose
+// mask is set; the other steps take the plain form.
+template <class V, class MV, int RV, int NR, bool MASKED>
 __attribute__((always_inline)) inline void ztile_body(int kc, const double* ap, const Complex* bp,
-                                                      const long long* mp, Complex* c, long ldc) {
+                                                      const long long* mp, const unsigned char* rz,
+                                                      Complex* c, long ldc) {
     constexpr int W = sizeof(V) / sizeof(double), MR = W * RV;
     V re[NR][RV], im[NR][RV];
 #pragma GCC unroll 16
@@ -114,26 +140,10 @@ __attribute__((always_inline)) inline void ztile_body(int kc, const double* ap, 
             std::memcpy(&ar[v], ap + 2 * MR * l + v * W, sizeof(V));
             std::memcpy(&ai[v], ap + 2 * MR * l + MR + v * W, sizeof(V));
         }
-        const Complex* b = bp + NR * l;
-#pragma GCC unroll 16
-        for (int j = 0; j < NR; ++j) {
-            const double tr = b[j].re, ti = b[j].im;
-#pragma GCC unroll 16
-            for (int v = 0; v < RV; ++v) {
-                const V pr = tr * ar[v] - ti * ai[v];
-                const V pi = tr * ai[v] + ti * ar[v];
-                const V nr = SUB ? re[j][v] - pr : re[j][v] + pr;
-                const V ni = SUB ? im[j][v] - pi : im[j][v] + pi;
-                if constexpr (MASKED) {
-                    const MV m = mp[NR * l + j] + MV{};
-                    re[j][v] = m ? re[j][v] : nr;
-                    im[j][v] = m ? im[j][v] : ni;
-                } else {
-                    re[j][v] = nr;
-                    im[j][v] = ni;
-                }
-            }
-        }
+        if (MASKED && rz[l])
+            ztile_step<V, MV, RV, NR, true>(re, im, ar, ai, bp + NR * l, mp + NR * l);
+        else
+            ztile_step<V, MV, RV, NR, false>(re, im, ar, ai, bp + NR * l, mp + NR * l);
     }
 #pragma GCC unroll 16
     for (int j = 0; j < NR; ++j)
@@ -147,12 +157,14 @@ __attribute__((always_inline)) inline void ztile_body(int kc, const double* ap, 
 
 // A tile shape: the element type T, the register tile MR by NR, the packed
 // block sizes (MC rows and KC depth of op(A), NC columns of op(B)) and the
-// tile kernel tile(kc, ap, bp, mp, masked, c, ldc) on a full MR by NR tile.
+// tile kernel tile(kc, ap, bp, mp, rz, masked, c, ldc) on a full MR by NR
+// tile (rz: which steps of a masked panel hold a zero; the real kernel masks
+// every step of such a panel).
 struct RealAvx2 {
     using T = double;
     static constexpr int MR = 8, NR = 4, MC = 128, KC = 256, NC = 1024;
-    static void tile(int kc, const double* ap, const double* bp, const long long* mp, bool masked,
-                     double* c, long ldc) {
+    static void tile(int kc, const double* ap, const double* bp, const long long* mp,
+                     const unsigned char*, bool masked, double* c, long ldc) {
         const double* m = reinterpret_cast<const double*>(mp);
         if (masked)
             tile_kernel<true>(kc, ap, bp, m, c, ldc);
@@ -162,20 +174,21 @@ struct RealAvx2 {
 };
 
 __attribute__((target("avx2"))) void ztile_avx2(int kc, const double* ap, const Complex* bp,
-                                                const long long* mp, bool masked, Complex* c, long ldc) {
+                                                const long long* mp, const unsigned char* rz, bool masked,
+                                                Complex* c, long ldc) {
     if (masked)
-        ztile_body<v4d, v4i, 1, 4, true, false>(kc, ap, bp, mp, c, ldc);
+        ztile_body<v4d, v4i, 1, 4, true>(kc, ap, bp, mp, rz, c, ldc);
     else
-        ztile_body<v4d, v4i, 1, 4, false, false>(kc, ap, bp, mp, c, ldc);
+        ztile_body<v4d, v4i, 1, 4, false>(kc, ap, bp, mp, rz, c, ldc);
 }
 
 __attribute__((target("avx512f"))) void ztile_avx512(int kc, const double* ap, const Complex* bp,
-                                                     const long long* mp, bool masked, Complex* c,
-                                                     long ldc) {
+                                                     const long long* mp, const unsigned char* rz,
+                                                     bool masked, Complex* c, long ldc) {
     if (masked)
-        ztile_body<v8d, v8i, 2, 4, true, false>(kc, ap, bp, mp, c, ldc);
+        ztile_body<v8d, v8i, 2, 4, true>(kc, ap, bp, mp, rz, c, ldc);
     else
-        ztile_body<v8d, v8i, 2, 4, false, false>(kc, ap, bp, mp, c, ldc);
+        ztile_body<v8d, v8i, 2, 4, false>(kc, ap, bp, mp, rz, c, ldc);
 }
 
 struct ComplexAvx2 {
@@ -213,6 +226,7 @@ struct Packs {
     alignas(64) static inline long long mask[P::KC * P::NC];  // all bits set where a term is skipped
     alignas(64) static inline T acc[P::MC * P::NC];            // partial sums of the op(A) = A' form
     static inline bool panel_zero[P::NC / P::NR];              // whether a packed panel of op(B) skips a term
+    static inline unsigned char row_zero[P::KC * P::NC / P::NR];  // whether a step of a panel skips one
 };
 
 // op(X)(i, l) for op letter t: X(i, l) for 'N', X(l, i) for 'T', conj(X(l, i)) for 'C'.
@@ -254,7 +268,9 @@ void pack_b_form(int kc, int nc, const typename P::T* b, long ldb, typename P::T
         bool zero = nr < NR;
         T* o = S::b + long(j0) * kc;
         long long* m = S::mask + long(j0) * kc;
+        unsigned char* rz = S::row_zero + long(j0 / NR) * kc;
         for (int l = 0; l < kc; ++l, o += NR, m += NR) {
+            bool row = nr < NR;
 #pragma GCC unroll 8
             for (int j = 0; j < NR; ++j) {
                 const T v = nr == NR || j < nr ? op_elem(TB, b, ldb, l, j0 + j) : T{};
@@ -262,8 +278,12 @@ void pack_b_form(int kc, int nc, const typename P::T* b, long ldb, typename P::T
                 if (MASKS) {
                     const bool z = is_zero(v);
                     m[j] = z ? -1LL : 0LL;
-                    zero = zero || z;
+                    row = row || z;
                 }
+            }
+            if (MASKS) {
+                rz[l] = row;
+                zero = zero || row;
             }
         }
         S::panel_zero[j0 / NR] = MASKS && zero;
@@ -294,15 +314,15 @@ void pack_b(char t, int kc, int nc, const typename P::T* b, long ldb, bool scale
 // full MR by NR copy, of which only the mr by nr part goes back.
 template <class P>
 void tile(int mr, int nr, int kc, const double* ap, const typename P::T* bp, const long long* mp,
-          bool masked, typename P::T* c, long ldc) {
+          const unsigned char* rz, bool masked, typename P::T* c, long ldc) {
     if (mr == P::MR && nr == P::NR) {
-        P::tile(kc, ap, bp, mp, masked, c, ldc);
+        P::tile(kc, ap, bp, mp, rz, masked, c, ldc);
         return;
     }
     alignas(64) typename P::T t[P::MR * P::NR] = {};
     for (int j = 0; j < nr; ++j)
         for (int i = 0; i < mr; ++i) t[i + P::MR * j] = c[i + j * ldc];
-    P::tile(kc, ap, bp, mp, masked, t, P::MR);
+    P::tile(kc, ap, bp, mp, rz, masked, t, P::MR);
     for (int j = 0; j < nr; ++j)
         for (int i = 0; i < mr; ++i) c[i + j * ldc] = t[i + P::MR * j];
 }
@@ -339,9 +359,10 @@ void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA,
                         const int nr = nc - jr < NR ? nc - jr : NR;
                         const T* bp = S::b + long(jr) * kc;
                         const long long* mp = S::mask + long(jr) * kc;
+                        const unsigned char* rz = S::row_zero + long(jr / NR) * kc;
                         for (int ir = 0; ir < mc; ir += MR) {
                             const int mr = mc - ir < MR ? mc - ir : MR;
-                            tile<P>(mr, nr, kc, S::a + long(ir) * kc * kParts<T>, bp, mp,
+                            tile<P>(mr, nr, kc, S::a + long(ir) * kc * kParts<T>, bp, mp, rz,
                                     S::panel_zero[jr / NR], C + (ic + ir) + (jc + jr) * ldc, ldc);
                         }
                     }
@@ -366,7 +387,7 @@ void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA,
                     for (int ir = 0; ir < mc; ir += MR) {
                         const int mr = mc - ir < MR ? mc - ir : MR;
                         tile<P>(mr, nr, kc, S::a + long(ir) * kc * kParts<T>, S::b + long(jr) * kc,
-                                nullptr, false, S::acc + ir + long(jr) * MC, MC);
+                                nullptr, nullptr, false, S::acc + ir + long(jr) * MC, MC);
                     }
                 }
             }
