@@ -4,6 +4,7 @@
 // logical) are read as doubles; sparse arrays, cells, structs and other
 // non-numeric values have no numeric data, so the conversions reject them.
 // Every copy is bounded by the array's element count.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,8 +223,31 @@ private:
 }  // namespace
 }  // namespace orvenf
 
+namespace {
+
+// A call's arrays (workspace, conversions between interleaved and separate
+// complex parts, results) are each one large block, taken and given back on
+// every call.  With the C library's defaults a block above 128 kB is mapped
+// afresh each time, or the freed top of the heap handed back, and every
+// page of it faults in again: at order 100 a complex call spent ten times
+// its arithmetic there.  Blocks up to 64 MB now come from the heap, which
+// keeps up to 128 MB of freed memory for the next call.
+void keep_call_memory() {
+#ifdef __GLIBC__
+    static const bool set = [] {
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)set;
+#endif
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                                                     const mxArray* prhs[]) {
+    keep_call_memory();
     // The error exit does not return: the message outlives the call and
     // every other object of the call is gone before it is taken.
     static std::string message;
