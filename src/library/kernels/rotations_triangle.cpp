@@ -39,38 +39,41 @@ __attribute__((always_inline)) inline v4d times_conj_s(v4d sr, v4d si, v4d x) {
     return sr * x + pn * (si * swap_parts(x));
 }
 
-// Four columns' chains of left rotations (c(k), s(k)), k = top down to
-// bottom, on the rows (k, k+1) of col[g] (1-based rows), the element of row
-// top+1 of each column carried: p := c p + conj(s) q, q := c q - s p
+// The chains of left rotations (c(k), s(k)), k = top down to bottom, of
+// 2 NV columns col[g] on their rows (k, k+1) (1-based rows), the element of
+// row top+1 of each column carried: p := c p + conj(s) q, q := c q - s p
 // (kern::rotate_left), two columns to a vector.
-__attribute__((target("avx2"))) void left_chains4_avx2(Complex* const* col, long top, long bottom,
-                                                        const double* C, const Complex* S) {
-    auto pair = [&](int g, long row) {
+template <int NV>
+__attribute__((target("avx2"))) void left_chains_avx2(Complex* const* col, long top, long bottom, const double* C,
+                                                       const Complex* S) {
+    auto pair = [&](int g, long row) __attribute__((always_inline)) {
         v2d lo, hi;
         std::memcpy(&lo, col[g] + (row - 1), sizeof lo);
         std::memcpy(&hi, col[g + 1] + (row - 1), sizeof hi);
         return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
     };
-    auto put = [&](int g, long row, v4d x) {
+    auto put = [&](int g, long row, v4d x) __attribute__((always_inline)) {
         const v2d lo = __builtin_shufflevector(x, x, 0, 1), hi = __builtin_shufflevector(x, x, 2, 3);
         std::memcpy(col[g] + (row - 1), &lo, sizeof lo);
         std::memcpy(col[g + 1] + (row - 1), &hi, sizeof hi);
     };
-    v4d qa = pair(0, top + 1), qb = pair(2, top + 1);
+    v4d q[NV];
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; ++v) q[v] = pair(2 * v, top + 1);
     for (long k = top; k >= bottom; --k) {
         const double c = C[k - 1];
         const Complex s = S[k - 1];
         const v4d cv = {c, c, c, c}, sr = {s.re, s.re, s.re, s.re}, si = {s.im, s.im, s.im, s.im};
-        const v4d pa = pair(0, k), pb = pair(2, k);
-        const v4d ua = times_conj_s(sr, si, qa), va = times_s(sr, si, pa);
-        const v4d ub = times_conj_s(sr, si, qb), vb = times_s(sr, si, pb);
-        put(0, k + 1, cv * qa - va);
-        put(2, k + 1, cv * qb - vb);
-        qa = cv * pa + ua;
-        qb = cv * pb + ub;
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) {
+            const v4d p = pair(2 * v, k);
+            const v4d u = times_conj_s(sr, si, q[v]), w = times_s(sr, si, p);
+            put(2 * v, k + 1, cv * q[v] - w);
+            q[v] = cv * p + u;
+        }
     }
-    put(0, bottom, qa);
-    put(2, bottom, qb);
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; ++v) put(2 * v, bottom, q[v]);
 }
 
 // The right rotation (c, s) on the pairs (x(i), y(i)), i < n.
@@ -126,7 +129,7 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
         // one rotation to the next.  kG columns go side by side so that
         // their chains overlap; every element receives the rotations of its
         // own column in the same order.
-        constexpr int kG = 4;
+        constexpr int kG = std::is_same_v<T, Complex> ? 8 : 4;
         long j = N;
         for (; j - (kG - 1) >= K1 + 1; j -= kG) {
             // The heads of the chains, one column at a time, down to the
@@ -137,17 +140,18 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
                     rotate_left(c(k), s(k), a(k, j - g), a(k + 1, j - g));
             if constexpr (std::is_same_v<T, Complex>)
                 if (wide) {
-                    Complex* const col[kG] = {a.col(j), a.col(j - 1), a.col(j - 2), a.col(j - 3)};
-                    left_chains4_avx2(col, last, K1, C, S);
+                    Complex* col[kG];
+                    for (int g = 0; g < kG; ++g) col[g] = a.col(j - g);
+                    left_chains_avx2<kG / 2>(col, last, K1, C, S);
                     continue;
                 }
             T carry[kG];
-#pragma GCC unroll 4
+#pragma GCC unroll 8
             for (int g = 0; g < kG; ++g) carry[g] = a(last + 1, j - g);
             for (long k = last; k >= K1; --k) {
                 const double ck = c(k);
                 const T sk = s(k);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
                 for (int g = 0; g < kG; ++g) {
                     T p = a(k, j - g);
                     rotate_left(ck, sk, p, carry[g]);
@@ -155,7 +159,7 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
                     carry[g] = p;
                 }
             }
-#pragma GCC unroll 4
+#pragma GCC unroll 8
             for (int g = 0; g < kG; ++g) a(K1, j - g) = carry[g];
         }
         for (; j >= K1 + 1; --j)
