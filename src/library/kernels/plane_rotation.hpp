@@ -37,10 +37,10 @@ inline void rotate_right(double c, Complex s, Complex& p, Complex& q) {
     q = c * q0 - v;
 }
 
-// The right rotation (c, s) on the pairs (x(i), y(i)), i < n, two complex
-// numbers to an AVX2 vector (the caller checks the processor), every
+// The right rotation (c, s) on the pairs (x(i), y(i)), i < n, in AVX2 or
+// AVX-512 vectors (the caller checks that the processor has AVX2), every
 // element as rotate_right forms it.
-void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y);
+void right_pairs_wide(long n, double c, Complex s, Complex* x, Complex* y);
 
 // The rotation (C, S) that annihilates B against A: A := r, B := tangent.
 inline void generate(double& A, double& B, double& C, double& S) { F06BAF(A, B, C, S); }

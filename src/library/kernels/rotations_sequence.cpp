@@ -446,7 +446,7 @@ void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
                 long p, q;
                 plane(pat, k, K1, K2, p, q);
                 if (wide)
-                    kern::right_pairs_avx2(rows, c(k), s(k), a.at(i0, p), a.at(i0, q));
+                    kern::right_pairs_wide(rows, c(k), s(k), a.at(i0, p), a.at(i0, q));
                 else
                     for (long i = 1; i <= M; ++i) kern::rotate_right(c(k), s(k), a(i, p), a(i, q));
             }

@@ -3,11 +3,12 @@
 // F06TTF (complex).
 //
 // From the right, the complex form goes two complex numbers to a vector on
-// processors with AVX2: the rotations of a column pair row by row, and the
-// chains of four columns' restoring rotations side by side.  A product of
+// processors with AVX2 (four for the rotations of a column pair with
+// AVX-512): the rotations of a column pair row by row, and the chains of
+// eight columns' restoring rotations side by side.  A product of
 // complex numbers is formed as in complex.hpp, part by part: (sr*xr - si*xi,
-// sr*xi + si*xr) is sr*x plus (-1, 1) times si*(xi, xr), the negation exact
-// and x + (-y) the same rounding as x - y; every element receives the
+// sr*xi + si*xr) is sr*x plus si*(xi, xr) with the sign of its real part
+// flipped, the negation exact and x + (-y) the same rounding as x - y; every element receives the
 // operations of the plain loop in the same order.
 #include <algorithm>
 #include <cstring>
@@ -26,17 +27,76 @@ namespace {
 
 typedef double v2d __attribute__((vector_size(16)));
 typedef double v4d __attribute__((vector_size(32)));
+typedef double v8d __attribute__((vector_size(64)));
+typedef long long v4i __attribute__((vector_size(32)));
+typedef long long v8i __attribute__((vector_size(64)));
 
+// (xi, xr) of each complex number x in the vector.
 __attribute__((always_inline)) inline v4d swap_parts(v4d x) { return __builtin_shufflevector(x, x, 1, 0, 3, 2); }
-
-// s*x and conj(s)*x for two complex numbers x, s given as (SR, SI).
-__attribute__((always_inline)) inline v4d times_s(v4d sr, v4d si, v4d x) {
-    const v4d np = {-1.0, 1.0, -1.0, 1.0};
-    return sr * x + np * (si * swap_parts(x));
+__attribute__((always_inline)) inline v8d swap_parts(v8d x) {
+    return __builtin_shufflevector(x, x, 1, 0, 3, 2, 5, 4, 7, 6);
 }
-__attribute__((always_inline)) inline v4d times_conj_s(v4d sr, v4d si, v4d x) {
-    const v4d pn = {1.0, -1.0, 1.0, -1.0};
-    return sr * x + pn * (si * swap_parts(x));
+
+// The real parts (even lanes) or the imaginary parts (odd lanes) negated:
+// their sign bits flipped, which is -x exactly.
+constexpr long long kSign = static_cast<long long>(0x8000000000000000ULL);
+__attribute__((always_inline)) inline v4d negate_re(v4d x) {
+    const v4i m = {kSign, 0, kSign, 0};
+    return reinterpret_cast<v4d>(reinterpret_cast<v4i>(x) ^ m);
+}
+__attribute__((always_inline)) inline v8d negate_re(v8d x) {
+    const v8i m = {kSign, 0, kSign, 0, kSign, 0, kSign, 0};
+    return reinterpret_cast<v8d>(reinterpret_cast<v8i>(x) ^ m);
+}
+__attribute__((always_inline)) inline v4d negate_im(v4d x) {
+    const v4i m = {0, kSign, 0, kSign};
+    return reinterpret_cast<v4d>(reinterpret_cast<v4i>(x) ^ m);
+}
+__attribute__((always_inline)) inline v8d negate_im(v8d x) {
+    const v8i m = {0, kSign, 0, kSign, 0, kSign, 0, kSign};
+    return reinterpret_cast<v8d>(reinterpret_cast<v8i>(x) ^ m);
+}
+
+// s*x and conj(s)*x for the complex numbers x of a vector, s given as
+// (SR, SI) broadcast.
+template <class V>
+__attribute__((always_inline)) inline V times_s(V sr, V si, V x) {
+    return sr * x + negate_re(si * swap_parts(x));
+}
+template <class V>
+__attribute__((always_inline)) inline V times_conj_s(V sr, V si, V x) {
+    return sr * x + negate_im(si * swap_parts(x));
+}
+
+// The right rotation (c, s) on the pairs (x(i), y(i)), i < n, a vector of
+// complex numbers at a time: x := c x + s y, y := c y - conj(s) x.
+template <class V>
+__attribute__((always_inline)) inline void right_pairs_vec(long n, double c, Complex s, Complex* x, Complex* y) {
+    constexpr long L = sizeof(V) / sizeof(Complex);
+    V cv, sr, si;
+    for (unsigned l = 0; l < sizeof(V) / sizeof(double); ++l) {
+        cv[l] = c;
+        sr[l] = s.re;
+        si[l] = s.im;
+    }
+    long i = 0;
+    for (; i + L <= n; i += L) {
+        V p, q;
+        std::memcpy(&p, x + i, sizeof p);
+        std::memcpy(&q, y + i, sizeof q);
+        const V u = times_s(sr, si, q), v = times_conj_s(sr, si, p);
+        const V np = cv * p + u, nq = cv * q - v;
+        std::memcpy(x + i, &np, sizeof np);
+        std::memcpy(y + i, &nq, sizeof nq);
+    }
+    for (; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
+}
+
+__attribute__((target("avx2"))) void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y) {
+    right_pairs_vec<v4d>(n, c, s, x, y);
+}
+__attribute__((target("avx512f"))) void right_pairs_avx512(long n, double c, Complex s, Complex* x, Complex* y) {
+    right_pairs_vec<v8d>(n, c, s, x, y);
 }
 
 // The chains of left rotations (c(k), s(k)), k = top down to bottom, of
@@ -82,7 +142,7 @@ inline void right_pairs(bool /*wide*/, long n, double c, double s, double* x, do
 }
 inline void right_pairs(bool wide, long n, double c, Complex s, Complex* x, Complex* y) {
     if (wide)
-        kern::right_pairs_avx2(n, c, s, x, y);
+        kern::right_pairs_wide(n, c, s, x, y);
     else
         for (long i = 0; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
 }
@@ -192,19 +252,11 @@ void F06TTF(char SIDE, int N, int K1, int K2, double* C, Complex* S, Complex* A,
 
 namespace kern {
 
-__attribute__((target("avx2"))) void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y) {
-    const v4d cv = {c, c, c, c}, sr = {s.re, s.re, s.re, s.re}, si = {s.im, s.im, s.im, s.im};
-    long i = 0;
-    for (; i + 2 <= n; i += 2) {
-        v4d p, q;
-        std::memcpy(&p, x + i, sizeof p);
-        std::memcpy(&q, y + i, sizeof q);
-        const v4d u = times_s(sr, si, q), v = times_conj_s(sr, si, p);
-        const v4d np = cv * p + u, nq = cv * q - v;
-        std::memcpy(x + i, &np, sizeof np);
-        std::memcpy(y + i, &nq, sizeof nq);
-    }
-    for (; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
+void right_pairs_wide(long n, double c, Complex s, Complex* x, Complex* y) {
+    if (isa() == Isa::Avx512)
+        right_pairs_avx512(n, c, s, x, y);
+    else
+        right_pairs_avx2(n, c, s, x, y);
 }
 
 }  // namespace kern
