@@ -11,7 +11,11 @@
 //   F02AQF  double-shift QR with accumulated transformations, then the
 //           eigenvectors by back-substitution and back-transformation.
 // F02AFF (eigenvalues) and F02AGF (eigenvalues and normalized eigenvectors)
-// are the drivers.
+// are the drivers.  Matrices are column-major with a leading dimension;
+// eigenvalues come as real and imaginary parts, a complex conjugate pair in
+// consecutive positions with the positive imaginary part first.  ITS(j) is
+// the number of QR iterations spent on eigenvalue j, negated at the second
+// member of a pair found together.
 //
 // A complex general matrix is held as two real arrays, AR with its real and
 // AI with its imaginary parts, and goes through the same plan:
@@ -21,14 +25,11 @@
 //   F02ANF  complex LR iteration with interchanges and origin shifts;
 //   F02AKY  the elimination transformation as an explicit matrix;
 //   F01AWF  the balancing undone on the rows of a matrix;
-//   F02AKZ  LR with accumulated transformations, then the eigenvectors by
+//   F02AKZ  the shifts and deflation of the LR iteration driving unitary
+//           steps (plane rotations), accumulated; then the eigenvectors by
 //           back-substitution and back-transformation.
 // F02AJF (eigenvalues) and F02AKF (eigenvalues and normalized eigenvectors)
-// are its drivers.  Matrices are column-major with a leading dimension;
-// eigenvalues come as real and imaginary parts, a complex conjugate pair in
-// consecutive positions with the positive imaginary part first.  ITS(j) is
-// the number of QR iterations spent on eigenvalue j, negated at the second
-// member of a pair found together.
+// are its drivers.
 #pragma once
 
 namespace orven {
