@@ -3,7 +3,7 @@
 ## The routines of the tour that the module has.
 present = {};
 for name = {"f07adf", "f07aef", "f07fdf", "f07fef", "f02abf", "f02agf", "f04faf", "f01mcf", "f04mcf", ...
-            "f04axf"}
+            "f04axf", "f04adf", "f02axf", "f02akf"}
   try
     orvenf (name{1});
   catch err
@@ -79,5 +79,27 @@ if (available ("f04axf"))
   printf ("  f04axf: 2-D Laplacian of order %d with the LU from orvenf_sparse_lu,\n", n);
   printf ("          |x - S\\b| = %.1g, |y - S'\\b| = %.1g, RESID = %g\n", ...
           norm (x - S \ bs, Inf), norm (y - S' \ bs, Inf), resid);
+endif
+if (available ("f04adf"))
+  z = [2+1i, 1, 0; 1i, 3, 1-1i; 0, 1, 4-2i];
+  bz = z * [1; 1i; -1];
+  [f, cz, ifail] = orvenf ("f04adf", z, 3, bz, 3, 3, 1, 3, 1);
+  printf ("  f04adf: complex system of order 3, IFAIL = %d, |x - [1; i; -1]| = %.1g\n", ...
+          ifail, norm (cz - [1; 1i; -1]));
+endif
+if (available ("f02axf"))
+  hz = gallery ("lehmer", 5) + 1i * (triu (ones (5), 1) - tril (ones (5), -1));
+  [ev, vr, vi, ifail] = orvenf ("f02axf", real (hz), 5, imag (hz), 5, 5, 5, 5, 1);
+  vz = complex (vr, vi);
+  printf ("  f02axf: Hermitian of order 5, IFAIL = %d, |ev - eig| = %.1g, |H*V - V*diag(ev)| = %.1g\n", ...
+          ifail, max (abs (ev - eig (hz))), norm (hz * vz - vz * diag (ev)));
+endif
+if (available ("f02akf"))
+  gz = gallery ("grcar", 6) * exp (0.3i);
+  [er, ei, vr, vi, ifail] = orvenf ("f02akf", real (gz), 6, imag (gz), 6, 6, 6, 6, 1);
+  lambda = complex (er, ei);
+  vz = complex (vr, vi);
+  printf ("  f02akf: grcar(6) times a phase, IFAIL = %d, |G*V - V*diag(lambda)| = %.1g\n", ...
+          ifail, norm (gz * vz - vz * diag (lambda)));
 endif
 disp ("demo done");
