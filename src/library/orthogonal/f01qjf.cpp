@@ -65,16 +65,7 @@ void F02WEX(int N1, int N2, double& ALPHA, double* X1, int INCX1, double* X2, in
 //   IFAIL      failure mode in; out 0, or -1 for invalid arguments ("M" if
 //              M < 0, "N" if N < M, "LDA" if LDA < M; each reported).
 void F01QJF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL) {
-    int nerr = 0;
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, "F01QJF");
-    if (N < M) P01ABY(N, "N", IFAIL, nerr, "F01QJF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01QJF");
-    if (nerr > 0 || N == 0) {
-        IFAIL = orth::count_exit(IFAIL, nerr, "F01QJF", 46);
-        return;
-    }
-    orth::rq_factor(M, N, A, LDA, ZETA);
-    IFAIL = 0;
+    orth::rq_factor_checked("F01QJF", M, N, A, LDA, ZETA, IFAIL);
 }
 
 }  // namespace orven

@@ -16,20 +16,7 @@ namespace orven {
 //           "LDA" if LDA < max(M, NROWP); each reported).
 void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const double* ZETA,
             double* WORK, int& IFAIL) {
-    const char wheret = orth::up(WHERET);
-    int nerr = 0;
-    if (wheret != 'I' && wheret != 'S')
-        P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, "F01QKF");
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, "F01QKF");
-    if (N < M) P01ABY(N, "N", IFAIL, nerr, "F01QKF");
-    if (NROWP < 0 || NROWP > N) P01ABY(NROWP, "NROWP", IFAIL, nerr, "F01QKF");
-    if (LDA < std::max(M, NROWP)) P01ABY(LDA, "LDA", IFAIL, nerr, "F01QKF");
-    if (nerr > 0 || NROWP == 0) {
-        IFAIL = orth::count_exit(IFAIL, nerr, "F01QKF", 46);
-        return;
-    }
-    orth::form_p(wheret == 'S', M, N, NROWP, A, LDA, ZETA, WORK);
-    IFAIL = 0;
+    orth::form_p_checked("F01QKF", WHERET, M, N, NROWP, A, LDA, ZETA, WORK, IFAIL);
 }
 
 }  // namespace orven

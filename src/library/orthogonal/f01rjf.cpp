@@ -40,16 +40,7 @@ void F02XEX(int N1, int N2, Complex& ALPHA, Complex* X1, int INCX1, Complex* X2,
 //   IFAIL      failure mode in; out 0, or -1 for invalid arguments ("M" if
 //              M < 0, "N" if N < M, "LDA" if LDA < M; each reported).
 void F01RJF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL) {
-    int nerr = 0;
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, "F01RJF");
-    if (N < M) P01ABY(N, "N", IFAIL, nerr, "F01RJF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01RJF");
-    if (nerr > 0 || N == 0) {
-        IFAIL = orth::count_exit(IFAIL, nerr, "F01RJF", 46);
-        return;
-    }
-    orth::rq_factor(M, N, A, LDA, THETA);
-    IFAIL = 0;
+    orth::rq_factor_checked("F01RJF", M, N, A, LDA, THETA, IFAIL);
 }
 
 }  // namespace orven

@@ -17,20 +17,7 @@ namespace orven {
 //           "LDA" if LDA < max(M, NROWP); each reported).
 void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA,
             Complex* WORK, int& IFAIL) {
-    const char wheret = orth::up(WHERET);
-    int nerr = 0;
-    if (wheret != 'I' && wheret != 'S')
-        P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, "F01RKF");
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, "F01RKF");
-    if (N < M) P01ABY(N, "N", IFAIL, nerr, "F01RKF");
-    if (NROWP < 0 || NROWP > N) P01ABY(NROWP, "NROWP", IFAIL, nerr, "F01RKF");
-    if (LDA < std::max(M, NROWP)) P01ABY(LDA, "LDA", IFAIL, nerr, "F01RKF");
-    if (nerr > 0 || NROWP == 0) {
-        IFAIL = orth::count_exit(IFAIL, nerr, "F01RKF", 46);
-        return;
-    }
-    orth::form_p(wheret == 'S', M, N, NROWP, A, LDA, THETA, WORK);
-    IFAIL = 0;
+    orth::form_p_checked("F01RKF", WHERET, M, N, NROWP, A, LDA, THETA, WORK, IFAIL);
 }
 
 }  // namespace orven

@@ -19,7 +19,9 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 
+#include "common.hpp"
 #include "orven/complex.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
@@ -259,6 +261,40 @@ void form_p(bool sep, int M, int N, int NROWP, T* A, int LDA, const T* S, T* WOR
             fill(nt, zero, a.at(k, t), LDA);
         }
     }
+}
+
+// The RQ routines with their argument checks, NAME the routine reporting:
+// F01QJF and F01RJF, F01QKF and F01RKF.
+template <class T>
+void rq_factor_checked(const char* NAME, int M, int N, T* A, int LDA, T* S, int& IFAIL) {
+    int nerr = 0;
+    if (M < 0) P01ABY(M, "M", IFAIL, nerr, NAME);
+    if (N < M) P01ABY(N, "N", IFAIL, nerr, NAME);
+    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, NAME);
+    if (nerr > 0 || N == 0) {
+        IFAIL = count_exit(IFAIL, nerr, NAME, 46);
+        return;
+    }
+    rq_factor(M, N, A, LDA, S);
+    IFAIL = 0;
+}
+
+template <class T>
+void form_p_checked(const char* NAME, char WHERET, int M, int N, int NROWP, T* A, int LDA, const T* S,
+                    T* WORK, int& IFAIL) {
+    const char wheret = up(WHERET);
+    int nerr = 0;
+    if (wheret != 'I' && wheret != 'S') P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, NAME);
+    if (M < 0) P01ABY(M, "M", IFAIL, nerr, NAME);
+    if (N < M) P01ABY(N, "N", IFAIL, nerr, NAME);
+    if (NROWP < 0 || NROWP > N) P01ABY(NROWP, "NROWP", IFAIL, nerr, NAME);
+    if (LDA < std::max(M, NROWP)) P01ABY(LDA, "LDA", IFAIL, nerr, NAME);
+    if (nerr > 0 || NROWP == 0) {
+        IFAIL = count_exit(IFAIL, nerr, NAME, 46);
+        return;
+    }
+    form_p(wheret == 'S', M, N, NROWP, A, LDA, S, WORK);
+    IFAIL = 0;
 }
 
 }  // namespace orven::orth
