@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "target.hpp"
+
 #if defined(__clang__)
 #pragma STDC FP_CONTRACT OFF
 #pragma clang diagnostic ignored "-Wpsabi"
@@ -23,11 +25,6 @@
 #endif
 
 static_assert(FLT_EVAL_METHOD == 0, "double operations must round to double");
-
-// Helpers and lambdas of the vector paths are always inlined: only inside a
-// function compiled for the wider instruction set do their vectors use it.
-#define ORVEN_DD_INLINE __attribute__((always_inline)) inline
-#define ORVEN_DD_LAMBDA __attribute__((always_inline))
 
 namespace orven::dd {
 
@@ -43,7 +40,7 @@ struct Lanes {
 };
 
 template <class V>
-ORVEN_DD_INLINE V absval(const V& x) {
+ORVEN_INLINE V absval(const V& x) {
     if constexpr (std::is_same_v<V, double>) {
         return std::fabs(x);
     } else {
@@ -54,7 +51,7 @@ ORVEN_DD_INLINE V absval(const V& x) {
 
 // x where |p| > |S|, else y (false for NaN, as the scalar comparison).
 template <class V>
-ORVEN_DD_INLINE V where_p_larger(const V& p, const V& S, const V& x, const V& y) {
+ORVEN_INLINE V where_p_larger(const V& p, const V& S, const V& x, const V& y) {
     if constexpr (std::is_same_v<V, double>) {
         return absval(p) > absval(S) ? x : y;
     } else {
@@ -66,7 +63,7 @@ ORVEN_DD_INLINE V where_p_larger(const V& p, const V& S, const V& x, const V& y)
 
 // x = hx + tx exactly: t := sigma*x; hx := (x - t) + t; tx := x - hx.
 template <class V>
-ORVEN_DD_INLINE void split(const V& x, V& hx, V& tx) {
+ORVEN_INLINE void split(const V& x, V& hx, V& tx) {
     const V t = kSigma * x;
     hx = (x - t) + t;
     tx = x - hx;
@@ -74,14 +71,14 @@ ORVEN_DD_INLINE void split(const V& x, V& hx, V& tx) {
 
 // (S, s) := (CHI + CLO) normalised: S := CLO + CHI; s := (CHI - S) + CLO.
 template <class V>
-ORVEN_DD_INLINE void start(const V& CHI, const V& CLO, V& S, V& s) {
+ORVEN_INLINE void start(const V& CHI, const V& CLO, V& S, V& s) {
     S = CLO + CHI;
     s = (CHI - S) + CLO;
 }
 
 // Adds the product x*y, x = hx + tx and y = hy + ty split, to (S, s).
 template <class V>
-ORVEN_DD_INLINE void add_product(V& S, V& s, const V& x, const V& hx, const V& tx, const V& y,
+ORVEN_INLINE void add_product(V& S, V& s, const V& x, const V& hx, const V& tx, const V& y,
                                  const V& hy, const V& ty) {
     const V p = y * x;
     const V q = (((hy * hx - p) + ty * hx) + hy * tx) + ty * tx;
@@ -101,7 +98,7 @@ ORVEN_DD_INLINE void add_product(V& S, V& s, const V& x, const V& hx, const V& t
 
 // (DHI, DLO) from (S, s): DHI := s + S; DLO := (S - DHI) + s.
 template <class V>
-ORVEN_DD_INLINE void finish(const V& S, const V& s, V& DHI, V& DLO) {
+ORVEN_INLINE void finish(const V& S, const V& s, V& DHI, V& DLO) {
     DHI = s + S;
     DLO = (S - DHI) + s;
 }
@@ -109,7 +106,7 @@ ORVEN_DD_INLINE void finish(const V& S, const V& s, V& DHI, V& DLO) {
 // split for a finite x so large that sigma*x overflows (the plain split
 // then gives NaN): the halves of x*2^-28, scaled back by 2^28.  Both
 // scalings are exact, so the halves are those of an exact split.
-ORVEN_DD_INLINE void split_guarded(double x, double& hx, double& tx) {
+ORVEN_INLINE void split_guarded(double x, double& hx, double& tx) {
     split(x, hx, tx);
     if (!std::isfinite(hx) && std::isfinite(x)) {
         split(x * 0x1p-28, hx, tx);

@@ -7,6 +7,7 @@
 #include "dd_ops.hpp"
 #include "isa.hpp"
 #include "orven/dotprod.hpp"
+#include "target.hpp"
 
 namespace orven::dd {
 
@@ -42,19 +43,19 @@ template <int W>
 using VD = typename Lanes<W>::D;
 
 template <int W>
-ORVEN_DD_INLINE VD<W> load(const double* p) {
+ORVEN_INLINE VD<W> load(const double* p) {
     VD<W> v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
 
 template <int W>
-ORVEN_DD_INLINE void store(double* p, const VD<W>& v) {
+ORVEN_INLINE void store(double* p, const VD<W>& v) {
     __builtin_memcpy(p, &v, sizeof v);
 }
 
 template <int W>
-ORVEN_DD_INLINE VD<W> splat(double x) {
+ORVEN_INLINE VD<W> splat(double x) {
     VD<W> v;
     for (int i = 0; i < W; ++i) v[i] = x;
     return v;
@@ -63,9 +64,9 @@ ORVEN_DD_INLINE VD<W> splat(double x) {
 // Transposes the W by W block whose rows are v[0..W-1], by W/2 exchanges
 // of ever larger sub-blocks between pairs of rows.
 template <int W>
-ORVEN_DD_INLINE void transpose(VD<W> (&v)[W]) {
+ORVEN_INLINE void transpose(VD<W> (&v)[W]) {
     using I = typename Lanes<W>::I;
-    auto stage = [&](int b, const I& lo, const I& hi) ORVEN_DD_LAMBDA {
+    auto stage = [&](int b, const I& lo, const I& hi) ORVEN_LAMBDA {
         for (int i = 0; i < W; ++i) {
             if ((i / b) % 2 != 0) continue;
             const VD<W> a = v[i], c = v[i + b];
@@ -92,7 +93,7 @@ ORVEN_DD_INLINE void transpose(VD<W> (&v)[W]) {
 constexpr long kAhead = 8;
 
 template <int ROWS>
-ORVEN_DD_INLINE void prefetch_ahead(const double* col, long LDA) {
+ORVEN_INLINE void prefetch_ahead(const double* col, long LDA) {
     const double* p = col + kAhead * LDA;
 #pragma GCC unroll 8
     for (int i = 0; i < ROWS; i += 8) __builtin_prefetch(p + i);
@@ -104,14 +105,14 @@ template <int W, int G>
 struct Group {
     VD<W> S[G], s[G];
 
-    ORVEN_DD_INLINE void begin(const double* B) {
+    ORVEN_INLINE void begin(const double* B) {
         const VD<W> zero = splat<W>(0.0);
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) start(-load<W>(B + g * W), zero, S[g], s[g]);
     }
 
     // Adds x[g]*y to the state of every vector g; y is shared by all lanes.
-    ORVEN_DD_INLINE void add(const VD<W> (&x)[G], double y) {
+    ORVEN_INLINE void add(const VD<W> (&x)[G], double y) {
         double hy, ty;
         split(y, hy, ty);
         const VD<W> vy = splat<W>(y), vhy = splat<W>(hy), vty = splat<W>(ty);
@@ -124,7 +125,7 @@ struct Group {
     }
 
     // R := -DHI for every lane.
-    ORVEN_DD_INLINE void end(double* R) const {
+    ORVEN_INLINE void end(double* R) const {
 #pragma GCC unroll 8
         for (int g = 0; g < G; ++g) {
             VD<W> hi, lo;
@@ -136,7 +137,7 @@ struct Group {
 
 // Rows j0..j0+G*W-1 of residual_rows (A, B, R at row j0).
 template <int W, int G>
-ORVEN_DD_INLINE void rows_group(int N, const double* A, long LDA, const double* X, const double* B,
+ORVEN_INLINE void rows_group(int N, const double* A, long LDA, const double* X, const double* B,
                                 double* R) {
     Group<W, G> st;
     st.begin(B);
@@ -153,7 +154,7 @@ ORVEN_DD_INLINE void rows_group(int N, const double* A, long LDA, const double* 
 
 // Lane index r in lane r.
 template <int W>
-ORVEN_DD_INLINE typename Lanes<W>::I lane_index() {
+ORVEN_INLINE typename Lanes<W>::I lane_index() {
     typename Lanes<W>::I v;
     for (int i = 0; i < W; ++i) v[i] = i;
     return v;
@@ -161,7 +162,7 @@ ORVEN_DD_INLINE typename Lanes<W>::I lane_index() {
 
 // a in the lanes where mask is set (all ones), b elsewhere.
 template <int W>
-ORVEN_DD_INLINE VD<W> choose(const typename Lanes<W>::I& mask, const VD<W>& a, const VD<W>& b) {
+ORVEN_INLINE VD<W> choose(const typename Lanes<W>::I& mask, const VD<W>& a, const VD<W>& b) {
     using I = typename Lanes<W>::I;
     return (VD<W>)((mask & (I)a) | (~mask & (I)b));
 }
@@ -177,14 +178,14 @@ ORVEN_DD_INLINE VD<W> choose(const typename Lanes<W>::I& mask, const VD<W>& a, c
 // k < i and from the column once k >= i, and renormalises just before its
 // first element from the column.
 template <int W, int G>
-ORVEN_DD_INLINE void sym_group(int N, const double* A, long LDA, const double* X, int j0,
+ORVEN_INLINE void sym_group(int N, const double* A, long LDA, const double* X, int j0,
                                const double* B, double* R) {
     using I = typename Lanes<W>::I;
     Group<W, G> st;
     st.begin(B + j0);
     // W by W block of the columns of vector g's rows, rows k0..k0+W-1,
     // transposed: t[m] holds A(k0+m, i) across the lanes.
-    auto column_block = [&](int g, long k0, VD<W> (&t)[W]) ORVEN_DD_LAMBDA {
+    auto column_block = [&](int g, long k0, VD<W> (&t)[W]) ORVEN_LAMBDA {
 #pragma GCC unroll 8
         for (int r = 0; r < W; ++r) t[r] = load<W>(A + k0 + (j0 + g * W + r) * LDA);
         transpose<W>(t);
@@ -265,7 +266,7 @@ void redo_nonfinite(int j0, int count, double* R, RowFn row) {
 // the group before come out the same again).  Fewer than W rows in all are
 // done one by one.
 template <int W, int G, class GroupFn, class OneFn, class RowFn>
-ORVEN_DD_INLINE void by_groups(int M, GroupFn group, OneFn one, RowFn plain, double* R) {
+ORVEN_INLINE void by_groups(int M, GroupFn group, OneFn one, RowFn plain, double* R) {
     int i = 0;
     for (; i + G * W <= M; i += G * W) {
         group(i);
@@ -284,20 +285,20 @@ ORVEN_DD_INLINE void by_groups(int M, GroupFn group, OneFn one, RowFn plain, dou
 }
 
 template <int W, int G>
-ORVEN_DD_INLINE void rows_lanes(int M, int N, const double* A, long LDA, const double* X,
+ORVEN_INLINE void rows_lanes(int M, int N, const double* A, long LDA, const double* X,
                                 const double* B, double* R) {
     by_groups<W, G>(
-        M, [&](int i) ORVEN_DD_LAMBDA { rows_group<W, G>(N, A + i, LDA, X, B + i, R + i); },
-        [&](int i) ORVEN_DD_LAMBDA { rows_group<W, 1>(N, A + i, LDA, X, B + i, R + i); },
+        M, [&](int i) ORVEN_LAMBDA { rows_group<W, G>(N, A + i, LDA, X, B + i, R + i); },
+        [&](int i) ORVEN_LAMBDA { rows_group<W, 1>(N, A + i, LDA, X, B + i, R + i); },
         [&](int i) { row_plain(N, A + i, LDA, X, B[i], R[i]); }, R);
 }
 
 template <int W, int G>
-ORVEN_DD_INLINE void sym_lanes(int N, const double* A, long LDA, const double* X, const double* B,
+ORVEN_INLINE void sym_lanes(int N, const double* A, long LDA, const double* X, const double* B,
                                double* R) {
     by_groups<W, G>(
-        N, [&](int i) ORVEN_DD_LAMBDA { sym_group<W, G>(N, A, LDA, X, i, B, R); },
-        [&](int i) ORVEN_DD_LAMBDA { sym_group<W, 1>(N, A, LDA, X, i, B, R); },
+        N, [&](int i) ORVEN_LAMBDA { sym_group<W, G>(N, A, LDA, X, i, B, R); },
+        [&](int i) ORVEN_LAMBDA { sym_group<W, 1>(N, A, LDA, X, i, B, R); },
         [&](int i) { sym_row_plain(N, A, LDA, X, i, B[i], R[i]); }, R);
 }
 
@@ -305,11 +306,11 @@ ORVEN_DD_INLINE void sym_lanes(int N, const double* A, long LDA, const double* X
 
 constexpr int kGroups = 4;  // vectors in flight: hides the latency of each lane's chain
 
-__attribute__((target("avx512f"))) void rows_w8(int M, int N, const double* A, long LDA,
+ORVEN_TARGET_AVX512 void rows_w8(int M, int N, const double* A, long LDA,
                                                 const double* X, const double* B, double* R) {
     rows_lanes<8, kGroups>(M, N, A, LDA, X, B, R);
 }
-__attribute__((target("avx2"))) void rows_w4(int M, int N, const double* A, long LDA,
+ORVEN_TARGET_AVX2 void rows_w4(int M, int N, const double* A, long LDA,
                                              const double* X, const double* B, double* R) {
     rows_lanes<4, kGroups>(M, N, A, LDA, X, B, R);
 }
@@ -317,11 +318,11 @@ void rows_w2(int M, int N, const double* A, long LDA, const double* X, const dou
     rows_lanes<2, kGroups>(M, N, A, LDA, X, B, R);
 }
 
-__attribute__((target("avx512f"))) void sym_w8(int N, const double* A, long LDA, const double* X,
+ORVEN_TARGET_AVX512 void sym_w8(int N, const double* A, long LDA, const double* X,
                                                const double* B, double* R) {
     sym_lanes<8, kGroups>(N, A, LDA, X, B, R);
 }
-__attribute__((target("avx2"))) void sym_w4(int N, const double* A, long LDA, const double* X,
+ORVEN_TARGET_AVX2 void sym_w4(int N, const double* A, long LDA, const double* X,
                                             const double* B, double* R) {
     sym_lanes<4, kGroups>(N, A, LDA, X, B, R);
 }

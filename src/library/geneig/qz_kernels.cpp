@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "isa.hpp"
+#include "target.hpp"
 
 // Vectors pass only between always-inlined helpers of one instruction set.
 #if defined(__clang__)
@@ -29,13 +30,6 @@ struct VT {
 };
 template <int W>
 using V = typename VT<W>::type;
-
-#define ORVEN_INLINE __attribute__((always_inline)) inline
-// The lambdas of the vector paths too: a lambda does not take the target of
-// the function it is written in, so one left as a call passes and returns
-// its vectors by another convention than its caller's (at -O0 the row
-// window read its columns through a garbage pointer).
-#define ORVEN_LAMBDA __attribute__((always_inline))
 
 // ------------------------------------------------------------ one element set
 
@@ -224,10 +218,10 @@ ORVEN_INLINE long row_ops_body(Mat X, long j0, long j1, const Op* ops, int n) {
     return j;
 }
 
-__attribute__((target("avx512f"))) long row_ops_avx512(Mat X, long j0, long j1, const Op* ops, int n) {
+ORVEN_TARGET_AVX512 long row_ops_avx512(Mat X, long j0, long j1, const Op* ops, int n) {
     return row_ops_body<8, 1>(X, j0, j1, ops, n);
 }
-__attribute__((target("avx2"))) long row_ops_avx2(Mat X, long j0, long j1, const Op* ops, int n) {
+ORVEN_TARGET_AVX2 long row_ops_avx2(Mat X, long j0, long j1, const Op* ops, int n) {
     return row_ops_body<4, 2>(X, j0, j1, ops, n);
 }
 long row_ops_sse2(Mat X, long j0, long j1, const Op* ops, int n) { return row_ops_body<2, 2>(X, j0, j1, ops, n); }
@@ -284,10 +278,10 @@ ORVEN_INLINE long col_ops_body(Mat X, long i0, long i1, const Op* ops, int n) {
     return i;
 }
 
-__attribute__((target("avx512f"))) long col_ops_avx512(Mat X, long i0, long i1, const Op* ops, int n) {
+ORVEN_TARGET_AVX512 long col_ops_avx512(Mat X, long i0, long i1, const Op* ops, int n) {
     return col_ops_body<8, 2>(X, i0, i1, ops, n);
 }
-__attribute__((target("avx2"))) long col_ops_avx2(Mat X, long i0, long i1, const Op* ops, int n) {
+ORVEN_TARGET_AVX2 long col_ops_avx2(Mat X, long i0, long i1, const Op* ops, int n) {
     return col_ops_body<4, 2>(X, i0, i1, ops, n);
 }
 long col_ops_sse2(Mat X, long i0, long i1, const Op* ops, int n) { return col_ops_body<2, 2>(X, i0, i1, ops, n); }
@@ -319,10 +313,10 @@ ORVEN_INLINE long col_op_body(Mat X, const Op& f, long i0, long i1) {
     return i;
 }
 
-__attribute__((target("avx512f"))) long col_op_avx512(Mat X, const Op& f, long i0, long i1) {
+ORVEN_TARGET_AVX512 long col_op_avx512(Mat X, const Op& f, long i0, long i1) {
     return col_op_body<4>(X, f, col_op_body<8>(X, f, i0, i1), i1);
 }
-__attribute__((target("avx2"))) long col_op_avx2(Mat X, const Op& f, long i0, long i1) {
+ORVEN_TARGET_AVX2 long col_op_avx2(Mat X, const Op& f, long i0, long i1) {
     return col_op_body<2>(X, f, col_op_body<4>(X, f, i0, i1), i1);
 }
 long col_op_sse2(Mat X, const Op& f, long i0, long i1) { return col_op_body<2>(X, f, i0, i1); }
@@ -396,10 +390,10 @@ ORVEN_INLINE long times_upper_body(Mat v, long N, Mat b) {
     return r;
 }
 
-__attribute__((target("avx512f"))) long times_upper_avx512(Mat v, long N, Mat b) {
+ORVEN_TARGET_AVX512 long times_upper_avx512(Mat v, long N, Mat b) {
     return times_upper_body<8, 2>(v, N, b);
 }
-__attribute__((target("avx2"))) long times_upper_avx2(Mat v, long N, Mat b) { return times_upper_body<4, 2>(v, N, b); }
+ORVEN_TARGET_AVX2 long times_upper_avx2(Mat v, long N, Mat b) { return times_upper_body<4, 2>(v, N, b); }
 long times_upper_sse2(Mat v, long N, Mat b) { return times_upper_body<2, 2>(v, N, b); }
 
 long tile_rows() { return isa() == Isa::Avx512 ? 16 : isa() == Isa::Avx2 ? 8 : 4; }

@@ -12,6 +12,8 @@
 
 #include <cstring>
 
+#include "target.hpp"
+
 namespace orven::lanes {
 
 typedef double v2d __attribute__((vector_size(16)));
@@ -21,34 +23,34 @@ template <class V>
 constexpr int kLanes = sizeof(V) / sizeof(double);
 
 template <class V>
-__attribute__((always_inline)) inline V splat(double s) {
+ORVEN_INLINE V splat(double s) {
     V v;
     _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) v[l] = s;
     return v;
 }
 
 template <class V>
-__attribute__((always_inline)) inline V load(const double* p) {
+ORVEN_INLINE V load(const double* p) {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
 template <class V>
-__attribute__((always_inline)) inline void store(double* p, V v) {
+ORVEN_INLINE void store(double* p, V v) {
     std::memcpy(p, &v, sizeof v);
 }
 
 // Element i of the columns c[0..lanes), one column to a lane.
 template <class V>
-__attribute__((always_inline)) inline V gather(double* const* c, long i) {
+ORVEN_INLINE V gather(double* const* c, long i) {
     V v;
     _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) v[l] = c[l][i];
     return v;
 }
 
 template <class V>
-__attribute__((always_inline)) inline void scatter(double* const* c, long i, V v) {
+ORVEN_INLINE void scatter(double* const* c, long i, V v) {
     _Pragma("GCC unroll 8") for (int l = 0; l < kLanes<V>; ++l) c[l][i] = v[l];
 }
 
@@ -66,23 +68,23 @@ inline void scatter<double>(double* const* c, long i, double v) {
     c[0][i] = v;
 }
 template <>
-__attribute__((target("avx2"))) inline v4d splat<v4d>(double s) {
+ORVEN_TARGET_AVX2 inline v4d splat<v4d>(double s) {
     return _mm256_set1_pd(s);
 }
 template <>
-__attribute__((target("avx2"))) inline v4d load<v4d>(const double* p) {
+ORVEN_TARGET_AVX2 inline v4d load<v4d>(const double* p) {
     return _mm256_loadu_pd(p);
 }
 template <>
-__attribute__((target("avx2"))) inline void store<v4d>(double* p, v4d v) {
+ORVEN_TARGET_AVX2 inline void store<v4d>(double* p, v4d v) {
     _mm256_storeu_pd(p, v);
 }
 template <>
-__attribute__((target("avx2"))) inline v4d gather<v4d>(double* const* c, long i) {
+ORVEN_TARGET_AVX2 inline v4d gather<v4d>(double* const* c, long i) {
     return _mm256_set_pd(c[3][i], c[2][i], c[1][i], c[0][i]);
 }
 template <>
-__attribute__((target("avx2"))) inline void scatter<v4d>(double* const* c, long i, v4d v) {
+ORVEN_TARGET_AVX2 inline void scatter<v4d>(double* const* c, long i, v4d v) {
     const __m128d lo = _mm256_castpd256_pd128(v);
     const __m128d hi = _mm256_extractf128_pd(v, 1);
     _mm_storel_pd(c[0] + i, lo);

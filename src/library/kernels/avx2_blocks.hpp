@@ -8,14 +8,14 @@
 
 #include <immintrin.h>
 
-#define ORVEN_AVX2 __attribute__((target("avx2")))
+#include "target.hpp"
 
 namespace orven::kern::avx2 {
 
 // y[i] := y[i] + t[c]*a[c][i] (or - for SUB) for c = 0..K-1 in that order,
 // over i in [0, len).
 template <bool SUB, int K>
-ORVEN_AVX2 inline void axpy_k(long len, const double* const* a, const double* t, double* y) {
+ORVEN_TARGET_AVX2 inline void axpy_k(long len, const double* const* a, const double* t, double* y) {
     __m256d tv[K];
     const double* p[K];  // local copies: the stores to y cannot change them
 #pragma GCC unroll 8
@@ -49,7 +49,7 @@ ORVEN_AVX2 inline void axpy_k(long len, const double* const* a, const double* t,
 
 // The same for any number of columns, in the order of the arrays.
 template <bool SUB>
-ORVEN_AVX2 inline void axpy_list(long len, const double* const* a, const double* t, int count,
+ORVEN_TARGET_AVX2 inline void axpy_list(long len, const double* const* a, const double* t, int count,
                                  double* y) {
     while (count > 0) {
         const int k = count < 8 ? count : 8;
@@ -71,7 +71,7 @@ ORVEN_AVX2 inline void axpy_list(long len, const double* const* a, const double*
 
 // s + row*xv (or s - row*xv), lane by lane.
 template <bool SUB>
-ORVEN_AVX2 inline __m256d step(__m256d s, __m256d row, double xv) {
+ORVEN_TARGET_AVX2 inline __m256d step(__m256d s, __m256d row, double xv) {
     const __m256d p = _mm256_mul_pd(row, _mm256_set1_pd(xv));
     return SUB ? _mm256_sub_pd(s, p) : _mm256_add_pd(s, p);
 }
@@ -81,7 +81,7 @@ ORVEN_AVX2 inline __m256d step(__m256d s, __m256d row, double xv) {
 // out[c] := init[c] + sum A(r,c)*x(r) (each term subtracted for SUB),
 // each sum in its own lane, one row after another.
 template <bool SUB, bool DESC, int G>
-ORVEN_AVX2 inline void dot_k(long len, const double* A, long lda, const double* x, long incx,
+ORVEN_TARGET_AVX2 inline void dot_k(long len, const double* A, long lda, const double* x, long incx,
                              const double* init, double* out) {
     __m256d acc[G];
 #pragma GCC unroll 8
@@ -127,7 +127,7 @@ ORVEN_AVX2 inline void dot_k(long len, const double* A, long lda, const double* 
 // The same for any number of consecutive columns: groups of columns in
 // vector lanes (16 and 4 at a time), the rest as scalar sums in the same order.
 template <bool SUB, bool DESC>
-ORVEN_AVX2 inline void dot_list(long len, const double* A, long lda, const double* x, long incx,
+ORVEN_TARGET_AVX2 inline void dot_list(long len, const double* A, long lda, const double* x, long incx,
                                 int ncols, const double* init, double* out) {
     int c = 0;
     for (; c + 16 <= ncols; c += 16)

@@ -22,6 +22,7 @@
 #include "level2_fast.hpp"
 #include "level2_plain.hpp"
 #include "orven/matrix.hpp"
+#include "target.hpp"
 
 namespace orven::kern {
 
@@ -33,21 +34,16 @@ typedef long long v4i __attribute__((vector_size(32)));
 typedef double v8d __attribute__((vector_size(64)));
 typedef long long v8i __attribute__((vector_size(64)));
 
-#define ORVEN_ALWAYS_INLINE __attribute__((always_inline)) inline
-// Lambdas of the vector code are always inlined: one left as a call would
-// not take the target of the function around it.
-#define ORVEN_LAMBDA __attribute__((always_inline))
-
 template <class V>
 constexpr int kLanes = sizeof(V) / sizeof(double);
 
 // The pairs of v with their two parts exchanged.
-ORVEN_ALWAYS_INLINE v4d swap_parts(v4d v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
-ORVEN_ALWAYS_INLINE v8d swap_parts(v8d v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6); }
+ORVEN_INLINE v4d swap_parts(v4d v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2); }
+ORVEN_INLINE v8d swap_parts(v8d v) { return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6); }
 
 // The sign bit in the real (even) or imaginary (odd) lanes.
 template <class MV>
-ORVEN_ALWAYS_INLINE MV sign_lanes(bool odd) {
+ORVEN_INLINE MV sign_lanes(bool odd) {
     MV m;
     for (int e = 0; e < int(sizeof(MV) / sizeof(long long)); ++e)
         m[e] = (e % 2 == int(odd)) ? (long long)(1ULL << 63) : 0LL;
@@ -59,21 +55,21 @@ ORVEN_ALWAYS_INLINE MV sign_lanes(bool odd) {
 template <class V>
 V row_pairs(const Complex* a, long lda);
 template <>
-ORVEN_ALWAYS_INLINE v4d row_pairs<v4d>(const Complex* a, long lda) {
+ORVEN_INLINE v4d row_pairs<v4d>(const Complex* a, long lda) {
     v2d p0, p1;
     std::memcpy(&p0, a, sizeof p0);
     std::memcpy(&p1, a + lda, sizeof p1);
     return __builtin_shufflevector(p0, p1, 0, 1, 2, 3);
 }
 template <>
-ORVEN_ALWAYS_INLINE v8d row_pairs<v8d>(const Complex* a, long lda) {
+ORVEN_INLINE v8d row_pairs<v8d>(const Complex* a, long lda) {
     const v4d lo = row_pairs<v4d>(a, lda), hi = row_pairs<v4d>(a + 2 * lda, lda);
     return __builtin_shufflevector(lo, hi, 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
 // t*v for the pairs v (see the head of the file); neg_re: sign_lanes(false).
 template <class V, class MV>
-ORVEN_ALWAYS_INLINE V times(V v, Complex t, MV neg_re) {
+ORVEN_INLINE V times(V v, Complex t, MV neg_re) {
     const V p1 = v * t.re;
     const V p2 = swap_parts(v) * t.im;
     return p1 + (V)((MV)p2 ^ neg_re);
@@ -82,7 +78,7 @@ ORVEN_ALWAYS_INLINE V times(V v, Complex t, MV neg_re) {
 // y(i) := y(i) + t[c]*a[c](i) (- for SUB) for c = 0..K-1 in order, over
 // i in [0, len).
 template <class V, class MV, bool SUB, int K>
-ORVEN_ALWAYS_INLINE void zaxpy_k(long len, const Complex* const* a, const Complex* t, Complex* y) {
+ORVEN_INLINE void zaxpy_k(long len, const Complex* const* a, const Complex* t, Complex* y) {
     constexpr int P = kLanes<V> / 2;  // complex numbers per vector
     const MV neg_re = sign_lanes<MV>(false);
     const Complex* p[K];
@@ -118,7 +114,7 @@ ORVEN_ALWAYS_INLINE void zaxpy_k(long len, const Complex* const* a, const Comple
 }
 
 template <class V, class MV, bool SUB>
-ORVEN_ALWAYS_INLINE void zaxpy_list(long len, const Complex* const* a, const Complex* t, int count,
+ORVEN_INLINE void zaxpy_list(long len, const Complex* const* a, const Complex* t, int count,
                                     Complex* y) {
     while (count > 0) {
         const int k = count < 4 ? count : 4;
@@ -137,12 +133,12 @@ ORVEN_ALWAYS_INLINE void zaxpy_list(long len, const Complex* const* a, const Com
 // The real and the imaginary parts of element (0, c) of W columns c at
 // a + c*lda, W = lanes of V, in the lane order of the processor's unpack
 // instructions: lane l holds column l/2 + (l%2)*W/2.
-ORVEN_ALWAYS_INLINE void row_split(const Complex* a, long lda, v4d& re, v4d& im) {
+ORVEN_INLINE void row_split(const Complex* a, long lda, v4d& re, v4d& im) {
     const v4d lo = row_pairs<v4d>(a, lda), hi = row_pairs<v4d>(a + 2 * lda, lda);
     re = __builtin_shufflevector(lo, hi, 0, 4, 2, 6);
     im = __builtin_shufflevector(lo, hi, 1, 5, 3, 7);
 }
-ORVEN_ALWAYS_INLINE void row_split(const Complex* a, long lda, v8d& re, v8d& im) {
+ORVEN_INLINE void row_split(const Complex* a, long lda, v8d& re, v8d& im) {
     const v8d lo = row_pairs<v8d>(a, lda), hi = row_pairs<v8d>(a + 4 * lda, lda);
     re = __builtin_shufflevector(lo, hi, 0, 8, 2, 10, 4, 12, 6, 14);
     im = __builtin_shufflevector(lo, hi, 1, 9, 3, 11, 5, 13, 7, 15);
@@ -160,7 +156,7 @@ constexpr int lane_column(int l) {
 // the rows one after another.  The term op(a)*x is
 // (a.re*x.re - a.im*x.im, a.re*x.im + a.im*x.re).
 template <class V, class MV, bool SUB, bool DESC, bool CONJ, int G>
-ORVEN_ALWAYS_INLINE void zdot_group(long len, const Complex* A, long lda, const Complex* x, long incx,
+ORVEN_INLINE void zdot_group(long len, const Complex* A, long lda, const Complex* x, long incx,
                                     const Complex* init, Complex* out) {
     constexpr int W = kLanes<V>;
     V sr[G], si[G];
@@ -196,7 +192,7 @@ ORVEN_ALWAYS_INLINE void zdot_group(long len, const Complex* A, long lda, const 
 }
 
 template <class V, class MV, bool SUB, bool DESC, bool CONJ>
-ORVEN_ALWAYS_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex* x, long incx,
+ORVEN_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex* x, long incx,
                                    int ncols, const Complex* init, Complex* out) {
     constexpr int W = kLanes<V>;
     int c = 0;
@@ -219,7 +215,7 @@ ORVEN_ALWAYS_INLINE void zdot_list(long len, const Complex* A, long lda, const C
 // ------------------------------------------------------------ the kernels
 
 template <class V, class MV>
-ORVEN_ALWAYS_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
+ORVEN_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
                                       const Complex* x, long incx, Complex* y) {
     const Complex* cols[4];
     Complex t[4];
@@ -238,7 +234,7 @@ ORVEN_ALWAYS_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex
 }
 
 template <class V, class MV, bool CONJ>
-ORVEN_ALWAYS_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
+ORVEN_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
                                       const Complex* x, long incx, Complex* y, long incy) {
     Complex zero[64] = {}, sums[64];
     for (int j0 = 0; j0 < N; j0 += 64) {
@@ -254,7 +250,7 @@ ORVEN_ALWAYS_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex
 // A(:,j) := A(:,j) + x*(ALPHA*op(y(j))) for y(j) /= 0; x*t has the value
 // of t*x.
 template <class V, class MV>
-ORVEN_ALWAYS_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Complex* x,
+ORVEN_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Complex* x,
                                    const Complex* y, long incy, Complex* A, long lda) {
     for (int j = 0; j < N; ++j) {
         const Complex yj = y[j * incy];
@@ -270,7 +266,7 @@ ORVEN_ALWAYS_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, cons
 // rows outside it (dot-product substitution), as trsv_avx2 does for real
 // data.
 template <class V, class MV, bool CONJ>
-ORVEN_ALWAYS_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const Complex* A,
+ORVEN_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const Complex* A,
                                     long lda, Complex* x) {
     constexpr int NB = 16;
     auto a = [&](long i, long j) ORVEN_LAMBDA { return A[i + j * lda]; };
@@ -329,12 +325,12 @@ ORVEN_ALWAYS_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N
 
 // The instruction-set forms.
 #define ORVEN_ZLEVEL2_FNS(TARGET, SUFFIX, V, MV)                                                        \
-    __attribute__((target(TARGET))) void gemv_n_##SUFFIX(int M, int N, Complex ALPHA, const Complex* A, \
+    TARGET void gemv_n_##SUFFIX(int M, int N, Complex ALPHA, const Complex* A,                          \
                                                          long lda, const Complex* x, long incx,         \
                                                          Complex* y) {                                  \
         gemv_n_lanes<V, MV>(M, N, ALPHA, A, lda, x, incx, y);                                           \
     }                                                                                                   \
-    __attribute__((target(TARGET))) void gemv_t_##SUFFIX(bool conja, int M, int N, Complex ALPHA,       \
+    TARGET void gemv_t_##SUFFIX(bool conja, int M, int N, Complex ALPHA,                                \
                                                          const Complex* A, long lda, const Complex* x,  \
                                                          long incx, Complex* y, long incy) {            \
         if (conja)                                                                                      \
@@ -342,12 +338,12 @@ ORVEN_ALWAYS_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N
         else                                                                                            \
             gemv_t_lanes<V, MV, false>(M, N, ALPHA, A, lda, x, incx, y, incy);                          \
     }                                                                                                   \
-    __attribute__((target(TARGET))) void ger_##SUFFIX(bool conjy, int M, int N, Complex ALPHA,          \
+    TARGET void ger_##SUFFIX(bool conjy, int M, int N, Complex ALPHA,                                   \
                                                       const Complex* x, const Complex* y, long incy,    \
                                                       Complex* A, long lda) {                           \
         ger_lanes<V, MV>(conjy, M, N, ALPHA, x, y, incy, A, lda);                                       \
     }                                                                                                   \
-    __attribute__((target(TARGET))) void trsv_##SUFFIX(bool upper, char t, bool nounit, int N,          \
+    TARGET void trsv_##SUFFIX(bool upper, char t, bool nounit, int N,                                   \
                                                        const Complex* A, long lda, Complex* x) {        \
         if (t == 'C')                                                                                   \
             trsv_lanes<V, MV, true>(upper, false, nounit, N, A, lda, x);                                \
@@ -355,8 +351,8 @@ ORVEN_ALWAYS_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N
             trsv_lanes<V, MV, false>(upper, t == 'N', nounit, N, A, lda, x);                            \
     }
 
-ORVEN_ZLEVEL2_FNS("avx2", avx2, v4d, v4i)
-ORVEN_ZLEVEL2_FNS("avx512f", avx512, v8d, v8i)
+ORVEN_ZLEVEL2_FNS(ORVEN_TARGET_AVX2, avx2, v4d, v4i)
+ORVEN_ZLEVEL2_FNS(ORVEN_TARGET_AVX512, avx512, v8d, v8i)
 #undef ORVEN_ZLEVEL2_FNS
 
 }  // namespace

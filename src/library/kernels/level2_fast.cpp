@@ -8,6 +8,7 @@
 #include "isa.hpp"
 #include "level2_plain.hpp"
 #include "orven/matrix.hpp"
+#include "target.hpp"
 
 namespace orven::kern {
 
@@ -91,7 +92,7 @@ constexpr int kSymNB = 16;
 // j, handed to flush(cols, t, count) up to K at a time with
 // t[c] = ALPHA*v(j).
 template <int K, class P, class Flush>
-ORVEN_AVX2 inline void nonzero_columns(int N, double ALPHA, P* A, long lda, const double* v, long inc,
+ORVEN_TARGET_AVX2 inline void nonzero_columns(int N, double ALPHA, P* A, long lda, const double* v, long inc,
                                        Flush flush) {
     P* cols[K];
     double t[K];
@@ -109,14 +110,14 @@ ORVEN_AVX2 inline void nonzero_columns(int N, double ALPHA, P* A, long lda, cons
     if (cnt > 0) flush(cols, t, cnt);
 }
 
-ORVEN_AVX2 void gemv_n_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
+ORVEN_TARGET_AVX2 void gemv_n_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
                             int incx, double* y) {
     nonzero_columns<8>(N, ALPHA, A, lda, x, incx, [&](const double* const* cols, const double* t, int cnt) {
         axpy_list<false>(M, cols, t, cnt, y);
     });
 }
 
-ORVEN_AVX2 void gemv_t_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
+ORVEN_TARGET_AVX2 void gemv_t_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
                             int incx, double* y, int incy) {
     double zero[64] = {}, sums[64];
     for (int j0 = 0; j0 < N; j0 += 64) {
@@ -131,7 +132,7 @@ ORVEN_AVX2 void gemv_t_avx2(int M, int N, double ALPHA, const double* A, long ld
 
 // Rank-1 update, the columns with y(j) /= 0 four at a time so that each
 // piece of x is loaded once for them: A(i,j) := A(i,j) + x(i)*(ALPHA*y(j)).
-ORVEN_AVX2 void ger_cols(long M, double* const* a, const double* t, int cnt, const double* x) {
+ORVEN_TARGET_AVX2 void ger_cols(long M, double* const* a, const double* t, int cnt, const double* x) {
     __m256d tv[4];
     for (int c = 0; c < cnt; ++c) tv[c] = _mm256_set1_pd(t[c]);
     long i = 0;
@@ -155,14 +156,14 @@ ORVEN_AVX2 void ger_cols(long M, double* const* a, const double* t, int cnt, con
         for (long k = i; k < M; ++k) a[c][k] += x[k] * t[c];
 }
 
-ORVEN_AVX2 void ger_avx2(int M, int N, double ALPHA, const double* x, const double* y, int incy,
+ORVEN_TARGET_AVX2 void ger_avx2(int M, int N, double ALPHA, const double* x, const double* y, int incy,
                          double* A, long lda) {
     nonzero_columns<4>(N, ALPHA, A, lda, y, incy,
                        [&](double* const* cols, const double* t, int cnt) { ger_cols(M, cols, t, cnt, x); });
 }
 
 // a(i) := a(i) + x(i)*t1 + y(i)*t2 for i in [lo, hi), four elements at a time.
-ORVEN_AVX2 inline void rank2_column(double* a, long lo, long hi, const double* x, double t1, const double* y,
+ORVEN_TARGET_AVX2 inline void rank2_column(double* a, long lo, long hi, const double* x, double t1, const double* y,
                                     double t2) {
     const __m256d v1 = _mm256_set1_pd(t1), v2 = _mm256_set1_pd(t2);
     long i = lo;
@@ -175,7 +176,7 @@ ORVEN_AVX2 inline void rank2_column(double* a, long lo, long hi, const double* x
     for (; i < hi; ++i) a[i] = a[i] + x[i] * t1 + y[i] * t2;
 }
 
-ORVEN_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y,
+ORVEN_TARGET_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y,
                           double* A, long lda) {
     for (int j = 0; j < N; ++j) {
         if (x[j] == 0.0 && y[j] == 0.0) continue;
@@ -188,7 +189,7 @@ ORVEN_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, cons
 // chunks that stay in the first-level cache: the mirrored dot products
 // t2(c) += A(i,j0+c)*x(i) continue row after row, then the chunk of y
 // receives t1(c)*A(i,j0+c) for the columns in order.
-ORVEN_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const double* A, long lda,
+ORVEN_TARGET_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const double* A, long lda,
                               const double* x, int incx, const double* t1, double* t2,
                               const double** cols, double* y) {
     constexpr long kChunk = 128;
@@ -203,7 +204,7 @@ ORVEN_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const double* A
 // The lower diagonal part of the nb columns from j0 of the symmetric
 // product, in the plain order: y(j) += t1(c)*A(j,j), then for the rows below
 // it in the block y(i) += t1(c)*A(i,j) and t2(c) := sum A(i,j)*x(i).
-ORVEN_AVX2 inline void lower_diag_part(long j0, int nb, const double* A, long lda, const double* x,
+ORVEN_TARGET_AVX2 inline void lower_diag_part(long j0, int nb, const double* A, long lda, const double* x,
                                        long incx, const double* t1, double* t2, double* y) {
     const long end = j0 + nb;
     for (int c = 0; c < nb; ++c) {
@@ -224,7 +225,7 @@ ORVEN_AVX2 inline void lower_diag_part(long j0, int nb, const double* A, long ld
 // together, then the nb column updates of y in column order; the diagonal
 // part in the plain order.  Every y(i) and every t2 receive their terms in
 // the plain order, provided the blocks are taken in increasing j0.
-ORVEN_AVX2 void symv_block_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
+ORVEN_TARGET_AVX2 void symv_block_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
                                 const double* x, int incx, double* y, int j0, int nb) {
     auto a = [&](long i, long j) { return A[i + j * lda]; };
     auto xv = [&](long i) { return x[i * incx]; };
@@ -252,7 +253,7 @@ ORVEN_AVX2 void symv_block_avx2(bool upper, int N, double ALPHA, const double* A
 }
 
 // Symmetric product in blocks of kNB columns, left to right.
-ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
+ORVEN_TARGET_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
                           const double* x, int incx, double* y) {
     for (int j0 = 0; j0 < N; j0 += kNB)
         symv_block_avx2(upper, N, ALPHA, A, lda, x, incx, y, j0, N - j0 < kNB ? N - j0 : kNB);
@@ -262,7 +263,7 @@ ORVEN_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long
 
 // Rows [r0, r1) of the nb columns from j0: A(i,j) := A(i,j) + u(i)*w1(c) +
 // q(i)*w2(c) for the live columns (u(j), q(j) not both zero).
-ORVEN_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long lda,
+ORVEN_TARGET_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long lda,
                             const double* u, const double* q, const double* w1, const double* w2,
                             const bool* live) {
     for (int c = 0; c < nb; ++c)
@@ -273,7 +274,7 @@ ORVEN_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long l
 // block is updated and then multiplied as in symv_block_avx2; the rows below
 // it follow in chunks that stay in the first-level cache, each chunk updated
 // and then used at once for the mirrored dot products and y.
-ORVEN_AVX2 void syr2_symv_block_avx2(int N, double ALPHA2, const double* u, const double* q,
+ORVEN_TARGET_AVX2 void syr2_symv_block_avx2(int N, double ALPHA2, const double* u, const double* q,
                                      double* A, long lda, double ALPHA, const double* x, double* y,
                                      int j0, int nb) {
     auto a = [&](long i, long j) -> double& { return A[i + j * lda]; };
@@ -303,7 +304,7 @@ ORVEN_AVX2 void syr2_symv_block_avx2(int N, double ALPHA2, const double* u, cons
     for (int c = 0; c < nb; ++c) y[j0 + c] += ALPHA * t2[c];
 }
 
-ORVEN_AVX2 void syr2_symv_avx2(int N, double ALPHA2, const double* u, const double* q, double* A,
+ORVEN_TARGET_AVX2 void syr2_symv_avx2(int N, double ALPHA2, const double* u, const double* q, double* A,
                                long lda, double ALPHA, const double* x, double* y) {
     for (int j0 = 0; j0 < N; j0 += kNB)
         syr2_symv_block_avx2(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0,
@@ -311,9 +312,6 @@ ORVEN_AVX2 void syr2_symv_avx2(int N, double ALPHA2, const double* u, const doub
 }
 
 // ------------------------------------------------- AVX-512 symmetric product
-
-#define ORVEN_AVX512 __attribute__((target("avx512f")))
-#define ORVEN_AVX512_INLINE __attribute__((target("avx512f"), always_inline)) inline
 
 // The symmetric product with eight lanes: blocks of 16 columns, each row of
 // A loaded once.  A tile of 8 rows by 8 columns is loaded as 8 column
@@ -332,7 +330,7 @@ constexpr int kPrefetchN = 300;
 // Rows of an 8 by 8 tile held as 8 columns: r[k] lane c := col[c] lane k.
 // (The zero-masked forms with a full mask are the plain instructions; the
 // unmasked intrinsics of GCC 12 draw a false uninitialized warning.)
-ORVEN_AVX512_INLINE void transpose8(const __m512d* col, __m512d* r) {
+ORVEN_TARGET_AVX512 ORVEN_INLINE void transpose8(const __m512d* col, __m512d* r) {
     constexpr __mmask8 kAll = 0xFF;
     __m512d t[8], u[8];
     #pragma GCC unroll 16
@@ -360,7 +358,7 @@ ORVEN_AVX512_INLINE void transpose8(const __m512d* col, __m512d* r) {
 // acc(c) := acc(c) + row[k](c)*x(k) for k = k0..k1-1 in order, only in
 // the lanes of mask(k).
 template <class Mask>
-ORVEN_AVX512_INLINE __m512d add_rows(__m512d acc, const __m512d* row, int k0, int k1,
+ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d add_rows(__m512d acc, const __m512d* row, int k0, int k1,
                                      const double* x, long incx, Mask mask) {
     #pragma GCC unroll 16
     for (int k = k0; k < k1; ++k)
@@ -374,7 +372,7 @@ ORVEN_AVX512_INLINE __m512d add_rows(__m512d acc, const __m512d* row, int k0, in
 // column's data a few rows ahead is fetched early: worth it for a matrix
 // that does not stay in the second-level cache.
 template <bool PREFETCH>
-ORVEN_AVX512 void panel16(long r0, long r1, const double* P, long lda, const double* x, long incx,
+ORVEN_TARGET_AVX512 void panel16(long r0, long r1, const double* P, long lda, const double* x, long incx,
                           const double* t1, __m512d* t2, double* y) {
     constexpr long kAhead = 32;  // rows ahead for the software prefetch
     __m512d acc0 = t2[0], acc1 = t2[1];
@@ -430,7 +428,7 @@ ORVEN_AVX512 void panel16(long r0, long r1, const double* P, long lda, const dou
 }
 
 // The panel of a block, rows [r0, r1), in the variant that suits the order.
-ORVEN_AVX512 void panel(int N, long r0, long r1, const double* P, long lda, const double* x,
+ORVEN_TARGET_AVX512 void panel(int N, long r0, long r1, const double* P, long lda, const double* x,
                         long incx, const double* t1, __m512d* t2, double* y) {
     if (N > kPrefetchN)
         panel16<true>(r0, r1, P, lda, x, incx, t1, t2, y);
@@ -441,14 +439,14 @@ ORVEN_AVX512 void panel(int N, long r0, long r1, const double* P, long lda, cons
 // Loads of the stored part of an 8 by 8 diagonal tile (column c at
 // D + c*lda): rows 0..c for "U", rows c..7 for "L"; the other triangle is
 // not read.
-ORVEN_AVX512_INLINE __mmask8 stored_lanes(bool upper, int c) {
+ORVEN_TARGET_AVX512 ORVEN_INLINE __mmask8 stored_lanes(bool upper, int c) {
     return upper ? __mmask8((2u << c) - 1) : __mmask8(0xFFu << c);
 }
-ORVEN_AVX512_INLINE void load_diag_tile(bool upper, const double* D, long lda, __m512d* col) {
+ORVEN_TARGET_AVX512 ORVEN_INLINE void load_diag_tile(bool upper, const double* D, long lda, __m512d* col) {
     #pragma GCC unroll 16
     for (int c = 0; c < 8; ++c) col[c] = _mm512_maskz_loadu_pd(stored_lanes(upper, c), D + c * lda);
 }
-ORVEN_AVX512_INLINE void load_tile(const double* D, long lda, __m512d* col) {
+ORVEN_TARGET_AVX512 ORVEN_INLINE void load_tile(const double* D, long lda, __m512d* col) {
     #pragma GCC unroll 16
     for (int c = 0; c < 8; ++c) col[c] = _mm512_loadu_pd(D + c * lda);
 }
@@ -457,7 +455,7 @@ ORVEN_AVX512_INLINE void load_tile(const double* D, long lda, __m512d* col) {
 // tiles (top-left, bottom-left, bottom-right): y(j0..j0+15) += t1(c)*A(i,c)
 // column after column, then the block's own rows' terms of the mirrored
 // dot products t2, row after row (xd = x(j0), incx its increment).
-ORVEN_AVX512_INLINE void lower_diag_block(const __m512d* tl, const __m512d* off, const __m512d* br,
+ORVEN_TARGET_AVX512 ORVEN_INLINE void lower_diag_block(const __m512d* tl, const __m512d* off, const __m512d* br,
                                           const double* t1, const double* xd, long incx, double* y,
                                           int j0, __m512d* t2) {
     __m512d ytop = _mm512_loadu_pd(y + j0), ybot = _mm512_loadu_pd(y + j0 + 8);
@@ -485,14 +483,14 @@ ORVEN_AVX512_INLINE void lower_diag_block(const __m512d* tl, const __m512d* off,
 }
 
 // y(j0..j0+15) += ALPHA*t2, the mirrored dot products of a lower block.
-ORVEN_AVX512_INLINE void add_mirrored(double ALPHA, const __m512d* t2, double* y, int j0) {
+ORVEN_TARGET_AVX512 ORVEN_INLINE void add_mirrored(double ALPHA, const __m512d* t2, double* y, int j0) {
     const __m512d al = _mm512_set1_pd(ALPHA);
     _mm512_storeu_pd(y + j0, _mm512_add_pd(_mm512_loadu_pd(y + j0), _mm512_mul_pd(al, t2[0])));
     _mm512_storeu_pd(y + j0 + 8, _mm512_add_pd(_mm512_loadu_pd(y + j0 + 8), _mm512_mul_pd(al, t2[1])));
 }
 
 // One full block of 16 columns from j0, in the order of symv_block_avx2.
-ORVEN_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
+ORVEN_TARGET_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
                                    const double* x, int incx, double* y, int j0) {
     double t1[kWide];
     #pragma GCC unroll 16
@@ -550,7 +548,7 @@ ORVEN_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const doubl
 
 // Full blocks of 16 columns with eight lanes, a last narrower block as in
 // the AVX2 product (kNB = kWide, so the blocks are the same).
-ORVEN_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
+ORVEN_TARGET_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
                               const double* x, int incx, double* y) {
     static_assert(kWide == kNB);
     for (int j0 = 0; j0 < N; j0 += kWide) {
@@ -564,7 +562,7 @@ ORVEN_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const double* A, 
 // -------------------------------- fused rank-2 update and product, AVX-512
 
 // v := v + uv*w1 + qv*w2 in the lanes of m (a live column's stored rows).
-ORVEN_AVX512_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m512d uv, __m512d qv, double w1,
+ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m512d uv, __m512d qv, double w1,
                                          double w2) {
     v = _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(uv, _mm512_set1_pd(w1)));
     return _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(qv, _mm512_set1_pd(w2)));
@@ -574,7 +572,7 @@ ORVEN_AVX512_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m512d uv, __m5
 // receiving the pending update of its live columns (bit c of live) and
 // stored back; only those columns' elements are written.
 template <bool PREFETCH>
-ORVEN_AVX512 void fused_panel16(long r0, long r1, double* P, long lda, const double* u,
+ORVEN_TARGET_AVX512 void fused_panel16(long r0, long r1, double* P, long lda, const double* u,
                                 const double* q, const double* w1, const double* w2, unsigned live,
                                 const double* x, const double* t1, __m512d* t2, double* y) {
     constexpr long kAhead = 32;
@@ -646,7 +644,7 @@ ORVEN_AVX512 void fused_panel16(long r0, long r1, double* P, long lda, const dou
 // tiles are updated and written back (masked, so the strictly upper triangle
 // is neither read nor written), multiplied as in symv_block_avx512, then the
 // rows below follow in fused_panel16.
-ORVEN_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, const double* q,
+ORVEN_TARGET_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, const double* q,
                                          double* A, long lda, double ALPHA, const double* x,
                                          double* y, int j0) {
     double t1[kWide], w1[kWide], w2[kWide];
@@ -691,7 +689,7 @@ ORVEN_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, 
     add_mirrored(ALPHA, t2, y, j0);
 }
 
-ORVEN_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const double* q,
+ORVEN_TARGET_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const double* q,
                                    double* A, long lda, double ALPHA, const double* x, double* y) {
     for (int j0 = 0; j0 < N; j0 += kWide) {
         if (N - j0 >= kWide)
@@ -702,7 +700,7 @@ ORVEN_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const 
 }
 
 // Triangular solve in blocks of kNB columns with a unit increment.
-ORVEN_AVX2 void trsv_avx2(bool upper, bool notrans, bool nounit, int N, const double* A, long lda,
+ORVEN_TARGET_AVX2 void trsv_avx2(bool upper, bool notrans, bool nounit, int N, const double* A, long lda,
                           double* x) {
     auto a = [&](long i, long j) { return A[i + j * lda]; };
     const double* cols[kNB];

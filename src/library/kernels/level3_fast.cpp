@@ -31,6 +31,7 @@
 #include "level3_generic.hpp"
 #include "level2_fast.hpp"
 #include "isa.hpp"
+#include "target.hpp"
 
 namespace orven::kern {
 
@@ -41,7 +42,7 @@ namespace {
 // Real tile update: C(0:8, 0:4) := C + b(l,c)*a(l,:) for l = 0..kc-1 in
 // order, the terms whose mask is set left out when MASKED.
 template <bool MASKED>
-ORVEN_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const double* mp,
+ORVEN_TARGET_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const double* mp,
                             double* c, long ldc) {
     __m256d c00 = _mm256_loadu_pd(c), c10 = _mm256_loadu_pd(c + 4);
     __m256d c01 = _mm256_loadu_pd(c + ldc), c11 = _mm256_loadu_pd(c + ldc + 4);
@@ -88,7 +89,7 @@ typedef long long v8i __attribute__((vector_size(64)));
 // One step l of the complex tile update: C(i,j) := C(i,j) + t(j)*a(i) for
 // the NR columns j, the terms whose mask m(j) is set left out when MASKED.
 template <class V, class MV, int RV, int NR, bool MASKED>
-__attribute__((always_inline)) inline void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar,
+ORVEN_INLINE void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar,
                                                       const V* ai, const Complex* t, const long long* m) {
 #pragma GCC unroll 16
     for (int j = 0; j < NR; ++j) {
@@ -119,7 +120,7 @@ __attribute__((always_inline)) inline void ztile_step(V (&re)[NR][RV], V (&im)[N
 // whose row of the panel holds a zero (rz[l] set) leave out the terms whose
 // mask is set; the other steps take the plain form.
 template <class V, class MV, int RV, int NR, bool MASKED>
-__attribute__((always_inline)) inline void ztile_body(int kc, const double* ap, const Complex* bp,
+ORVEN_INLINE void ztile_body(int kc, const double* ap, const Complex* bp,
                                                       const long long* mp, const unsigned char* rz,
                                                       Complex* c, long ldc) {
     constexpr int W = sizeof(V) / sizeof(double), MR = W * RV;
@@ -173,7 +174,7 @@ struct RealAvx2 {
     }
 };
 
-__attribute__((target("avx2"))) void ztile_avx2(int kc, const double* ap, const Complex* bp,
+ORVEN_TARGET_AVX2 void ztile_avx2(int kc, const double* ap, const Complex* bp,
                                                 const long long* mp, const unsigned char* rz, bool masked,
                                                 Complex* c, long ldc) {
     if (masked)
@@ -182,7 +183,7 @@ __attribute__((target("avx2"))) void ztile_avx2(int kc, const double* ap, const 
         ztile_body<v4d, v4i, 1, 4, false>(kc, ap, bp, mp, rz, c, ldc);
 }
 
-__attribute__((target("avx512f"))) void ztile_avx512(int kc, const double* ap, const Complex* bp,
+ORVEN_TARGET_AVX512 void ztile_avx512(int kc, const double* ap, const Complex* bp,
                                                      const long long* mp, const unsigned char* rz,
                                                      bool masked, Complex* c, long ldc) {
     if (masked)
@@ -433,7 +434,7 @@ using namespace avx2;
 // k = i+1..m, upwards, of A(k,i)*B(k,j)) / A(i,i), row after row from the
 // bottom.  The sums of one row for up to 64 columns of B go side by side
 // in vector lanes.
-ORVEN_AVX2 void trsm_left_lower_trans(bool nounit, int M, int N, double ALPHA, const double* A,
+ORVEN_TARGET_AVX2 void trsm_left_lower_trans(bool nounit, int M, int N, double ALPHA, const double* A,
                                       long lda, double* B, long ldb) {
     double init[64], out[64];
     for (int j0 = 0; j0 < N; j0 += 64) {
@@ -455,7 +456,7 @@ ORVEN_AVX2 void trsm_left_lower_trans(bool nounit, int M, int N, double ALPHA, c
 // in which the plain loop applies them (downwards for "U", upwards for
 // "L"), then 1/A(j,j); with ALPHA /= 1 the plain loop is used, since it
 // applies ALPHA only after the column has served the others.
-ORVEN_AVX2 void trsm_right(bool upper, bool trans, bool nounit, int M, int N, double ALPHA,
+ORVEN_TARGET_AVX2 void trsm_right(bool upper, bool trans, bool nounit, int M, int N, double ALPHA,
                            const double* A, long lda, double* B, long ldb) {
     const double* cols[8];
     double t[8];
@@ -536,14 +537,8 @@ struct ZRow {
     V re[G], im[G];
 };
 
-#define ORVEN_ALWAYS_INLINE __attribute__((always_inline)) inline
-// A lambda does not take the target of the function around it: left as a
-// call, one working on vectors would be built for the baseline and take
-// them by another convention.  Those of the vector code are always inlined.
-#define ORVEN_LAMBDA __attribute__((always_inline))
-
 template <class V, int G>
-ORVEN_ALWAYS_INLINE ZRow<V, G> zload(const double* p) {
+ORVEN_INLINE ZRow<V, G> zload(const double* p) {
     constexpr int W = sizeof(V) / sizeof(double), L = W * G;
     ZRow<V, G> x;
 #pragma GCC unroll 8
@@ -555,7 +550,7 @@ ORVEN_ALWAYS_INLINE ZRow<V, G> zload(const double* p) {
 }
 
 template <class V, int G>
-ORVEN_ALWAYS_INLINE void zstore(double* p, const ZRow<V, G>& x) {
+ORVEN_INLINE void zstore(double* p, const ZRow<V, G>& x) {
     constexpr int W = sizeof(V) / sizeof(double), L = W * G;
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
@@ -566,7 +561,7 @@ ORVEN_ALWAYS_INLINE void zstore(double* p, const ZRow<V, G>& x) {
 
 // s*x (the product of complex.hpp with s first).
 template <class V, int G>
-ORVEN_ALWAYS_INLINE ZRow<V, G> zscale(Complex s, const ZRow<V, G>& x) {
+ORVEN_INLINE ZRow<V, G> zscale(Complex s, const ZRow<V, G>& x) {
     ZRow<V, G> r;
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
@@ -578,7 +573,7 @@ ORVEN_ALWAYS_INLINE ZRow<V, G> zscale(Complex s, const ZRow<V, G>& x) {
 
 // x - t*y.
 template <class V, int G>
-ORVEN_ALWAYS_INLINE ZRow<V, G> zsub_mul(const ZRow<V, G>& x, Complex t, const ZRow<V, G>& y) {
+ORVEN_INLINE ZRow<V, G> zsub_mul(const ZRow<V, G>& x, Complex t, const ZRow<V, G>& y) {
     ZRow<V, G> r;
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) {
@@ -591,7 +586,7 @@ ORVEN_ALWAYS_INLINE ZRow<V, G> zsub_mul(const ZRow<V, G>& x, Complex t, const ZR
 // x/d by Smith's method (the division of complex.hpp): the branch depends on
 // d alone, so all lanes take the same one.
 template <class V, int G>
-ORVEN_ALWAYS_INLINE ZRow<V, G> zdiv(const ZRow<V, G>& x, Complex d) {
+ORVEN_INLINE ZRow<V, G> zdiv(const ZRow<V, G>& x, Complex d) {
     ZRow<V, G> r;
     if (std::fabs(d.re) <= std::fabs(d.im)) {
         const double h = d.re / d.im;
@@ -623,7 +618,7 @@ ORVEN_ALWAYS_INLINE ZRow<V, G> zdiv(const ZRow<V, G>& x, Complex d) {
 // first, op = A' or A^H leaves ALPHA to the caller (it comes after the
 // column has served the others).
 template <class V, class MV, int G>
-ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit, int n, Complex alpha,
+ORVEN_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit, int n, Complex alpha,
                                       const Complex* A, long lda, double* pp) {
     constexpr int W = sizeof(V) / sizeof(double), L = W * G;
     using R = ZRow<V, G>;
@@ -780,7 +775,7 @@ ORVEN_ALWAYS_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit
 // scales before anything else), solved, copied back (scaled by ALPHA for
 // the right side with op = A', after the solve).
 template <class V, class MV, int G>
-ORVEN_ALWAYS_INLINE void ztrsm_panels(bool left, bool upper, char t, bool nounit, int M, int N,
+ORVEN_INLINE void ztrsm_panels(bool left, bool upper, char t, bool nounit, int M, int N,
                                       Complex alpha, const Complex* A, long lda, Complex* B, long ldb,
                                       double* pp) {
     constexpr int L = sizeof(V) / sizeof(double) * G;
@@ -810,13 +805,13 @@ ORVEN_ALWAYS_INLINE void ztrsm_panels(bool left, bool upper, char t, bool nounit
     }
 }
 
-__attribute__((target("avx2"))) void ztrsm_avx2(bool left, bool upper, char t, bool nounit, int M, int N,
+ORVEN_TARGET_AVX2 void ztrsm_avx2(bool left, bool upper, char t, bool nounit, int M, int N,
                                                 Complex alpha, const Complex* A, long lda, Complex* B,
                                                 long ldb, double* pp) {
     ztrsm_panels<v4d, v4i, 2>(left, upper, t, nounit, M, N, alpha, A, lda, B, ldb, pp);
 }
 
-__attribute__((target("avx512f"))) void ztrsm_avx512(bool left, bool upper, char t, bool nounit, int M,
+ORVEN_TARGET_AVX512 void ztrsm_avx512(bool left, bool upper, char t, bool nounit, int M,
                                                      int N, Complex alpha, const Complex* A, long lda,
                                                      Complex* B, long ldb, double* pp) {
     ztrsm_panels<v8d, v8i, 2>(left, upper, t, nounit, M, N, alpha, A, lda, B, ldb, pp);

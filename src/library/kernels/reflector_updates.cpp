@@ -21,6 +21,7 @@
 
 #include "isa.hpp"
 #include "lanes.hpp"
+#include "target.hpp"
 
 namespace orven::kern {
 
@@ -41,7 +42,7 @@ constexpr long kAhead = 64;  // rows ahead prefetched by the column operations
 // lanes of G vectors.  Built for AVX2, as its only callers are: the
 // processor's four-lane forms of lanes.hpp inline into it under either compiler.
 template <class V, int G>
-__attribute__((target("avx2"), always_inline)) inline void row_ops_lanes(double* const* c, const Op* R, int nr) {
+ORVEN_TARGET_AVX2 ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* R, int nr) {
     constexpr int W = kLanes<V>;
     bool live = false;  // rows k+1, k+2 of the previous reflector are in e1, e2
     long lk = 0;        // 0-based index of the row held in e1
@@ -98,10 +99,10 @@ __attribute__((target("avx2"), always_inline)) inline void row_ops_lanes(double*
 }
 
 // (flatten: the four-lane gather and scatter, built for AVX2, inline here.)
-__attribute__((target("avx2"), flatten)) void row_ops_avx2(double* const* c, const Op* R, int nr) {
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void row_ops_avx2(double* const* c, const Op* R, int nr) {
     row_ops_lanes<v4d, kGroups>(c, R, nr);
 }
-__attribute__((target("avx2"), flatten)) void row_ops_avx2_one(double* const* c, const Op* R, int nr) {
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void row_ops_avx2_one(double* const* c, const Op* R, int nr) {
     row_ops_lanes<v4d, 1>(c, R, nr);
 }
 
@@ -145,7 +146,7 @@ void col_op_pairs(Mat a, const Op& f, long i0, long i1) {
 // with the next reflector stay in registers: each loads one column and
 // stores one.  Built for AVX2, like the row operations.
 template <class V, int G>
-__attribute__((target("avx2"), always_inline)) inline void col_ops_rolling(Mat a, long i0, const Op* R, int nr) {
+ORVEN_TARGET_AVX2 ORVEN_INLINE void col_ops_rolling(Mat a, long i0, const Op* R, int nr) {
     constexpr int W = kLanes<V>;
     const long o = i0 - 1;
     bool live = false;  // columns k+1, k+2 of the previous reflector are in e1, e2
@@ -214,7 +215,7 @@ __attribute__((target("avx2"), always_inline)) inline void col_ops_rolling(Mat a
     }
 }
 
-__attribute__((target("avx2"))) void col_ops_avx2(Mat a, long i0, const Op* R, int nr) {
+ORVEN_TARGET_AVX2 void col_ops_avx2(Mat a, long i0, const Op* R, int nr) {
     col_ops_rolling<v4d, kGroups>(a, i0, R, nr);
 }
 

@@ -30,6 +30,7 @@
 #include "orven/rotations.hpp"
 #include "plane_rotation.hpp"
 #include "scalar.hpp"
+#include "target.hpp"
 
 namespace orven {
 
@@ -90,7 +91,7 @@ typedef double v8d __attribute__((vector_size(64)));
 // store to the same page offset.  No rotation stores into the column the
 // next one loads, so reading it early changes nothing.
 template <class V, int U, bool PRE, bool CARRYP, bool SWAP>
-__attribute__((always_inline)) inline void right_block(double* a, long lda, long cc,
+ORVEN_INLINE void right_block(double* a, long lda, long cc,
                                                         const RotEntry* r, int nr) {
     constexpr int W = sizeof(V) / sizeof(double);
     V carry[U], next[U];
@@ -157,7 +158,7 @@ __attribute__((always_inline)) inline void right_block(double* a, long lda, long
 
 // Rows i0 .. m-1 (0-based) through blocks of U vectors of V.
 template <class V, int U, bool PRE, bool CARRYP, bool SWAP>
-__attribute__((always_inline)) inline long right_rows(double* a, long lda, long i0, long m,
+ORVEN_INLINE long right_rows(double* a, long lda, long i0, long m,
                                                        long cc, const RotEntry* r, int nr) {
     constexpr long rows = U * static_cast<long>(sizeof(V) / sizeof(double));
     for (; i0 + rows <= m; i0 += rows) right_block<V, U, PRE, CARRYP, SWAP>(a + i0, lda, cc, r, nr);
@@ -165,7 +166,7 @@ __attribute__((always_inline)) inline long right_rows(double* a, long lda, long 
 }
 
 template <bool CARRYP, bool SWAP>
-__attribute__((always_inline)) inline void right_tail(double* a, long lda, long i0, long m,
+ORVEN_INLINE void right_tail(double* a, long lda, long i0, long m,
                                                        long cc, const RotEntry* r, int nr) {
     i0 = right_rows<v2d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
     right_rows<double, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
@@ -181,7 +182,7 @@ void right_sse2(double* a, long lda, long m, long cc, const RotEntry* r, int nr)
 }
 
 template <bool CARRYP, bool SWAP>
-__attribute__((target("avx2"))) void right_avx2(double* a, long lda, long m, long cc,
+ORVEN_TARGET_AVX2 void right_avx2(double* a, long lda, long m, long cc,
                                                  const RotEntry* r, int nr) {
     long i0 = right_rows<v4d, 8, false, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
     i0 = right_rows<v4d, 2, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
@@ -190,7 +191,7 @@ __attribute__((target("avx2"))) void right_avx2(double* a, long lda, long m, lon
 }
 
 template <bool CARRYP, bool SWAP>
-__attribute__((target("avx512f"))) void right_avx512(double* a, long lda, long m, long cc,
+ORVEN_TARGET_AVX512 void right_avx512(double* a, long lda, long m, long cc,
                                                       const RotEntry* r, int nr) {
     long i0 = right_rows<v8d, 8, true, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
     i0 = right_rows<v8d, 2, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);

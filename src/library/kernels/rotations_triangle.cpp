@@ -20,6 +20,7 @@
 #include "orven/rotations.hpp"
 #include "plane_rotation.hpp"
 #include "scalar.hpp"
+#include "target.hpp"
 
 namespace orven {
 
@@ -32,27 +33,27 @@ typedef long long v4i __attribute__((vector_size(32)));
 typedef long long v8i __attribute__((vector_size(64)));
 
 // (xi, xr) of each complex number x in the vector.
-__attribute__((always_inline)) inline v4d swap_parts(v4d x) { return __builtin_shufflevector(x, x, 1, 0, 3, 2); }
-__attribute__((always_inline)) inline v8d swap_parts(v8d x) {
+ORVEN_INLINE v4d swap_parts(v4d x) { return __builtin_shufflevector(x, x, 1, 0, 3, 2); }
+ORVEN_INLINE v8d swap_parts(v8d x) {
     return __builtin_shufflevector(x, x, 1, 0, 3, 2, 5, 4, 7, 6);
 }
 
 // The real parts (even lanes) or the imaginary parts (odd lanes) negated:
 // their sign bits flipped, which is -x exactly.
 constexpr long long kSign = static_cast<long long>(0x8000000000000000ULL);
-__attribute__((always_inline)) inline v4d negate_re(v4d x) {
+ORVEN_INLINE v4d negate_re(v4d x) {
     const v4i m = {kSign, 0, kSign, 0};
     return reinterpret_cast<v4d>(reinterpret_cast<v4i>(x) ^ m);
 }
-__attribute__((always_inline)) inline v8d negate_re(v8d x) {
+ORVEN_INLINE v8d negate_re(v8d x) {
     const v8i m = {kSign, 0, kSign, 0, kSign, 0, kSign, 0};
     return reinterpret_cast<v8d>(reinterpret_cast<v8i>(x) ^ m);
 }
-__attribute__((always_inline)) inline v4d negate_im(v4d x) {
+ORVEN_INLINE v4d negate_im(v4d x) {
     const v4i m = {0, kSign, 0, kSign};
     return reinterpret_cast<v4d>(reinterpret_cast<v4i>(x) ^ m);
 }
-__attribute__((always_inline)) inline v8d negate_im(v8d x) {
+ORVEN_INLINE v8d negate_im(v8d x) {
     const v8i m = {0, kSign, 0, kSign, 0, kSign, 0, kSign};
     return reinterpret_cast<v8d>(reinterpret_cast<v8i>(x) ^ m);
 }
@@ -60,18 +61,18 @@ __attribute__((always_inline)) inline v8d negate_im(v8d x) {
 // s*x and conj(s)*x for the complex numbers x of a vector, s given as
 // (SR, SI) broadcast.
 template <class V>
-__attribute__((always_inline)) inline V times_s(V sr, V si, V x) {
+ORVEN_INLINE V times_s(V sr, V si, V x) {
     return sr * x + negate_re(si * swap_parts(x));
 }
 template <class V>
-__attribute__((always_inline)) inline V times_conj_s(V sr, V si, V x) {
+ORVEN_INLINE V times_conj_s(V sr, V si, V x) {
     return sr * x + negate_im(si * swap_parts(x));
 }
 
 // The right rotation (c, s) on the pairs (x(i), y(i)), i < n, a vector of
 // complex numbers at a time: x := c x + s y, y := c y - conj(s) x.
 template <class V>
-__attribute__((always_inline)) inline void right_pairs_vec(long n, double c, Complex s, Complex* x, Complex* y) {
+ORVEN_INLINE void right_pairs_vec(long n, double c, Complex s, Complex* x, Complex* y) {
     constexpr long L = sizeof(V) / sizeof(Complex);
     V cv, sr, si;
     for (unsigned l = 0; l < sizeof(V) / sizeof(double); ++l) {
@@ -92,10 +93,10 @@ __attribute__((always_inline)) inline void right_pairs_vec(long n, double c, Com
     for (; i < n; ++i) kern::rotate_right(c, s, x[i], y[i]);
 }
 
-__attribute__((target("avx2"))) void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y) {
+ORVEN_TARGET_AVX2 void right_pairs_avx2(long n, double c, Complex s, Complex* x, Complex* y) {
     right_pairs_vec<v4d>(n, c, s, x, y);
 }
-__attribute__((target("avx512f"))) void right_pairs_avx512(long n, double c, Complex s, Complex* x, Complex* y) {
+ORVEN_TARGET_AVX512 void right_pairs_avx512(long n, double c, Complex s, Complex* x, Complex* y) {
     right_pairs_vec<v8d>(n, c, s, x, y);
 }
 
@@ -104,15 +105,15 @@ __attribute__((target("avx512f"))) void right_pairs_avx512(long n, double c, Com
 // row top+1 of each column carried: p := c p + conj(s) q, q := c q - s p
 // (kern::rotate_left), two columns to a vector.
 template <int NV>
-__attribute__((target("avx2"))) void left_chains_avx2(Complex* const* col, long top, long bottom, const double* C,
+ORVEN_TARGET_AVX2 void left_chains_avx2(Complex* const* col, long top, long bottom, const double* C,
                                                        const Complex* S) {
-    auto pair = [&](int g, long row) __attribute__((always_inline)) {
+    auto pair = [&](int g, long row) ORVEN_LAMBDA {
         v2d lo, hi;
         std::memcpy(&lo, col[g] + (row - 1), sizeof lo);
         std::memcpy(&hi, col[g + 1] + (row - 1), sizeof hi);
         return __builtin_shufflevector(lo, hi, 0, 1, 2, 3);
     };
-    auto put = [&](int g, long row, v4d x) __attribute__((always_inline)) {
+    auto put = [&](int g, long row, v4d x) ORVEN_LAMBDA {
         const v2d lo = __builtin_shufflevector(x, x, 0, 1), hi = __builtin_shufflevector(x, x, 2, 3);
         std::memcpy(col[g] + (row - 1), &lo, sizeof lo);
         std::memcpy(col[g + 1] + (row - 1), &hi, sizeof hi);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "orven/matrix.hpp"
+#include "target.hpp"
 
 namespace orven::nseig {
 
@@ -14,7 +15,7 @@ namespace orven::nseig {
 // remaining ones alone (down_one) and makes its operation.  Every element
 // receives its operations in the order of the row-by-row form.
 template <int W, class Lanes, class One, class Next>
-__attribute__((always_inline)) inline void by_columns(Mat ar, Mat ai, long first, long last, long i0, long en,
+ORVEN_INLINE void by_columns(Mat ar, Mat ai, long first, long last, long i0, long en,
                                                       Lanes down_lanes, One down_one, Next next) {
     double *cr[W], *ci[W];
     long j = first;

@@ -10,6 +10,7 @@
 #include "complex_lr.hpp"
 #include "isa.hpp"
 #include "lanes.hpp"
+#include "target.hpp"
 
 namespace orven {
 
@@ -20,7 +21,7 @@ using namespace lanes;
 // y(0..M) := y +- B(:, c) * x(c) for the K columns c of br/bi in order
 // (SUB: minus), the product (br*xr - bi*xi, br*xi + bi*xr).
 template <class U, int K, bool SUB>
-__attribute__((always_inline)) inline void columns_at(long at, const double* const* br, const double* const* bi,
+ORVEN_INLINE void columns_at(long at, const double* const* br, const double* const* bi,
                                                       const double* xr, const double* xi, double* yr, double* yi) {
     U sr = load<U>(yr + at), si = load<U>(yi + at);
     _Pragma("GCC unroll 8") for (int c = 0; c < K; ++c) {
@@ -42,7 +43,7 @@ __attribute__((always_inline)) inline void columns_at(long at, const double* con
 // y(0..M) := y +- B(:, c) * x(c) for the K columns c of br/bi in order
 // (SUB: minus), the product (br*xr - bi*xi, br*xi + bi*xr).
 template <class V, int K, bool SUB>
-__attribute__((always_inline)) inline void columns(long M, const double* const* br, const double* const* bi,
+ORVEN_INLINE void columns(long M, const double* const* br, const double* const* bi,
                                                    const double* xr, const double* xi, double* yr, double* yi) {
     constexpr long W = kLanes<V>;
     long i = 0;
@@ -51,7 +52,7 @@ __attribute__((always_inline)) inline void columns(long M, const double* const* 
 }
 
 template <class V, bool SUB>
-__attribute__((always_inline)) inline void column_list(long M, int N, const double* BR, long IBR,
+ORVEN_INLINE void column_list(long M, int N, const double* BR, long IBR,
                                                        const double* BI, long IBI, const double* XR,
                                                        const double* XI, double* YR, double* YI) {
     constexpr int K = 4;
@@ -72,7 +73,7 @@ __attribute__((always_inline)) inline void column_list(long M, int N, const doub
     }
 }
 
-__attribute__((target("avx2"), flatten)) void amz_avx2(long M, int N, const double* BR, long IBR, const double* BI,
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void amz_avx2(long M, int N, const double* BR, long IBR, const double* BI,
                                                         long IBI, const double* XR, const double* XI, double* YR,
                                                         double* YI) {
     column_list<v4d, false>(M, N, BR, IBR, BI, IBI, XR, XI, YR, YI);
@@ -83,7 +84,7 @@ __attribute__((target("avx2"), flatten)) void amz_avx2(long M, int N, const doub
 // group read (rows c0+1..c0+K-1) take their earlier steps first, one by
 // one; every row below takes the K steps in one pass.
 template <class V>
-__attribute__((always_inline)) inline void amy(int K0, int L, int J, Mat ar, Mat ai) {
+ORVEN_INLINE void amy(int K0, int L, int J, Mat ar, Mat ai) {
     constexpr int K = 4;
     double* yr = ar.col(J);
     double* yi = ai.col(J);
@@ -121,7 +122,7 @@ __attribute__((always_inline)) inline void amy(int K0, int L, int J, Mat ar, Mat
     }
 }
 
-__attribute__((target("avx2"), flatten)) void amy_avx2(int K, int L, int J, Mat ar, Mat ai) {
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void amy_avx2(int K, int L, int J, Mat ar, Mat ai) {
     amy<v4d>(K, L, J, ar, ai);
 }
 
@@ -129,7 +130,7 @@ __attribute__((target("avx2"), flatten)) void amy_avx2(int K, int L, int J, Mat 
 // receive V(:, lo..mm) * A(lo..mm, j), mm = min(j-1, hi), the products
 // added column after column; all read before any is written.
 template <class U, int T>
-__attribute__((always_inline)) inline void back_rows(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long j0,
+ORVEN_INLINE void back_rows(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long j0,
                                                      long k) {
     U yr[T], yi[T];
     long mm[T];
@@ -156,7 +157,7 @@ __attribute__((always_inline)) inline void back_rows(Mat vr, Mat vi, Mat ar, Mat
 }
 
 template <class V>
-__attribute__((always_inline)) inline void back_transform(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long N) {
+ORVEN_INLINE void back_transform(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long N) {
     constexpr long W = kLanes<V>;
     constexpr int T = 4;
     long j = N;
@@ -172,7 +173,7 @@ __attribute__((always_inline)) inline void back_transform(Mat vr, Mat vi, Mat ar
     }
 }
 
-__attribute__((target("avx2"), flatten)) void back_transform_avx2(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi,
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void back_transform_avx2(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi,
                                                                    long N) {
     back_transform<v4d>(vr, vi, ar, ai, lo, hi, N);
 }

@@ -26,6 +26,7 @@
 #include "isa.hpp"
 #include "orven/matrix.hpp"
 #include "reflector_updates.hpp"
+#include "target.hpp"
 
 namespace orven {
 
@@ -42,7 +43,7 @@ constexpr int kCatchUp = 8;  // columns brought up to date at a time inside a ba
 // The reflector of step k of a sweep, its bulge (p, q, r) given for k = m
 // and read from column k-1 of A otherwise; false when the step vanishes
 // (a zero bulge).  Writes the new subdiagonal element of column k-1.
-__attribute__((always_inline)) inline bool step_reflector(Mat a, int k, int m, int l, int na, double& p,
+ORVEN_INLINE bool step_reflector(Mat a, int k, int m, int l, int na, double& p,
                                                           double& q, double& r, Op& f) {
     const bool notlast = (k != na);
     double x = 0;

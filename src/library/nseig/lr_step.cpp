@@ -18,6 +18,7 @@
 #include "isa.hpp"
 #include "lanes.hpp"
 #include "orven/complex.hpp"
+#include "target.hpp"
 
 namespace orven::nseig {
 
@@ -73,7 +74,7 @@ constexpr int kMaxSteps = 4096;
 // Eliminations E[i0..i1] on the G*lanes columns cr[], ci[] (0-based rows),
 // one column to a lane, the element of row i-1 passed down in registers.
 template <class V, int G>
-__attribute__((always_inline)) inline void eliminate_down(double* const* cr, double* const* ci, long i0, long i1,
+ORVEN_INLINE void eliminate_down(double* const* cr, double* const* ci, long i0, long i1,
                                                           const Elim* E) {
     if (i0 > i1) return;
     constexpr int W = kLanes<V>;
@@ -133,7 +134,7 @@ inline void next_elimination(double* xr, double* xi, long j, Vec evalr, Elim* E)
 // (0-based k), the rows in the lanes of V, the element of column j-1
 // passed along in registers.
 template <class V>
-__attribute__((always_inline)) inline void recombine_across(Mat xr, Mat xi, long k, long j0, long j1, const Elim* E) {
+ORVEN_INLINE void recombine_across(Mat xr, Mat xi, long k, long j0, long j1, const Elim* E) {
     if (j0 > j1) return;
     V pr = load<V>(xr.col(j0 - 1) + k), pi = load<V>(xi.col(j0 - 1) + k);
     for (long j = j0; j <= j1; ++j) {
@@ -156,18 +157,18 @@ __attribute__((always_inline)) inline void recombine_across(Mat xr, Mat xi, long
 }
 
 template <class V>
-__attribute__((always_inline)) inline void organised(int l, int m, int en, Mat ar, Mat ai, Vec evalr, Elim* E) {
+ORVEN_INLINE void organised(int l, int m, int en, Mat ar, Mat ai, Vec evalr, Elim* E) {
     // Eliminations, column by column: column j < en takes eliminations
     // m+1..j and gives elimination j+1; column en takes them all.
     constexpr int G = 2;
     by_columns<G * kLanes<V>>(
         ar, ai, m, en, m + 1, en,
         [&](double* const* cr, double* const* ci, long i0, long i1)
-            __attribute__((always_inline)) { eliminate_down<V, G>(cr, ci, i0, i1, E); },
-        [&](double* xr, double* xi, long i0, long i1) __attribute__((always_inline)) {
+            ORVEN_LAMBDA { eliminate_down<V, G>(cr, ci, i0, i1, E); },
+        [&](double* xr, double* xi, long i0, long i1) ORVEN_LAMBDA {
             eliminate_column(xr, xi, i0, i1, E);
         },
-        [&](double* xr, double* xi, long j) __attribute__((always_inline)) { next_elimination(xr, xi, j, evalr, E); });
+        [&](double* xr, double* xi, long j) ORVEN_LAMBDA { next_elimination(xr, xi, j, evalr, E); });
     // Recombination, rows l..j taking recombination j: the multipliers
     // out of the matrix first (each row's first one meets a zero there).
     for (long q = m + 1; q <= en; ++q) {
@@ -186,7 +187,7 @@ __attribute__((always_inline)) inline void organised(int l, int m, int en, Mat a
     for (; k <= en; ++k) recombine_across<double>(ar, ai, k - 1, k, en, E);
 }
 
-__attribute__((target("avx2"), flatten)) void organised_avx2(int l, int m, int en, Mat ar, Mat ai, Vec evalr,
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void organised_avx2(int l, int m, int en, Mat ar, Mat ai, Vec evalr,
                                                               Elim* E) {
     organised<v4d>(l, m, en, ar, ai, evalr, E);
 }

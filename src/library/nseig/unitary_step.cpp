@@ -28,6 +28,7 @@
 #include "isa.hpp"
 #include "lanes.hpp"
 #include "orven/complex.hpp"
+#include "target.hpp"
 
 namespace orven::nseig {
 
@@ -135,7 +136,7 @@ using namespace lanes;
 // independent chains in flight): the columns cr[l] + i*ci[l] (0-based
 // rows), rotations R[i0..i1].
 template <class V, int G>
-__attribute__((always_inline)) inline void rotate_down_lanes(double* const* cr, double* const* ci, long i0,
+ORVEN_INLINE void rotate_down_lanes(double* const* cr, double* const* ci, long i0,
                                                              long i1, const Rot* R) {
     if (i0 > i1) return;
     constexpr int W = kLanes<V>;
@@ -180,7 +181,7 @@ __attribute__((always_inline)) inline void rotate_down_lanes(double* const* cr, 
 // column j-1 passed along in registers, the rows in the lanes of G vectors
 // (G independent chains in flight).
 template <class V, int G = 1>
-__attribute__((always_inline)) inline void rotate_across(Mat xr, Mat xi, long k, long j0, long j1,
+ORVEN_INLINE void rotate_across(Mat xr, Mat xi, long k, long j0, long j1,
                                                          const Rot* R) {
     constexpr int W = kLanes<V>;
     V pr[G], pi[G];
@@ -223,7 +224,7 @@ __attribute__((always_inline)) inline void rotate_across(Mat xr, Mat xi, long k,
 // Rotations R[j0..j1] from the right on rows r0..r1 (1-based), all of them
 // taking every rotation: vectors of rows, then single rows.
 template <class V>
-__attribute__((always_inline)) inline void rotate_rows(Mat xr, Mat xi, long r0, long r1, long j0, long j1,
+ORVEN_INLINE void rotate_rows(Mat xr, Mat xi, long r0, long r1, long j0, long j1,
                                                        const Rot* R) {
     if (j0 > j1) return;
     constexpr long W = kLanes<V>;
@@ -236,7 +237,7 @@ __attribute__((always_inline)) inline void rotate_rows(Mat xr, Mat xi, long r0, 
 // The rotations from the right of one step on A: rows 1..j take rotation
 // j (rows 1..l+1 all of them, row k > l+1 rotations k..en).
 template <class V>
-__attribute__((always_inline)) inline void recombine(int l, int en, Mat ar, Mat ai, const Rot* R) {
+ORVEN_INLINE void recombine(int l, int en, Mat ar, Mat ai, const Rot* R) {
     constexpr long W = kLanes<V>;
     rotate_rows<V>(ar, ai, 1, l + 1, l + 1, en, R);
     long k = l + 2;
@@ -255,7 +256,7 @@ __attribute__((always_inline)) inline void recombine(int l, int en, Mat ar, Mat 
 
 // The postponed sweeps of P, in order, on rows k0..k0+rows-1 (0-based).
 template <class V>
-__attribute__((always_inline)) inline void sweeps_on_rows(const PendingRotations& P, long k0, long rows) {
+ORVEN_INLINE void sweeps_on_rows(const PendingRotations& P, long k0, long rows) {
     constexpr long W = kLanes<V>;
     for (int q = 0; q < P.nsweep; ++q) {
         const Rot* R = P.rot + P.at[q] - P.j0[q];
@@ -271,7 +272,7 @@ __attribute__((always_inline)) inline void sweeps_on_rows(const PendingRotations
 // The postponed sweeps of P, in order, on rows lo..hi of V: blocks of
 // 3*lanes rows, each taking every sweep while it stays in the cache.
 template <class V>
-__attribute__((always_inline)) inline void apply_pending(const PendingRotations& P) {
+ORVEN_INLINE void apply_pending(const PendingRotations& P) {
     constexpr long W = kLanes<V>;
     long k = P.lo - 1;
     for (; k + 3 * W <= P.hi; k += 3 * W) sweeps_on_rows<V>(P, k, 3 * W);
@@ -299,17 +300,17 @@ inline void next_rotation(double* xr, double* xi, long j, Vec evalr, Rot* R) {
 // all.  Columns go lanes at a time: a group j..j+lanes-1 takes rotations
 // l+1..j together, then each column its last few ones alone.
 template <class V>
-__attribute__((always_inline)) inline void decompose(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
+ORVEN_INLINE void decompose(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
     constexpr int G = 2;
     by_columns<G * kLanes<V>>(
         ar, ai, l, N, l + 1, en,
         [&](double* const* cr, double* const* ci, long i0, long i1)
-            __attribute__((always_inline)) { rotate_down_lanes<V, G>(cr, ci, i0, i1, R); },
-        [&](double* xr, double* xi, long i0, long i1) __attribute__((always_inline)) { rotate_down(xr, xi, i0, i1, R); },
-        [&](double* xr, double* xi, long j) __attribute__((always_inline)) { next_rotation(xr, xi, j, evalr, R); });
+            ORVEN_LAMBDA { rotate_down_lanes<V, G>(cr, ci, i0, i1, R); },
+        [&](double* xr, double* xi, long i0, long i1) ORVEN_LAMBDA { rotate_down(xr, xi, i0, i1, R); },
+        [&](double* xr, double* xi, long j) ORVEN_LAMBDA { next_rotation(xr, xi, j, evalr, R); });
 }
 
-__attribute__((target("avx2"), flatten)) void decompose_avx2(int N, int l, int en, Mat ar, Mat ai, Vec evalr,
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void decompose_avx2(int N, int l, int en, Mat ar, Mat ai, Vec evalr,
                                                               Rot* R) {
     decompose<v4d>(N, l, en, ar, ai, evalr, R);
 }
@@ -317,11 +318,11 @@ void decompose_sse2(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
     decompose<v2d>(N, l, en, ar, ai, evalr, R);
 }
 
-__attribute__((target("avx2"), flatten)) void recombine_avx2(int l, int en, Mat ar, Mat ai, const Rot* R) {
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void recombine_avx2(int l, int en, Mat ar, Mat ai, const Rot* R) {
     recombine<v4d>(l, en, ar, ai, R);
 }
 void recombine_sse2(int l, int en, Mat ar, Mat ai, const Rot* R) { recombine<v2d>(l, en, ar, ai, R); }
-__attribute__((target("avx2"), flatten)) void apply_pending_avx2(const PendingRotations& P) {
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void apply_pending_avx2(const PendingRotations& P) {
     apply_pending<v4d>(P);
 }
 void apply_pending_sse2(const PendingRotations& P) { apply_pending<v2d>(P); }

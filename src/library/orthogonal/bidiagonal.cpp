@@ -26,6 +26,7 @@
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
+#include "target.hpp"
 
 namespace orven::orth {
 
@@ -36,7 +37,7 @@ typedef double v4d __attribute__((vector_size(32)));
 // x := c*x + s*y, y := c*y - s*x on n pairs (F06QTF's rotation of a column
 // pair), a vector of rows at a time.
 template <class V>
-__attribute__((always_inline)) inline void pair_rows(long n, double c, double s, double* x, double* y) {
+ORVEN_INLINE void pair_rows(long n, double c, double s, double* x, double* y) {
     constexpr int L = sizeof(V) / sizeof(double);
     long i = 0;
     for (; i + L <= n; i += L) {
@@ -57,10 +58,10 @@ __attribute__((always_inline)) inline void pair_rows(long n, double c, double s,
 
 typedef double v8d __attribute__((vector_size(64)));
 
-__attribute__((target("avx2"))) void pair_avx2(long n, double c, double s, double* x, double* y) {
+ORVEN_TARGET_AVX2 void pair_avx2(long n, double c, double s, double* x, double* y) {
     pair_rows<v4d>(n, c, s, x, y);
 }
-__attribute__((target("avx512f"))) void pair_avx512(long n, double c, double s, double* x, double* y) {
+ORVEN_TARGET_AVX512 void pair_avx512(long n, double c, double s, double* x, double* y) {
     pair_rows<v8d>(n, c, s, x, y);
 }
 
@@ -70,7 +71,7 @@ __attribute__((target("avx512f"))) void pair_avx512(long n, double c, double s, 
 // value at the row just above the current plane is carried in a register;
 // the columns are independent chains that the processor overlaps.
 template <int G>
-__attribute__((always_inline)) inline void left_chains(Mat a, long col0, long lo, const double* E,
+ORVEN_INLINE void left_chains(Mat a, long col0, long lo, const double* E,
                                                         const double* D) {
     double carry[G];
     // Column col0+g starts at J = col0+g-1 with the carried value A(col0+g, col0+g).
@@ -100,7 +101,7 @@ __attribute__((always_inline)) inline void left_chains(Mat a, long col0, long lo
 // The start of the chains (the triangle at the group's bottom) and the last
 // rows of a column that do not fill a tile go one column at a time.
 template <class V>
-__attribute__((always_inline)) inline void transpose_tile(V* x) {
+ORVEN_INLINE void transpose_tile(V* x) {
     constexpr int L = sizeof(V) / sizeof(double);
     if constexpr (L == 4) {
         const V t0 = __builtin_shufflevector(x[0], x[1], 0, 4, 2, 6);
@@ -134,7 +135,7 @@ __attribute__((always_inline)) inline void transpose_tile(V* x) {
 }
 
 template <class V>
-__attribute__((always_inline)) inline void left_chains_tiles(Mat a, long col0, long lo, const double* E,
+ORVEN_INLINE void left_chains_tiles(Mat a, long col0, long lo, const double* E,
                                                               const double* D) {
     constexpr int L = sizeof(V) / sizeof(double), G = 2 * L;
     // The start of every chain, one column at a time, until all 2L columns
@@ -200,10 +201,10 @@ __attribute__((always_inline)) inline void left_chains_tiles(Mat a, long col0, l
     for (int g = 0; g < G; ++g) a(lo, col0 + g) = carry[g];
 }
 
-__attribute__((target("avx2"))) void chains_avx2(Mat a, long col0, long lo, const double* E, const double* D) {
+ORVEN_TARGET_AVX2 void chains_avx2(Mat a, long col0, long lo, const double* E, const double* D) {
     left_chains_tiles<v4d>(a, col0, lo, E, D);
 }
-__attribute__((target("avx512f"))) void chains_avx512(Mat a, long col0, long lo, const double* E,
+ORVEN_TARGET_AVX512 void chains_avx512(Mat a, long col0, long lo, const double* E,
                                                       const double* D) {
     left_chains_tiles<v8d>(a, col0, lo, E, D);
 }

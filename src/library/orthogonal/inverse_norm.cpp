@@ -20,6 +20,7 @@
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
 #include "scratch.hpp"
+#include "target.hpp"
 
 namespace orven::orth {
 
@@ -35,7 +36,7 @@ typedef long long v8i __attribute__((vector_size(64)));
 // x(r, lanes) := x(r, lanes) - x(i, lanes)*R(r, i) for r = 1..i-1 in the
 // lanes whose mask is set (F01QAW: y - a*x with a = x(i)).
 template <class V, class MV>
-__attribute__((always_inline)) inline void update_rows(double* X, long i, const double* rcol, const MV* m) {
+ORVEN_INLINE void update_rows(double* X, long i, const double* rcol, const MV* m) {
     constexpr int L = sizeof(V) / sizeof(double), NV = kLanes / L;
     V xi[NV];
 #pragma GCC unroll 8
@@ -54,13 +55,13 @@ __attribute__((always_inline)) inline void update_rows(double* X, long i, const 
     }
 }
 
-__attribute__((target("avx2"))) void update_avx2(double* X, long i, const double* rcol, const long long* mask) {
+ORVEN_TARGET_AVX2 void update_avx2(double* X, long i, const double* rcol, const long long* mask) {
     v4i m[kLanes / 4];
     std::memcpy(m, mask, sizeof m);
     update_rows<v4d, v4i>(X, i, rcol, m);
 }
 
-__attribute__((target("avx512f"))) void update_avx512(double* X, long i, const double* rcol,
+ORVEN_TARGET_AVX512 void update_avx512(double* X, long i, const double* rcol,
                                                        const long long* mask) {
     v8i m[kLanes / 8];
     std::memcpy(m, mask, sizeof m);

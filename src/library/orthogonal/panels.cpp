@@ -42,6 +42,7 @@
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
+#include "target.hpp"
 
 namespace orven::orth {
 
@@ -115,7 +116,7 @@ struct PassArgs {
 };
 
 template <class V, int NV, bool SCALED, bool UPD, bool DOT>
-__attribute__((always_inline)) inline void rows_impl(const PassArgs& a) {
+ORVEN_INLINE void rows_impl(const PassArgs& a) {
     using MV = typename MaskOf<V>::type;
     constexpr int L = sizeof(V) / sizeof(double);
     V t[NV], acc[NV];
@@ -163,7 +164,7 @@ __attribute__((always_inline)) inline void rows_impl(const PassArgs& a) {
 // F06SAF "C"'s sum + conj(a)*u, whose parts are ar*ur + ai*ui and
 // ar*ui - ai*ur exactly.
 template <class V, int NV, bool UPD, bool DOT>
-__attribute__((always_inline)) inline void rows_complex(const PassArgs& a) {
+ORVEN_INLINE void rows_complex(const PassArgs& a) {
     using MV = typename MaskOf<V>::type;
     constexpr int L = sizeof(V) / sizeof(double);
     const long W = a.W;
@@ -232,11 +233,11 @@ struct PassTable {
 
 #define ORVEN_ROWS_FNS(TARGET, NAME, V, L)                                                  \
     template <int NV, bool S, bool U, bool D>                                             \
-    __attribute__((target(TARGET))) void NAME(const PassArgs& a) {                       \
+    TARGET void NAME(const PassArgs& a) {                                                 \
         rows_impl<V, NV, S, U, D>(a);                                                     \
     }                                                                                     \
     template <int NV, bool U, bool D>                                                     \
-    __attribute__((target(TARGET))) void NAME##_complex(const PassArgs& a) {             \
+    TARGET void NAME##_complex(const PassArgs& a) {                                       \
         rows_complex<V, NV, U, D>(a);                                                     \
     }                                                                                     \
     template <int NV>                                                                     \
@@ -254,8 +255,8 @@ struct PassTable {
         }                                                                                 \
     }
 
-ORVEN_ROWS_FNS("avx2", rows_avx2, v4d, 4)
-ORVEN_ROWS_FNS("avx512f", rows_avx512, v8d, 8)
+ORVEN_ROWS_FNS(ORVEN_TARGET_AVX2, rows_avx2, v4d, 4)
+ORVEN_ROWS_FNS(ORVEN_TARGET_AVX512, rows_avx512, v8d, 8)
 #undef ORVEN_ROWS_FNS
 
 const PassTable& table_avx2() {

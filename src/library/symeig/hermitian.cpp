@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "isa.hpp"
+#include "target.hpp"
 
 namespace orven::hh {
 
@@ -93,12 +94,10 @@ namespace {
 // rows to a vector.  Separate multiplications and additions only, in the
 // order of the plain loops, so the bits are theirs.
 
-#define ORVEN_HH_AVX2 __attribute__((target("avx2")))
-
 // How far ahead (in elements) a pass prefetches the columns it streams.
 constexpr long kAhead = 32;
 
-ORVEN_HH_AVX2 inline void transpose4(__m256d& r0, __m256d& r1, __m256d& r2, __m256d& r3) {
+ORVEN_TARGET_AVX2 inline void transpose4(__m256d& r0, __m256d& r1, __m256d& r2, __m256d& r3) {
     const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
     const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
     r0 = _mm256_permute2f128_pd(t0, t2, 0x20);
@@ -108,14 +107,14 @@ ORVEN_HH_AVX2 inline void transpose4(__m256d& r0, __m256d& r1, __m256d& r2, __m2
 }
 
 // s := s + conj(a) u for the four lanes' a (real parts ar, imaginary ai).
-ORVEN_HH_AVX2 inline void conj_mul_add(__m256d ar, __m256d ai, double ur, double ui, __m256d& sr, __m256d& si) {
+ORVEN_TARGET_AVX2 inline void conj_mul_add(__m256d ar, __m256d ai, double ur, double ui, __m256d& sr, __m256d& si) {
     const __m256d br = _mm256_set1_pd(ur), bi = _mm256_set1_pd(ui);
     sr = _mm256_add_pd(sr, _mm256_add_pd(_mm256_mul_pd(ar, br), _mm256_mul_pd(ai, bi)));
     si = _mm256_add_pd(si, _mm256_sub_pd(_mm256_mul_pd(ar, bi), _mm256_mul_pd(ai, br)));
 }
 
 // y(c) = sum over k = 0..L-1 of conj(a_c(k)) u(k) for the four columns c.
-ORVEN_HH_AVX2 void dots4(long L, const double* const* cr, const double* const* ci, const double* ur,
+ORVEN_TARGET_AVX2 void dots4(long L, const double* const* cr, const double* const* ci, const double* ur,
                          const double* ui, double* yr, double* yi) {
     __m256d sr = _mm256_setzero_pd(), si = _mm256_setzero_pd();
     long k = 0;
@@ -144,7 +143,7 @@ ORVEN_HH_AVX2 void dots4(long L, const double* const* cr, const double* const* c
 
 // a_c(k) := a_c(k) - u(k) x(c) for k = 0..L-1 and the columns c < nc with
 // live[c], u loaded once for all of them.
-ORVEN_HH_AVX2 void update4(long L, double* const* cr, double* const* ci, int nc, const bool* live, const double* xr,
+ORVEN_TARGET_AVX2 void update4(long L, double* const* cr, double* const* ci, int nc, const bool* live, const double* xr,
                            const double* xi, const double* ur, const double* ui) {
     long k = 0;
     for (; k + 4 <= L; k += 4) {
@@ -167,7 +166,7 @@ ORVEN_HH_AVX2 void update4(long L, double* const* cr, double* const* ci, int nc,
         }
 }
 
-ORVEN_HH_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0,
+ORVEN_TARGET_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0,
                                    long J1) {
     const double* ur = A.re.col(I);
     const double* ui = A.im.col(I);
@@ -203,7 +202,7 @@ ORVEN_HH_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, 
 // P(j) += t2 for the block's columns.  The last L mod 4 columns go the
 // plain way.  Every element of A and P, and every sum, gets the operations
 // of the plain pass in the same order.
-ORVEN_HH_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A,
+ORVEN_TARGET_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A,
                                   const SplitVec& X, const SplitVec& P) {
     clear(L, P);
     const double *ur = U.re.p, *ui = U.im.p, *qr = Q.re.p, *qi = Q.im.p, *xr = X.re.p, *xi = X.im.p;
