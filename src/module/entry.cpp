@@ -23,7 +23,6 @@ void dispatch(int nlhs, Array* plhs, int nrhs, const Array* prhs) {
     const std::string_view name(rname, ZLEN(std::string_view(rname, kNameLength)));
     for (const RoutineEntry& e : routine_table()) {
         if (name != e.name) continue;
-        if (!e.gateway) break;
         run_gateway(*e.gateway, nlhs, plhs, nrhs, prhs + 1);
         return;
     }

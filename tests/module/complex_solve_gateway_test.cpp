@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "capture.hpp"
 #include "host/test_host.hpp"
 
 using namespace orvenf;
+using orven_test::trimmed;
 
 namespace {
-
-std::string trimmed(std::optional<std::string> e) {
-    std::string s = e.value_or("<no error>");
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 // [A, C, IFAIL] = orvenf('f04adf', a, ia, b, ib, ic, m, n, ifail).
 std::vector<Array> call(TestHost& h, Array a, int ia, Array b, int ib, int ic, int m, int n) {

@@ -6,20 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "capture.hpp"
 #include "entry.hpp"
 #include "gateways/gateway.hpp"
 #include "host/test_host.hpp"
 #include "marshal/marshal.hpp"
 
 using namespace orvenf;
+using orven_test::trimmed;
 
 namespace {
-
-std::string trimmed(std::optional<std::string> e) {
-    std::string s = e.value_or("<no error>");
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 // t02aaf(a, n) -> [A, EVAL, NAME]: A := 2a; in between, calls the MATLAB
 // function "inner" (which runs the module again) and takes its 3 x 1

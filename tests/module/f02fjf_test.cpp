@@ -7,17 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "capture.hpp"
 #include "host/test_host.hpp"
 
 using namespace orvenf;
+using orven_test::trimmed;
 
 namespace {
-
-std::string trimmed(std::optional<std::string> e) {
-    std::string s = e.value_or("<no error>");
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 class SimIterGateway : public ::testing::Test {
 protected:

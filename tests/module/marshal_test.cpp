@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "capture.hpp"
 #include "entry.hpp"
 #include "gateways/gateway.hpp"
 #include "gateways/table.hpp"
@@ -75,11 +76,7 @@ protected:
                 h.complex(3, 1, {1, 2, 3}, {4, 5, 6}), h.scalar(1), h.string(opt), h.scalar(ifail)};
     }
 
-    std::string error_text() const {
-        std::string e = h.error.value_or("<no error>");
-        while (!e.empty() && e.back() == ' ') e.pop_back();
-        return e;
-    }
+    std::string error_text() const { return orven_test::trimmed(h.error); }
 };
 
 TEST_F(Marshal, ConvertsArgumentsAndReturnsNewResults) {

@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "capture.hpp"
 #include "host/test_host.hpp"
 #include "orven/orthogonal.hpp"
 
 using namespace orvenf;
+using orven_test::trimmed;
 
 namespace {
-
-std::string trimmed(std::optional<std::string> e) {
-    std::string s = e.value_or("<no error>");
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 std::vector<double> values(std::size_t n, double first) {
     std::vector<double> v(n);

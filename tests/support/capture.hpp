@@ -1,10 +1,12 @@
 // Captures the library's message lines for the duration of a test, and the
-// lines and failure of a call that is to end in a hard failure.
+// lines and failure of a call that is to end in a hard failure; the text
+// of the error that ended a call of the module.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,14 @@
 #include "orven/services.hpp"
 
 namespace orven_test {
+
+// The error that ended a call, without the blanks that pad it to the
+// message length; "<no error>" when the call ended normally.
+inline std::string trimmed(const std::optional<std::string>& error) {
+    std::string s = error.value_or("<no error>");
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
 
 struct LineCapture {
     static inline std::vector<std::pair<int, std::string>> lines;

@@ -1,6 +1,6 @@
 // The one engine that runs every gateway's tables.
 //
-// Everything of one call lives on this function's stack, so a call that
+// Everything of one call lives in its Engine, on the stack, so a call that
 // calls back into MATLAB may be entered again without harm to its tables.
 #include <algorithm>
 #include <cmath>
@@ -34,11 +34,6 @@ Callee Workspace::function(int k) const {
     return Callee{all.substr(0, ZLEN(all)), nullptr, {}};
 }
 
-class Engine {
-public:
-    static void run(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs);
-};
-
 namespace {
 
 // Largest array a gateway sets up: the library indexes its arrays with
@@ -58,7 +53,9 @@ std::int64_t truncated_size(double x) {
 
 std::int64_t units_of(Kind kind, std::int64_t elements) {
     switch (kind) {
-        case Kind::Complex: return 2 * elements;
+        // Past the limit already, the size is refused as it stands: doubling
+        // it could overflow.
+        case Kind::Complex: return elements > kMaxElements ? elements : 2 * elements;
         case Kind::String:
         case Kind::Function: return (elements + 7) / 8;
         default: return elements;
@@ -91,44 +88,6 @@ std::string gigabytes(std::int64_t bytes) {
     return buf;
 }
 
-// Checks one need of the routine's sizes against what the call supplied.
-void check_need(std::string_view rname, const Need& need, const gw::Values& vals, const ArgRow& row,
-                const Workspace* ws, std::int64_t capacity) {
-    const int k = need.arg + 1;
-    const std::int64_t least = need.least.fn ? need.least.fn(vals) : 0;
-    switch (need.what) {
-        case Need::Rows:
-            if (row.rows < least) dimension_error(rname, kArguments, k, row.rows, row.cols, least, row.cols);
-            break;
-        case Need::Cols:
-            if (row.cols < least) dimension_error(rname, kArguments, k, row.rows, row.cols, row.rows, least);
-            break;
-        case Need::Length:
-            if (row.count < least) dimension_error(rname, kArguments, k, row.count, 1, least, 1);
-            break;
-        case Need::Leading:
-            // The leading dimension of an array the routine writes: too small
-            // is the array's incorrect dimension.
-            if (vals.v(need.arg) < least) dimension_error(rname, kArguments, k, vals.v(need.arg), 1, least, 1);
-            break;
-        case Need::Indices: {
-            const int* v = ws->i(need.arg);
-            const std::int64_t n = std::min(least, capacity);
-            for (std::int64_t i = 0; i < n; ++i) {
-                if (v[i] >= 1 && v[i] <= least) continue;
-                write_prefix(rname);
-                host().print_stdout("Element " + std::to_string(i + 1) + " is " + std::to_string(v[i]) +
-                                    "; elements 1 to " + std::to_string(least) + " must lie between 1 and " +
-                                    std::to_string(least));
-                ZERROR(orven::fixed(std::string("RHS argument (") + ZARGNM(k, 15, rname) + ") is out of range",
-                                    kMessageLength));
-            }
-            break;
-        }
-        case Need::Content: need.check(vals, *ws, rname); break;
-    }
-}
-
 // Whether a need can be checked before the workspace exists: it looks at
 // shapes only, through early integers only.
 bool checked_early(const Need& need, std::uint64_t early_mask) {
@@ -139,208 +98,349 @@ bool checked_early(const Need& need, std::uint64_t early_mask) {
 
 }  // namespace
 
-void Engine::run(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs) {
-    const int nargs = static_cast<int>(g.args.size());
-    const int nres = static_cast<int>(g.results.size());
-    const std::string_view rname = g.name;
-    if (nargs + static_cast<int>(g.work.size()) > kMaxNames || nres > kMaxNames || g.needs.size() > kMaxNeeds)
-        throw std::logic_error("gateway tables too large in " + std::string(rname));
+// One call of one gateway: the template's steps, each a member, run in
+// their fixed order.  Arguments are named 0-based by the gateway (the
+// frame and the workspace are indexed by name); the argument and result
+// tables of the marshalling layer count positions from 1.
+class Engine {
+public:
+    Engine(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs);
+    void run();
 
-    // 1, 2: parameter list and counts.
-    char tag[8] = {'7'};
-    std::copy_n(rname.begin(), std::min<std::size_t>(rname.size(), 6), tag + 1);
-    ParameterListScope plist(g.plist, std::string_view(tag, 1 + std::min<std::size_t>(rname.size(), 6)));
-    ZNARGS(rname, nlhs, nrhs, nres, nargs);
+private:
+    void check_counts();
+    void read_shapes();
+    void convert_early_scalars();
+    void check_shapes();
+    void size_workspace();
+    void check_early_needs();
+    void allocate();
+    void convert_the_rest();
+    void check_late_needs();
+    void create_results();
+    void call_routine();
+    void copy_out();
 
-    // 3: no empty numeric argument; the supplied shapes, read once.
-    ArgRow table[kMaxNames + 1];
-    ZINPUT(rname, kArguments, prhs, table, nargs);
-    FrameData f;
-    for (int k = 0; k < nargs; ++k) {
-        f.rows[k] = table[k + 1].rows;
-        f.cols[k] = table[k + 1].cols;
+    void size_entry(int name, Kind kind, std::int64_t n);
+    std::int64_t capacity(int name) const { return std::max<std::int64_t>(ws_.size_[name], 1); }
+    void check_need(const Need& need, bool workspace_ready);
+
+    const gw::Gateway& g_;
+    const std::string_view rname_;
+    const int nlhs_, nrhs_, nargs_, nres_;
+    Array* const plhs_;
+    const Array* const prhs_;
+    char tag_[8] = {'7'};  // "7" and the routine's name
+    std::size_t tag_length_ = 1;
+
+    ArgRow rows_[kMaxNames + 1];                          // by position
+    ArgTable table_{rows_};
+    std::int64_t er_[kMaxNames + 1] = {}, ec_[kMaxNames + 1] = {};    // as the shape check fixed them
+    std::int64_t er0_[kMaxNames + 1] = {}, ec0_[kMaxNames + 1] = {};  // as the argument table states them
+    FrameData f_;                                          // by name
+    std::uint64_t early_mask_ = 0;                         // names converted early
+    Workspace ws_;                                         // by name
+    std::int64_t units_[kMaxNames] = {};                   // by name
+    std::int64_t buffer_size_ = 1;
+    std::span<double> buffer_;
+    bool need_done_[kMaxNeeds] = {};
+    ResultRow result_rows_[kMaxNames + 1];                 // by position
+    ResultTable results_{result_rows_};
+};
+
+Engine::Engine(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs)
+    : g_(g),
+      rname_(g.name),
+      nlhs_(nlhs),
+      nrhs_(nrhs),
+      nargs_(static_cast<int>(g.args.size())),
+      nres_(static_cast<int>(g.results.size())),
+      plhs_(plhs),
+      prhs_(prhs) {
+    if (nargs_ + static_cast<int>(g.work.size()) > kMaxNames || nres_ > kMaxNames || g.needs.size() > kMaxNeeds)
+        throw std::logic_error("gateway tables too large in " + std::string(rname_));
+    const std::size_t n = std::min<std::size_t>(rname_.size(), 6);
+    std::copy_n(rname_.begin(), n, tag_ + 1);
+    tag_length_ = 1 + n;
+}
+
+void Engine::run() {
+    // The parameter list names the arguments in the messages of every step.
+    ParameterListScope plist(g_.plist, std::string_view(tag_, tag_length_));
+    check_counts();
+    read_shapes();
+    convert_early_scalars();
+    check_shapes();
+    size_workspace();
+    check_early_needs();
+    allocate();
+    convert_the_rest();
+    check_late_needs();
+    create_results();
+    call_routine();
+    copy_out();
+}
+
+// The numbers of arguments and results.
+void Engine::check_counts() { ZNARGS(rname_, nlhs_, nrhs_, nres_, nargs_); }
+
+// No empty numeric argument; the supplied shapes, read once.
+void Engine::read_shapes() {
+    ZINPUT(rname_, Direction::Arguments, prhs_, table_, nargs_);
+    for (const Argument& a : g_.args) {
+        const ArgRow& row = table_[Position::of_name(a.name)];
+        f_.rows[a.name] = row.rows;
+        f_.cols[a.name] = row.cols;
     }
+}
 
-    // 4: the integers that shapes depend on, each into its own scalar.
-    std::uint64_t early_mask = 0;
-    for (const Argument& a : g.args) {
+// The integers that shapes depend on, each into its own scalar (only the
+// first element of a non-scalar: the shape check refuses it next).
+void Engine::convert_early_scalars() {
+    for (const Argument& a : g_.args) {
         if (!a.is_early) continue;
         double staging = 0.0;
         int v = 0;
-        ZTOINT(rname, kArguments, a.name + 1, &v, 1, table, std::span<double>(&staging, 1));
-        f.value[a.name] = v;
-        early_mask |= std::uint64_t{1} << a.name;
+        ZTOINT(rname_, Direction::Arguments, Position::of_name(a.name), &v, 1, table_,
+               std::span<double>(&staging, 1));
+        f_.value[a.name] = v;
+        early_mask_ |= std::uint64_t{1} << a.name;
     }
+}
 
-    // 5: expected shapes and their check.
-    std::int64_t er[kMaxNames + 1] = {}, ec[kMaxNames + 1] = {};
-    auto expected = [&](gw::Dim d) { return d.arg >= 0 ? f.value[d.arg] : d.value; };
-    for (const Argument& a : g.args) {
-        const int k = a.name + 1;
-        er[k] = expected(a.shape.rows);
-        ec[k] = expected(a.shape.cols);
-        table[k].count = er[k] * ec[k];
+// The expected shapes, from the argument table and the early integers.
+void Engine::check_shapes() {
+    auto expected = [&](gw::Dim d) { return d.arg >= 0 ? f_.value[d.arg] : d.value; };
+    for (const Argument& a : g_.args) {
+        const Position k = Position::of_name(a.name);
+        er_[k.value] = er0_[k.value] = expected(a.shape.rows);
+        ec_[k.value] = ec0_[k.value] = expected(a.shape.cols);
+        table_[k].count = er_[k.value] * ec_[k.value];
     }
-    std::int64_t er0[kMaxNames + 1], ec0[kMaxNames + 1];
-    std::copy_n(er, nargs + 1, er0);
-    std::copy_n(ec, nargs + 1, ec0);
-    ZDIMS(rname, kArguments, table, er, ec, nargs);
+    ZDIMS(rname_, Direction::Arguments, table_, DimTable(er_), DimTable(ec_), nargs_);
+}
 
-    // The scalars that size the workspace (only they: an unchecked value
-    // never reaches anything else).
-    for (const Argument& a : g.args) {
-        const int k = a.name;
-        if (a.kind == Kind::Integer && table[k + 1].pr != kStringMarker && table[k + 1].count > 0)
-            f.scalar[k] = a.is_early ? f.value[k] : truncated_size(ZSCALR(prhs[k]));
+// Each array of the workspace by name: its kind, elements and units.
+void Engine::size_entry(int name, Kind kind, std::int64_t n) {
+    n = std::max<std::int64_t>(n, 0);
+    if (units_of(kind, n) > kMaxElements)
+        ZERROR(orven::fixed("Workspace too large for " + std::string(rname_) +
+                                ": an array may hold at most 2147483647 values",
+                            kMessageLength));
+    ws_.size_[name] = n;
+    ws_.kind_[name] = kind;
+    units_[name] = std::max<std::int64_t>(units_of(kind, n), 1);
+    if (staged(kind)) buffer_size_ = std::max(buffer_size_, n);
+}
+
+// The scalars that size the workspace (only they: an unchecked value never
+// reaches anything else), the size of every array, and the arrays supplied
+// against the workspace their size arguments announced.
+void Engine::size_workspace() {
+    for (const Argument& a : g_.args) {
+        const ArgRow& row = table_[Position::of_name(a.name)];
+        if (a.kind == Kind::Integer && row.pr != kStringMarker && row.count > 0)
+            f_.scalar[a.name] = a.is_early ? f_.value[a.name] : truncated_size(ZSCALR(prhs_[a.name]));
     }
-
-    // Workspace sizes, by name.
-    Workspace ws;
-    std::int64_t units[kMaxNames] = {};
-    std::int64_t buffer_size = 1;
-    auto size_entry = [&](int k, Kind kind, std::int64_t n) {
-        n = std::max<std::int64_t>(n, 0);
-        if (units_of(kind, n) > kMaxElements)
-            ZERROR(orven::fixed("Workspace too large for " + std::string(rname) +
-                                ": an array may hold at most 2147483647 values", kMessageLength));
-        ws.size_[k] = n;
-        ws.kind_[k] = kind;
-        units[k] = std::max<std::int64_t>(units_of(kind, n), 1);
-        if (staged(kind)) buffer_size = std::max(buffer_size, n);
-    };
-    for (const Argument& a : g.args) size_entry(a.name, a.kind, argument_size(a, f));
-    for (const gw::WorkArray& w : g.work) size_entry(w.name, w.kind, w.size.fn(gw::Sizes(f)));
-    auto capacity = [&](int k) { return std::max<std::int64_t>(ws.size_[k], 1); };
-
-    // An array larger than the workspace its size arguments announced (a
-    // leading dimension of 0 leaves the rows free) cannot be taken in.
-    for (int k = 1; k <= nargs; ++k)
-        if (table[k].count > capacity(k - 1))
-            dimension_error(rname, kArguments, k, table[k].rows, table[k].cols, er0[k], ec0[k]);
-
-    // 6: the sizes the routine needs that follow from the shapes alone.
-    const gw::Values vals(f);
-    bool done[kMaxNeeds] = {};
-    for (std::size_t i = 0; i < g.needs.size(); ++i) {
-        const Need& need = g.needs[i];
-        if (!checked_early(need, early_mask)) continue;
-        check_need(rname, need, vals, table[need.arg + 1], nullptr, 0);
-        done[i] = true;
+    for (const Argument& a : g_.args) size_entry(a.name, a.kind, argument_size(a, f_));
+    for (const gw::WorkArray& w : g_.work) size_entry(w.name, w.kind, w.size.fn(gw::Sizes(f_)));
+    // An array larger than its workspace (a leading dimension of 0 leaves
+    // the rows free) cannot be taken in.
+    for (const Argument& a : g_.args) {
+        const Position k = Position::of_name(a.name);
+        const ArgRow& row = table_[k];
+        if (row.count > capacity(a.name))
+            dimension_error(rname_, Direction::Arguments, k, row.rows, row.cols, er0_[k.value], ec0_[k.value]);
     }
+}
 
-    // 7: one request for the whole workspace and the conversion buffer.
-    const int names = nargs + static_cast<int>(g.work.size());
-    std::int64_t total = buffer_size;
-    for (int k = 0; k < names; ++k) total += units[k];
+// The sizes the routine needs that follow from the shapes alone, before
+// any memory is taken.
+void Engine::check_early_needs() {
+    for (std::size_t i = 0; i < g_.needs.size(); ++i) {
+        if (!checked_early(g_.needs[i], early_mask_)) continue;
+        check_need(g_.needs[i], false);
+        need_done_[i] = true;
+    }
+}
+
+// One request for the whole workspace and the conversion buffer, refused
+// with one message when the memory available now cannot hold it.
+void Engine::allocate() {
+    const int names = nargs_ + static_cast<int>(g_.work.size());
+    std::int64_t total = buffer_size_;
+    for (int k = 0; k < names; ++k) total += units_[k];
     if (total * 8 > kAskAbove) {
         const std::int64_t available = host().available_memory();
         if (total * 8 > available)
-            ZERROR(orven::fixed("Not enough memory: " + std::string(rname) + " needs " + gigabytes(total * 8) +
-                                " of workspace, " + gigabytes(available) + " is free", kMessageLength));
+            ZERROR(orven::fixed("Not enough memory: " + std::string(rname_) + " needs " + gigabytes(total * 8) +
+                                    " of workspace, " + gigabytes(available) + " is free",
+                                kMessageLength));
     }
     double* base = static_cast<double*>(ZALLOC(total));
     for (int k = 0; k < names; ++k) {
-        ws.ptr_[k] = base;
-        base += units[k];
+        ws_.ptr_[k] = base;
+        base += units_[k];
     }
-    std::span<double> buffer(base, buffer_size);
+    buffer_ = std::span<double>(base, buffer_size_);
+}
 
-    // 8: every other argument, in position order.
-    for (const Argument& a : g.args) {
-        const int k = a.name + 1;
+// Every other argument, in position order, into its workspace.
+void Engine::convert_the_rest() {
+    for (const Argument& a : g_.args) {
+        const Position k = Position::of_name(a.name);
+        void* dest = ws_.ptr_[a.name];
         if (a.is_early) {
-            *static_cast<int*>(ws.ptr_[a.name]) = static_cast<int>(f.value[a.name]);
+            *static_cast<int*>(dest) = static_cast<int>(f_.value[a.name]);
             continue;
         }
-        void* dest = ws.ptr_[a.name];
+        const Direction dir = Direction::Arguments;
         switch (a.kind) {
             case Kind::Integer:
-                ZTOINT(rname, kArguments, k, static_cast<int*>(dest), capacity(a.name), table, buffer);
-                f.value[a.name] = *static_cast<int*>(dest);
+                ZTOINT(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_, buffer_);
+                f_.value[a.name] = *static_cast<int*>(dest);
                 break;
-            case Kind::Real: ZTOREA(rname, kArguments, k, static_cast<double*>(dest), capacity(a.name), table); break;
+            case Kind::Real: ZTOREA(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_); break;
             case Kind::Complex:
-                ZTOCPX(rname, kArguments, k, static_cast<double*>(dest), capacity(a.name), table, buffer);
+                ZTOCPX(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_, buffer_);
                 break;
             case Kind::Logical:
-                ZTOLOG(rname, kArguments, k, static_cast<int*>(dest), capacity(a.name), table, buffer);
+                ZTOLOG(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_, buffer_);
                 break;
             case Kind::String:
-                ZTOSTR(rname, kArguments, k, static_cast<char*>(dest), static_cast<int>(ws.size_[a.name]), table,
-                       prhs);
+                ZTOSTR(rname_, dir, k, static_cast<char*>(dest), static_cast<int>(ws_.size_[a.name]), table_, prhs_);
                 break;
             case Kind::Function:
                 // A name is read as a string; a function handle is kept.
-                if (table[k].pr != kStringMarker && host().is_function_handle(prhs[k - 1]) == 1)
-                    ws.handle_[a.name] = prhs[k - 1];
+                if (table_[k].pr != kStringMarker && host().is_function_handle(prhs_[a.name]) == 1)
+                    ws_.handle_[a.name] = prhs_[a.name];
                 else
-                    ZTOSTR(rname, kArguments, k, static_cast<char*>(dest), static_cast<int>(ws.size_[a.name]),
-                           table, prhs);
+                    ZTOSTR(rname_, dir, k, static_cast<char*>(dest), static_cast<int>(ws_.size_[a.name]), table_,
+                           prhs_);
                 break;
         }
     }
+}
 
-    // 9: the remaining needs, on the converted values.
-    for (std::size_t i = 0; i < g.needs.size(); ++i)
-        if (!done[i]) check_need(rname, g.needs[i], vals, table[g.needs[i].arg + 1], &ws, capacity(g.needs[i].arg));
+// The needs that read converted values or contents.
+void Engine::check_late_needs() {
+    for (std::size_t i = 0; i < g_.needs.size(); ++i)
+        if (!need_done_[i]) check_need(g_.needs[i], true);
+}
 
-    // 10: every result exists before the routine runs.
-    ResultRow results[kMaxNames + 1];
-    for (int i = 1; i <= nres; ++i) {
-        const gw::Result& r = g.results[i - 1];
-        ResultRow& row = results[i];
+// Every result exists before the routine runs.
+void Engine::create_results() {
+    const gw::Values vals(f_);
+    for (Position i : positions(nres_)) {
+        const gw::Result& r = g_.results[i.name()];
+        ResultRow& row = results_[i];
         row.rows = std::max<std::int64_t>(r.rows.fn(vals), 0);
         row.cols = std::max<std::int64_t>(r.cols.fn(vals), 0);
         row.count = row.rows * row.cols;
-        row.complex_flag = ws.kind_[r.name] == Kind::Complex ? 1 : 0;
+        row.complex_flag = ws_.kind_[r.name] == Kind::Complex ? 1 : 0;
         if (row.count > capacity(r.name))
-            throw std::logic_error("result larger than its workspace in " + std::string(rname));
+            throw std::logic_error("result larger than its workspace in " + std::string(rname_));
     }
-    ZCREAT(plhs, results, nres);
+    ZCREAT(plhs_, results_, nres_);
+}
 
-    g.call(ws);
+void Engine::call_routine() { g_.call(ws_); }
 
-    for (int i = 1; i <= nres; ++i) {
-        const int k = g.results[i - 1].name;
-        switch (ws.kind_[k]) {
-            case Kind::Integer: ZFRINT(ws.i(k), i, results, buffer); break;
-            case Kind::Real: ZFRREA(ws.r(k), i, results); break;
-            case Kind::Complex: ZFRCPX(ws.c(k), i, results, buffer); break;
-            case Kind::Logical: ZFRLOG(ws.l(k), i, results, buffer); break;
+// Each result from the array it names, in result order.
+void Engine::copy_out() {
+    for (Position i : positions(nres_)) {
+        const int k = g_.results[i.name()].name;
+        switch (ws_.kind_[k]) {
+            case Kind::Integer: ZFRINT(ws_.i(k), i, results_, buffer_); break;
+            case Kind::Real: ZFRREA(ws_.r(k), i, results_); break;
+            case Kind::Complex: ZFRCPX(ws_.c(k), i, results_, buffer_); break;
+            case Kind::Logical: ZFRLOG(ws_.l(k), i, results_, buffer_); break;
             case Kind::String:
             case Kind::Function: break;
         }
     }
 }
 
+// Checks one need of the routine's sizes against what the call supplied;
+// Indices and Content read the workspace, so they come after it.
+void Engine::check_need(const Need& need, bool workspace_ready) {
+    const gw::Values vals(f_);
+    const Position k = Position::of_name(need.arg);
+    const ArgRow& row = table_[k];
+    const Direction dir = Direction::Arguments;
+    const std::int64_t least = need.least.fn ? need.least.fn(vals) : 0;
+    switch (need.what) {
+        case Need::Rows:
+            if (row.rows < least) dimension_error(rname_, dir, k, row.rows, row.cols, least, row.cols);
+            break;
+        case Need::Cols:
+            if (row.cols < least) dimension_error(rname_, dir, k, row.rows, row.cols, row.rows, least);
+            break;
+        case Need::Length:
+            if (row.count < least) dimension_error(rname_, dir, k, row.count, 1, least, 1);
+            break;
+        case Need::Leading:
+            // The leading dimension of an array the routine writes: too small
+            // is the array's incorrect dimension.
+            if (vals.v(need.arg) < least) dimension_error(rname_, dir, k, vals.v(need.arg), 1, least, 1);
+            break;
+        case Need::Indices: {
+            if (!workspace_ready) throw std::logic_error("an index check before the workspace");
+            const int* v = ws_.i(need.arg);
+            const std::int64_t n = std::min(least, capacity(need.arg));
+            for (std::int64_t i = 0; i < n; ++i)
+                if (v[i] < 1 || v[i] > least)
+                    out_of_range_error(rname_, dir, k,
+                                       "Element " + std::to_string(i + 1) + " is " + std::to_string(v[i]) +
+                                           "; elements 1 to " + std::to_string(least) + " must lie between 1 and " +
+                                           std::to_string(least));
+            break;
+        }
+        case Need::Content:
+            if (!workspace_ready) throw std::logic_error("a content check before the workspace");
+            need.check(vals, ws_, rname_);
+            break;
+    }
+}
+
 void run_gateway(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs) {
-    Engine::run(g, nlhs, plhs, nrhs, prhs);
+    Engine(g, nlhs, plhs, nrhs, prhs).run();
+}
+
+void gw::incorrect_dimension(std::string_view rname, int name, std::int64_t supplied_rows,
+                             std::int64_t supplied_cols, std::int64_t expected_rows, std::int64_t expected_cols) {
+    dimension_error(rname, Direction::Arguments, Position::of_name(name), supplied_rows, supplied_cols,
+                    expected_rows, expected_cols);
+}
+
+void gw::out_of_range(std::string_view rname, int name, std::string_view why) {
+    out_of_range_error(rname, Direction::Arguments, Position::of_name(name), why);
 }
 
 void take_results(std::string_view fname, const Array* res, std::span<const Expected> expected) {
     const int n = static_cast<int>(expected.size());
     if (n > kMaxNames) throw std::logic_error("too many results to take");
-    ArgRow table[kMaxNames + 1];
-    ZINPUT(fname, kResults, res, table, n);
+    const Direction dir = Direction::Results;
+    ArgRow rows[kMaxNames + 1];
+    ArgTable table(rows);
+    ZINPUT(fname, dir, res, table, n);
     std::int64_t er[kMaxNames + 1] = {}, ec[kMaxNames + 1] = {};
-    std::int64_t staging = 1;
-    for (int k = 1; k <= n; ++k) {
-        er[k] = expected[k - 1].rows;
-        ec[k] = expected[k - 1].cols;
-        table[k].count = er[k] * ec[k];
+    for (Position k : positions(n)) {
+        er[k.value] = expected[k.name()].rows;
+        ec[k.value] = expected[k.name()].cols;
+        table[k].count = er[k.value] * ec[k.value];
     }
-    ZDIMS(fname, kResults, table, er, ec, n);
-    for (int k = 1; k <= n; ++k) staging = std::max(staging, std::min(table[k].count, expected[k - 1].capacity));
+    ZDIMS(fname, dir, table, DimTable(er), DimTable(ec), n);
+    std::int64_t staging = 1;
+    for (Position k : positions(n)) staging = std::max(staging, std::min(table[k].count, expected[k.name()].capacity));
     std::vector<double> buffer(static_cast<std::size_t>(staging));
-    for (int k = 1; k <= n; ++k) {
-        const Expected& e = expected[k - 1];
+    for (Position k : positions(n)) {
+        const Expected& e = expected[k.name()];
         switch (e.kind) {
-            case Kind::Integer: ZTOINT(fname, kResults, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
-            case Kind::Real: ZTOREA(fname, kResults, k, static_cast<double*>(e.dest), e.capacity, table); break;
-            case Kind::Complex:
-                ZTOCPX(fname, kResults, k, static_cast<double*>(e.dest), e.capacity, table, buffer);
-                break;
-            case Kind::Logical: ZTOLOG(fname, kResults, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
+            case Kind::Integer: ZTOINT(fname, dir, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
+            case Kind::Real: ZTOREA(fname, dir, k, static_cast<double*>(e.dest), e.capacity, table); break;
+            case Kind::Complex: ZTOCPX(fname, dir, k, static_cast<double*>(e.dest), e.capacity, table, buffer); break;
+            case Kind::Logical: ZTOLOG(fname, dir, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
             case Kind::String:
             case Kind::Function: break;
         }

@@ -16,7 +16,7 @@ namespace {
 // V is written only when vectors are wanted: then it is N by N with
 // leading dimension IV.
 void check_v(const Values& v, const Workspace& w, std::string_view rname) {
-    if (w.lv(matv) != 0 && v.v(iv) < v.v(n)) dimension_error(rname, orvenf::kArguments, iv + 1, v.v(iv), 1, v.v(n), 1);
+    if (w.lv(matv) != 0 && v.v(iv) < v.v(n)) incorrect_dimension(rname, iv, v.v(iv), 1, v.v(n), 1);
 }
 
 }  // namespace

@@ -22,12 +22,12 @@ void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
     if (M <= 0 || N <= 0 || v.v(lda) < M || NCOLB < 0 || (v.v(ldb) < M && NCOLB > 0) ||
         (v.v(ldq) < M && M < N && WANTQ) || (v.v(ldpt) < N && M >= N && WANTQ && WANTP))
         return;
-    if (v.cols(a) < N) dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), v.v(lda), N);
+    if (v.cols(a) < N) incorrect_dimension(rname, a, v.rows(a), v.cols(a), v.v(lda), N);
     if (NCOLB > 0 && v.cols(b) < NCOLB)
-        dimension_error(rname, orvenf::kArguments, b + 1, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
+        incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
     const std::int64_t need = orven::f02wef_work_length(static_cast<int>(M), static_cast<int>(N),
                                                         static_cast<int>(NCOLB), WANTQ, WANTP);
-    if (v.numel(work) < need) dimension_error(rname, orvenf::kArguments, work + 1, v.numel(work), 1, need, 1);
+    if (v.numel(work) < need) incorrect_dimension(rname, work, v.numel(work), 1, need, 1);
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
     if (M <= 0 || N <= 0 || v.v(lda) < M || NCOLB < 0 || (v.v(ldb) < M && NCOLB > 0) ||
         (v.v(ldq) < M && M < N && WANTQ) || (v.v(ldph) < N && M >= N && WANTQ && WANTP))
         return;
-    if (v.cols(a) < N) dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), v.v(lda), N);
+    if (v.cols(a) < N) incorrect_dimension(rname, a, v.rows(a), v.cols(a), v.v(lda), N);
     if (NCOLB > 0 && v.cols(b) < NCOLB)
-        dimension_error(rname, orvenf::kArguments, b + 1, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
+        incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
     long lr, lc;
     orven::f02xef_work_lengths(static_cast<int>(M), static_cast<int>(N), static_cast<int>(NCOLB), WANTQ, WANTP, lr,
                                lc);
-    if (v.numel(rwork) < lr) dimension_error(rname, orvenf::kArguments, rwork + 1, v.numel(rwork), 1, lr, 1);
-    if (v.numel(cwork) < lc) dimension_error(rname, orvenf::kArguments, cwork + 1, v.numel(cwork), 1, lc, 1);
+    if (v.numel(rwork) < lr) incorrect_dimension(rname, rwork, v.numel(rwork), 1, lr, 1);
+    if (v.numel(cwork) < lc) incorrect_dimension(rname, cwork, v.numel(cwork), 1, lc, 1);
 }
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "gateways/gateway.hpp"
-#include "marshal/marshal.hpp"
-#include "orven/services.hpp"
 #include "orven/sparse.hpp"
 
 namespace orvenf::gateways::f04axf {
@@ -21,14 +19,6 @@ ORVENF_ARGUMENTS(a, icn, ikeep, rhs, idisp, mtype, licn, n);
 ORVENF_WORK(W, RESID);
 
 namespace {
-
-// Ends the call: argument k is out of range, for the reason shown.
-[[noreturn]] void refuse(std::string_view rname, int k, const std::string& why) {
-    write_prefix(rname);
-    host().print_stdout(why);
-    ZERROR(orven::fixed(std::string("RHS argument (") + ZARGNM(k + 1, 15, rname) + ") is out of range",
-                        kMessageLength));
-}
 
 std::string str(long long v) { return std::to_string(v); }
 
@@ -50,8 +40,9 @@ struct Factorization {
 
     [[noreturn]] void bad_ikeep(int c, long long i, const std::string& why) const {
         static const char* const names[] = {"LENR", "IP", "IQ", "LENRL", "LENOFF"};
-        refuse(rname, ikeep, "Element " + str((c - 1) * N + i) + " of ikeep (" + names[c - 1] + "(" + str(i) +
-                                 ")) is " + str(col(c, i)) + "; " + why);
+        out_of_range(rname, ikeep,
+                     "Element " + str((c - 1) * N + i) + " of ikeep (" + names[c - 1] + "(" + str(i) + ")) is " +
+                         str(col(c, i)) + "; " + why);
     }
 
     // Permutation entries: |v| in 1..N, each once.
@@ -70,11 +61,13 @@ struct Factorization {
         // Where the off-diagonal entries and the LU factors lie in A and ICN.
         const long long first = IDISP[0], last = IDISP[1];
         if (first < 1 || first > LICN + 1)
-            refuse(rname, idisp, "Element 1 is " + str(first) + "; the factors must start between 1 and licn + 1 = " +
-                                     str(LICN + 1));
+            out_of_range(
+                rname, idisp,
+                "Element 1 is " + str(first) + "; the factors must start between 1 and licn + 1 = " + str(LICN + 1));
         if (last < first - 1 || last > LICN)
-            refuse(rname, idisp, "Element 2 is " + str(last) + "; the factors must end between idisp(1) - 1 = " +
-                                     str(first - 1) + " and licn = " + str(LICN));
+            out_of_range(rname, idisp,
+                         "Element 2 is " + str(last) + "; the factors must end between idisp(1) - 1 = " +
+                             str(first - 1) + " and licn = " + str(LICN));
 
         // Row counts.
         const bool blocks = lenoff(1) >= 0;
@@ -93,20 +86,21 @@ struct Factorization {
         check_permutation(2, seen);
         check_permutation(3, seen);
         if (lu != last - first + 1)
-            refuse(rname, idisp, "Element 2 is " + str(last) + ", but the row lengths LENR in ikeep add up to " +
-                                     str(lu) + " LU entries from idisp(1) = " + str(first) +
-                                     ", so they end at " + str(first + lu - 1));
+            out_of_range(rname, idisp,
+                         "Element 2 is " + str(last) + ", but the row lengths LENR in ikeep add up to " + str(lu) +
+                             " LU entries from idisp(1) = " + str(first) + ", so they end at " + str(first + lu - 1));
         if (blocks && off != first - 1)
-            refuse(rname, idisp, "Element 1 is " + str(first) + ", but the counts LENOFF in ikeep add up to " +
-                                     str(off) + " off-diagonal entries, so the factors start at " +
-                                     str(off + 1));
+            out_of_range(rname, idisp,
+                         "Element 1 is " + str(first) + ", but the counts LENOFF in ikeep add up to " + str(off) +
+                             " off-diagonal entries, so the factors start at " + str(off + 1));
 
         // Column indices of every entry in use.
         auto check_columns = [&](long long from, long long to) {
             for (long long k = from; k <= to; ++k)
                 if (ICN[k - 1] < 1 || ICN[k - 1] > N)
-                    refuse(rname, icn, "Element " + str(k) + " is " + str(ICN[k - 1]) +
-                                           "; the column indices in use must lie between 1 and " + str(N));
+                    out_of_range(rname, icn,
+                                 "Element " + str(k) + " is " + str(ICN[k - 1]) +
+                                     "; the column indices in use must lie between 1 and " + str(N));
         };
         if (blocks) check_columns(1, first - 1);
         check_columns(first, last);
@@ -130,7 +124,7 @@ struct Factorization {
 void check_factorization(const Values& v, const Workspace& w, std::string_view rname) {
     const long long N = v.v(n);
     if (N < 1) return;  // nothing is read
-    if (v.numel(ikeep) != 5 * N) dimension_error(rname, kArguments, ikeep + 1, v.numel(ikeep), 1, 5 * N, 1);
+    if (v.numel(ikeep) != 5 * N) incorrect_dimension(rname, ikeep, v.numel(ikeep), 1, 5 * N, 1);
     Factorization{rname, N, v.v(licn), w.i(icn), w.i(ikeep), w.i(idisp)}.check();
 }
 

@@ -2,14 +2,17 @@
 //
 // A gateway turns one MATLAB call into one call of a library routine.  It is
 // written as tables that read like its call form, and run by one engine
-// (engine.cpp) that performs the steps in a fixed order:
+// (engine.cpp, class Engine) whose run() takes the steps in a fixed order:
 //
-//   1 store the parameter list        6 check the size needs that follow
-//   2 check the argument counts         from them
-//   3 reject empty arguments          7 allocate the workspace
-//   4 convert the early integers      8 convert the other arguments
-//   5 set and check the expected      9 check the remaining needs
-//     shapes                         10 create the results, call the
+//   store the parameter list          size the workspace (the size
+//   check the argument counts           scalars; each supplied array
+//   read the shapes (no empty           must fit its workspace)
+//     numeric argument)               check the needs that follow from
+//   convert the early integers          the shapes
+//   check the shapes against the      allocate
+//     expected ones                   convert the other arguments
+//                                     check the remaining needs
+//                                     create the results, call the
 //                                       routine, copy the results out
 //
 // Every check that does not need the workspace comes before it is taken, so
@@ -91,10 +94,13 @@ protected:
 };
 
 // What a workspace formula may read: the scalars read before any check.
+// A negative scalar sizes nothing: read as 0, so that a product of two
+// negative sizes (a leading dimension of -2^31 squared) cannot become a
+// huge positive size.
 class Sizes : public Shapes {
 public:
     using Shapes::Shapes;
-    std::int64_t s(int k) const { return f_.scalar[k]; }
+    std::int64_t s(int k) const { return f_.scalar[k] > 0 ? f_.scalar[k] : 0; }
 };
 
 // What a result shape or a need may read: the converted integers.
@@ -400,6 +406,19 @@ constexpr bool names_declared(std::span<const Result> results, std::span<const N
 
 // Runs a gateway for one MATLAB call (arguments after the routine name).
 void run_gateway(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs);
+
+namespace gw {
+
+// The refusals a content check makes, of the argument `name` (0-based, as
+// the gateway names it): its incorrect dimension, the supplied and
+// expected dimensions shown first; or its contents out of range, `why`
+// shown first (which element, and the range it must lie in).
+[[noreturn]] void incorrect_dimension(std::string_view rname, int name, std::int64_t supplied_rows,
+                                      std::int64_t supplied_cols, std::int64_t expected_rows,
+                                      std::int64_t expected_cols);
+[[noreturn]] void out_of_range(std::string_view rname, int name, std::string_view why);
+
+}  // namespace gw
 
 // ------------------------------------------------------------ results of a callback
 

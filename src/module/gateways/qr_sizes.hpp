@@ -23,7 +23,7 @@ inline bool is_option(char c, const char* letters) {
 inline void factor_sizes(const gw::Values& v, std::string_view rname, int a, int lda, int m, int n) {
     const std::int64_t M = v.v(m), N = v.v(n), LDA = v.v(lda);
     if (M >= N && N >= 0 && LDA >= M && v.cols(a) < N)
-        dimension_error(rname, orvenf::kArguments, a + 1, v.rows(a), v.cols(a), LDA, N);
+        gw::incorrect_dimension(rname, a, v.rows(a), v.cols(a), LDA, N);
 }
 
 // The product reads N columns of a, the scalars s(1..N) (WHERET "S") and
@@ -38,11 +38,11 @@ inline void apply_sizes(const ApplyArgs& k, const gw::Values& v, const gw::Works
     if (!is_option(t, k.trans_letters) || !is_option(wh, "IiSs") || M < N || N < 0 || v.v(k.lda) < M ||
         NCOLB < 0 || v.v(k.ldb) < M || N == 0 || NCOLB == 0)
         return;
-    if (v.cols(k.a) < N) dimension_error(rname, orvenf::kArguments, k.a + 1, v.rows(k.a), v.cols(k.a), v.v(k.lda), N);
+    if (v.cols(k.a) < N) gw::incorrect_dimension(rname, k.a, v.rows(k.a), v.cols(k.a), v.v(k.lda), N);
     if ((wh == 'S' || wh == 's') && v.numel(k.s) < N)
-        dimension_error(rname, orvenf::kArguments, k.s + 1, v.numel(k.s), 1, N, 1);
+        gw::incorrect_dimension(rname, k.s, v.numel(k.s), 1, N, 1);
     if (v.cols(k.b) < NCOLB)
-        dimension_error(rname, orvenf::kArguments, k.b + 1, v.rows(k.b), v.cols(k.b), v.v(k.ldb), NCOLB);
+        gw::incorrect_dimension(rname, k.b, v.rows(k.b), v.cols(k.b), v.v(k.ldb), NCOLB);
 }
 
 // Forming Q writes NCOLQ columns of a and reads s(1..min(N, NCOLQ))
@@ -58,9 +58,9 @@ inline void form_sizes(const FormArgs& k, const gw::Values& v, const gw::Workspa
         NCOLQ == 0)
         return;
     if (v.cols(k.a) < NCOLQ)
-        dimension_error(rname, orvenf::kArguments, k.a + 1, v.rows(k.a), v.cols(k.a), v.v(k.lda), NCOLQ);
+        gw::incorrect_dimension(rname, k.a, v.rows(k.a), v.cols(k.a), v.v(k.lda), NCOLQ);
     const std::int64_t kk = N < NCOLQ ? N : NCOLQ;
-    if (sep && v.numel(k.s) < kk) dimension_error(rname, orvenf::kArguments, k.s + 1, v.numel(k.s), 1, kk, 1);
+    if (sep && v.numel(k.s) < kk) gw::incorrect_dimension(rname, k.s, v.numel(k.s), 1, kk, 1);
 }
 
 }  // namespace orvenf::gateways::qr

@@ -1,5 +1,5 @@
-// The routine name table: the 34 names a MATLAB call can use, each bound to
-// its gateway (nullptr while the routine is not available).
+// The routine name table: the names a MATLAB call can use, each bound to
+// its gateway, in the order of gateways/routines.def.
 #pragma once
 
 #include <span>
@@ -10,7 +10,7 @@ namespace orvenf {
 
 struct RoutineEntry {
     const char* name;
-    const gw::Gateway* gateway;
+    const gw::Gateway* gateway;  // never null
 };
 
 std::span<const RoutineEntry> routine_table();

@@ -1,6 +1,7 @@
 // Argument checks, their messages and the small text routines they share.
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "marshal/marshal.hpp"
 #include "orven/services.hpp"
@@ -119,9 +120,14 @@ void write_prefix(std::string_view rname) {
 namespace {
 
 // "RHS argument (name" or, for results, "LHS argument (position".
-std::string argument_label(std::string_view rname, int dir, int k, int maxlen) {
-    if (dir != kArguments) return "LHS argument (" + digits(k);
-    return "RHS argument (" + ZARGNM(k, maxlen, rname);
+std::string argument_label(std::string_view rname, Direction dir, Position k, int maxlen) {
+    if (dir == Direction::Results) return "LHS argument (" + digits(k.value);
+    return "RHS argument (" + ZARGNM(k.value, maxlen, rname);
+}
+
+// The table must hold rows 1..count.
+void check_room(int count, int room) {
+    if (count > room) throw std::logic_error("an argument table too small for its positions");
 }
 
 [[noreturn]] void fail(std::string text) { ZERROR(orven::fixed(text, kMessageLength)); }
@@ -133,11 +139,12 @@ void ZNARGS(std::string_view rname, int nlhs, int nrhs, int req_lhs, int req_rhs
     if (nlhs != req_lhs) fail(name_part(rname) + " requires " + digits(req_lhs) + " LHS arguments");
 }
 
-void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable table, int count) {
-    std::fill(table.begin(), table.begin() + count + 1, ArgRow{});
-    for (int k = 1; k <= count; ++k) {
+void ZINPUT(std::string_view rname, Direction dir, const Array* args, ArgTable table, int count) {
+    check_room(count, table.size());
+    for (Position k : positions(count)) table[k] = ArgRow{};
+    for (Position k : positions(count)) {
         ArgRow& row = table[k];
-        Array a = args[k - 1];
+        Array a = args[k.name()];
         // A string is only marked here: its text is read by its conversion.
         bool is_string = host().is_string(a) == 1;
         ZSIZE(a, row.rows, row.cols);
@@ -151,12 +158,12 @@ void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable table, 
             fail(argument_label(rname, dir, k, 1024) + ") is undefined");
         }
     }
-    for (int k = 1; k <= count; ++k)
-        if (table[k].pr != kStringMarker) table[k].pr = host().get_pr(args[k - 1]);
-    for (int k = 1; k <= count; ++k) table[k].pi = host().get_pi(args[k - 1]);
+    for (Position k : positions(count))
+        if (table[k].pr != kStringMarker) table[k].pr = host().get_pr(args[k.name()]);
+    for (Position k : positions(count)) table[k].pi = host().get_pi(args[k.name()]);
 }
 
-void dimension_error(std::string_view rname, int dir, int k, std::int64_t sr, std::int64_t sc,
+void dimension_error(std::string_view rname, Direction dir, Position k, std::int64_t sr, std::int64_t sc,
                      std::int64_t er, std::int64_t ec) {
     write_prefix(rname);
     host().print_stdout("Supplied first dimension : " + digits(sr));
@@ -168,9 +175,15 @@ void dimension_error(std::string_view rname, int dir, int k, std::int64_t sr, st
     fail(argument_label(rname, dir, k, 15) + ") has incorrect dimension");
 }
 
-void ZDIMS(std::string_view rname, int dir, ArgTable table, std::span<std::int64_t> er,
-           std::span<std::int64_t> ec, int count) {
-    for (int k = 1; k <= count; ++k) {
+void out_of_range_error(std::string_view rname, Direction dir, Position k, std::string_view why) {
+    write_prefix(rname);
+    host().print_stdout(why);
+    fail(argument_label(rname, dir, k, 15) + ") is out of range");
+}
+
+void ZDIMS(std::string_view rname, Direction dir, ArgTable table, DimTable er, DimTable ec, int count) {
+    check_room(count, std::min({table.size(), er.size(), ec.size()}));
+    for (Position k : positions(count)) {
         ArgRow& row = table[k];
         const std::int64_t sr = row.rows, sc = row.cols;
         bool ok;

@@ -4,6 +4,7 @@
 // gateway's conversion buffer where the library's element type differs.
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 #include "marshal/marshal.hpp"
 #include "orven/services.hpp"
@@ -11,10 +12,10 @@
 namespace orvenf {
 namespace {
 
-[[noreturn]] void kind_error(std::string_view rname, int dir, int k, const char* ending) {
+[[noreturn]] void kind_error(std::string_view rname, Direction dir, Position k, const char* ending) {
     write_prefix(rname);
-    std::string label = dir != kArguments ? "LHS argument (" + std::to_string(k)
-                                          : "RHS argument (" + ZARGNM(k, 15, rname);
+    std::string label = dir == Direction::Results ? "LHS argument (" + std::to_string(k.value)
+                                                  : "RHS argument (" + ZARGNM(k.value, 15, rname);
     ZERROR(orven::fixed(label + ending, kMessageLength));
 }
 
@@ -39,7 +40,7 @@ bool any_nonzero(const double* v, std::int64_t n) {
 // Shared body of the integer and logical conversions: `accept` says whether
 // a value is of the kind, `store` what integer it becomes.
 template <class Accept, class Store>
-void to_integers(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+void to_integers(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
                  const ArgTable& table, std::span<double> buffer, const char* ending,
                  Accept accept, Store store) {
     const ArgRow& row = table[k];
@@ -71,20 +72,20 @@ bool is_int32(double x) {
 
 }  // namespace
 
-void ZTOINT(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+void ZTOINT(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer) {
     to_integers(rname, dir, k, dest, capacity, table, buffer, ") must be INTEGER", is_int32,
                 [](double x) { return is_int32(std::trunc(x)) ? static_cast<int>(std::trunc(x)) : 0; });
 }
 
-void ZTOLOG(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+void ZTOLOG(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer) {
     to_integers(rname, dir, k, dest, capacity, table, buffer, ") must be LOGICAL",
                 [](double x) { return x == 0.0 || x == 1.0; },
                 [](double x) { return std::trunc(x) == 1.0 ? 1 : 0; });
 }
 
-void ZTOREA(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
             const ArgTable& table) {
     const ArgRow& row = table[k];
     if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, ") must be REAL");
@@ -96,7 +97,7 @@ void ZTOREA(std::string_view rname, int dir, int k, double* dest, std::int64_t c
     host().copy_ptr_to_real8(row.pr, dest, n);
 }
 
-void ZTOCPX(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+void ZTOCPX(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer) {
     const ArgRow& row = table[k];
     if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, ") must be COMPLEX");
@@ -113,39 +114,40 @@ void ZTOCPX(std::string_view rname, int dir, int k, double* dest, std::int64_t c
     }
 }
 
-void ZTOSTR(std::string_view rname, int dir, int k, char* dest, int len, const ArgTable& table,
+void ZTOSTR(std::string_view rname, Direction dir, Position k, char* dest, int len, const ArgTable& table,
             const Array* args) {
     std::memset(dest, ' ', std::max(len, 0));
     if (table[k].pr != kStringMarker) kind_error(rname, dir, k, ") must be STRING");
-    host().get_string(args[k - 1], dest, len, std::min(len, 1024));
+    host().get_string(args[k.name()], dest, len, std::min(len, 1024));
 }
 
 void ZCREAT(Array* plhs, ResultTable results, int count) {
-    for (int i = 1; i <= count; ++i) {
+    if (count > results.size()) throw std::logic_error("a result table too small for its positions");
+    for (Position i : positions(count)) {
         results[i].pr = 0;
         results[i].pi = 0;
     }
-    for (int i = 1; i <= count; ++i) {
+    for (Position i : positions(count)) {
         ResultRow& r = results[i];
         r.handle = host().create_full(r.rows, r.cols, r.complex_flag);
-        plhs[i - 1] = r.handle;
+        plhs[i.name()] = r.handle;
     }
-    for (int i = 1; i <= count; ++i) results[i].pr = host().get_pr(results[i].handle);
-    for (int i = 1; i <= count; ++i) results[i].pi = host().get_pi(results[i].handle);
+    for (Position i : positions(count)) results[i].pr = host().get_pr(results[i].handle);
+    for (Position i : positions(count)) results[i].pi = host().get_pi(results[i].handle);
 }
 
-void ZFRINT(const int* src, int k, const ResultTable& results, std::span<double> buffer) {
+void ZFRINT(const int* src, Position k, const ResultTable& results, std::span<double> buffer) {
     const std::int64_t n = results[k].count;
     double* buf = stage(buffer, n);
     for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i];
     host().copy_real8_to_ptr(buf, results[k].pr, n);
 }
 
-void ZFRREA(const double* src, int k, const ResultTable& results) {
+void ZFRREA(const double* src, Position k, const ResultTable& results) {
     host().copy_real8_to_ptr(src, results[k].pr, results[k].count);
 }
 
-void ZFRCPX(const double* src, int k, const ResultTable& results, std::span<double> buffer) {
+void ZFRCPX(const double* src, Position k, const ResultTable& results, std::span<double> buffer) {
     const std::int64_t n = results[k].count;
     double* buf = stage(buffer, n);
     for (std::int64_t i = 0; i < n; ++i) buf[i] = src[2 * i];
@@ -154,7 +156,7 @@ void ZFRCPX(const double* src, int k, const ResultTable& results, std::span<doub
     host().copy_real8_to_ptr(buf, results[k].pi, n);
 }
 
-void ZFRLOG(const int* src, int k, const ResultTable& results, std::span<double> buffer) {
+void ZFRLOG(const int* src, Position k, const ResultTable& results, std::span<double> buffer) {
     const std::int64_t n = results[k].count;
     double* buf = stage(buffer, n);
     for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i] != 0 ? 1.0 : 0.0;

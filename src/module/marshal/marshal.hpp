@@ -75,6 +75,56 @@ private:
 // `maxlen` characters; its digits when the list does not name it.
 std::string ZARGNM(int index, int maxlen, std::string_view rname);
 
+// ------------------------------------------------------------ positions
+
+// A 1-based position in a list of arguments or results: how the messages
+// and the argument and result tables count.  A gateway names its
+// arguments 0-based, in call order; Position::of_name is the one
+// conversion between the two.
+struct Position {
+    int value;
+    constexpr explicit Position(int one_based) : value(one_based) {}
+    static constexpr Position of_name(int name) { return Position(name + 1); }
+    constexpr int name() const { return value - 1; }
+    friend constexpr bool operator==(Position, Position) = default;
+};
+
+// Positions 1..count, in order: for (Position k : positions(count)).
+class positions {
+public:
+    constexpr explicit positions(int count) : count_(count) {}
+    struct iterator {
+        int value;
+        constexpr Position operator*() const { return Position(value); }
+        constexpr iterator& operator++() {
+            ++value;
+            return *this;
+        }
+        friend constexpr bool operator==(iterator, iterator) = default;
+    };
+    constexpr iterator begin() const { return {1}; }
+    constexpr iterator end() const { return {count_ + 1}; }
+
+private:
+    int count_;
+};
+
+// Rows held by the caller (on its stack: a call of the module that calls
+// back into MATLAB may be entered again), one for each position 1..n;
+// rows[0] is never used.
+template <class Row>
+class PositionTable {
+public:
+    template <std::size_t N>
+    constexpr PositionTable(Row (&rows)[N]) : rows_(rows) {}
+    constexpr Row& operator[](Position k) const { return rows_[static_cast<std::size_t>(k.value)]; }
+    // The positions the table has room for.
+    constexpr int size() const { return static_cast<int>(rows_.size()) - 1; }
+
+private:
+    std::span<Row> rows_;
+};
+
 // ------------------------------------------------------------ argument table
 
 inline constexpr Data kStringMarker = -1010;
@@ -87,43 +137,48 @@ struct ArgRow {
     std::int64_t count = 0;
 };
 
-// Rows indexed 1..n (row 0 unused), held by the caller (on its stack: a
-// call of the module that calls back into MATLAB may be entered again).
-using ArgTable = std::span<ArgRow>;
+using ArgTable = PositionTable<ArgRow>;
+// Expected rows or columns by position; 0 is free.
+using DimTable = PositionTable<std::int64_t>;
 
-// Direction of a check: the arguments of a gateway, or the results of a
-// MATLAB function the module called.
-enum Direction : int { kArguments = 0, kResults = 1 };
+// Direction of a check: the arguments a MATLAB caller passed to a gateway
+// (named by their names, "RHS argument (a)"), or the results a MATLAB
+// function the module called returned (named by position, "LHS argument (1)").
+enum class Direction { Arguments, Results };
 
 void ZNARGS(std::string_view rname, int nlhs, int nrhs, int req_lhs, int req_rhs);
-void ZINPUT(std::string_view rname, int dir, const Array* args, ArgTable table, int count);
+void ZINPUT(std::string_view rname, Direction dir, const Array* args, ArgTable table, int count);
 
-// Expected shapes, indexed 1..count like the table; 0 is free.
-void ZDIMS(std::string_view rname, int dir, ArgTable table, std::span<std::int64_t> er,
-           std::span<std::int64_t> ec, int count);
+// Checks the supplied shapes of positions 1..count against the expected
+// ones and fixes the free dimensions.
+void ZDIMS(std::string_view rname, Direction dir, ArgTable table, DimTable er, DimTable ec, int count);
 
 // The standard-output prefix written before a check's message.
 void write_prefix(std::string_view rname);
 
 // Reports argument k as of incorrect dimension (supplied and expected
 // dimensions on standard output first) and ends the call.
-[[noreturn]] void dimension_error(std::string_view rname, int dir, int k, std::int64_t sr,
+[[noreturn]] void dimension_error(std::string_view rname, Direction dir, Position k, std::int64_t sr,
                                   std::int64_t sc, std::int64_t er, std::int64_t ec);
+
+// Reports argument k as out of range (after the prefix, `why` on standard
+// output: which element, and the range it must lie in) and ends the call.
+[[noreturn]] void out_of_range_error(std::string_view rname, Direction dir, Position k, std::string_view why);
 
 // ------------------------------------------------------------ conversions
 
 // Each converts argument k of the table into dest, which holds `capacity`
 // elements; only min(count, capacity) elements are touched.  A value of
 // the wrong kind ends the call with the kind's message.
-void ZTOINT(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+void ZTOINT(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer);
-void ZTOREA(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
             const ArgTable& table);
-void ZTOCPX(std::string_view rname, int dir, int k, double* dest, std::int64_t capacity,
+void ZTOCPX(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer);
-void ZTOLOG(std::string_view rname, int dir, int k, int* dest, std::int64_t capacity,
+void ZTOLOG(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer);
-void ZTOSTR(std::string_view rname, int dir, int k, char* dest, int len, const ArgTable& table,
+void ZTOSTR(std::string_view rname, Direction dir, Position k, char* dest, int len, const ArgTable& table,
             const Array* args);
 
 struct ResultRow {
@@ -136,14 +191,13 @@ struct ResultRow {
     int complex_flag = 0;
 };
 
-// Rows indexed 1..n (row 0 unused), held by the caller.
-using ResultTable = std::span<ResultRow>;
+using ResultTable = PositionTable<ResultRow>;
 
 void ZCREAT(Array* plhs, ResultTable results, int count);
-void ZFRINT(const int* src, int k, const ResultTable& results, std::span<double> buffer);
-void ZFRREA(const double* src, int k, const ResultTable& results);
-void ZFRCPX(const double* src, int k, const ResultTable& results, std::span<double> buffer);
-void ZFRLOG(const int* src, int k, const ResultTable& results, std::span<double> buffer);
+void ZFRINT(const int* src, Position k, const ResultTable& results, std::span<double> buffer);
+void ZFRREA(const double* src, Position k, const ResultTable& results);
+void ZFRCPX(const double* src, Position k, const ResultTable& results, std::span<double> buffer);
+void ZFRLOG(const int* src, Position k, const ResultTable& results, std::span<double> buffer);
 
 // ------------------------------------------------------------ services
 
