@@ -24,7 +24,7 @@ function varargout = orvenf (varargin)
 % 0 shows the messages and ends the call with an error naming the routine
 % and the code.  Whatever happens, the session goes on.
 %
-% Routines by task (those marked "to come" answer "Routine not found."):
+% Routines by task:
 %
 % Linear systems
 %   f07aef  solve A*X = B or A'*X = B with the LU factors of f07adf
@@ -70,6 +70,12 @@ function varargout = orvenf (varargin)
 % Singular value decomposition
 %   f02wef  SVD of a real matrix
 %   f02xef  SVD of a complex matrix
+%
+% orvenf version 1.0.0.  Copyright (c) 2026 The orvenf developers;
+% BSD-3-Clause licence (COPYING of the package, LICENSE of the sources).
+% Documentation: besides these pages, README.md and docs/ at the top of the
+% sources, also installed with the package in doc/ beside this file;
+% 'news orvenf' tells what this version contains.
 %
 % See also orvenf_demo.
 

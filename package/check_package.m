@@ -1,6 +1,7 @@
 ## Installs the package TARBALL into a package prefix under the current
 ## directory, and checks it as a user meets it: pkg install and pkg load
-## give a working orvenf whose help is the index; every routine the package
+## give a working orvenf whose help is the index and names the version,
+## news orvenf shows the NEWS of that version; every routine the package
 ## lists has its help page, a demo that runs and tests that pass; pkg test
 ## orvenf passes; pkg uninstall leaves nothing behind.  Prints a summary
 ## and exits with status 1 at the first fault.
@@ -26,9 +27,15 @@ function check (tarball)
   assert (strcmp (flag{1}, "Not loaded"), "after pkg install: %s", flag{1});
   printf ("pkg install %s: %s %s in %.0f s\n", tarball, desc{1}.name, desc{1}.version, toc ());
 
+  shown = evalc ("news orvenf");
+  assert (! isempty (strfind (shown, sprintf ("orvenf %s", desc{1}.version))), ...
+          "news orvenf does not show the NEWS of %s:\n%s", desc{1}.version, shown);
+
   pkg ("load", "orvenf");
   assert (exist ("orvenf") == 3, "after pkg load, orvenf is not the compiled module");
   index = evalc ("help orvenf");
+  assert (! isempty (strfind (index, sprintf ("version %s", desc{1}.version))), ...
+          "help orvenf does not name version %s", desc{1}.version);
   [ev, ifail] = orvenf ("f02aaf", [2 1; 1 2], 2, 2, 1);
   assert (ev, [1; 3], 4 * eps);
   assert (ifail, 0);

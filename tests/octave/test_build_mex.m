@@ -1,0 +1,51 @@
+## build_mex.m, run with Octave's mex, builds a module that gives the same
+## results as the CMake build's, bit for bit: it is built into a temporary
+## folder, then every routine's page tests run with each orvenf call made
+## by both modules (package/compare_modules.m).
+function test_build_mex ()
+  root = fileparts (fileparts (fileparts (mfilename ("fullpath"))));
+  reference = which ("orvenf");
+  assert (strcmp (reference(end-3:end), ".mex"), "the CMake build's module is not on the path: %s", reference);
+  folder = tempname ();
+  mkdir (folder);
+  cleanup = onCleanup (@() remove_folder (folder));
+
+  t0 = tic ();
+  module = build_from (root, folder);
+  printf ("build_mex: %.0f s\n", toc (t0));
+  assert (isfile (module), "build_mex made no %s", module);
+  [status, symbols] = system (sprintf ("nm -D --defined-only '%s' | awk '{print $3}'", module));
+  assert (status == 0 && strcmp (strtrim (symbols), "mexFunction"), ...
+          "the module exports more than its entry point:\n%s", symbols);
+
+  pages = dir (fullfile (root, "octave", "f*.m"));
+  names = regexprep ({pages.name}, '\.m$', '');
+  names = names(! cellfun (@isempty, regexp (names, '^f\d\d[a-z]{2}f$')));
+  addpath (fullfile (root, "package"));
+  ncalls = compare_modules (module, reference, @() run_pages (names));
+  printf ("%d calls from the tests of %d routines: the same bits from both builds\n", ncalls, numel (names));
+  assert (numel (names) >= 34 && ncalls > 10 * numel (names));
+endfunction
+
+function module = build_from (root, folder)
+  ## build_mex.m sits at the top of the checkout.
+  on_path = any (strcmp (strsplit (path (), pathsep ()), root)) || strcmp (pwd (), root);
+  if (! on_path)
+    addpath (root);
+    cleanup = onCleanup (@() rmpath (root));
+  endif
+  module = build_mex (folder);
+endfunction
+
+function run_pages (names)
+  for k = 1:numel (names)
+    [n, nmax] = test (names{k}, "quiet");
+    assert (nmax >= 2 && n == nmax, "test %s: %d of %d pass with the module of build_mex", names{k}, n, nmax);
+  endfor
+endfunction
+
+function remove_folder (folder)
+  confirm = confirm_recursive_rmdir (false);
+  rmdir (folder, "s");
+  confirm_recursive_rmdir (confirm);
+endfunction
