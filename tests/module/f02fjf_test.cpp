@@ -43,9 +43,10 @@ protected:
 
     // Calls f02fjf; made_in_call counts the arrays made during the call.
     int made_in_call = 0;
-    std::vector<Array> call(Array image) {
+    std::vector<Array> call(Array image, Array dot = nullptr) {
         const int n = 8, k = 4;
-        std::vector<Array> args = {h.string("f02fjf"), h.scalar(2), h.string("dot"), image, h.handle("monit"),
+        if (!dot) dot = h.string("dot");
+        std::vector<Array> args = {h.string("f02fjf"), h.scalar(2), dot, image, h.handle("monit"),
                                    h.scalar(0), h.real(n, k, std::vector<double>(n * k, 0.0)), h.scalar(n),
                                    h.scalar(1), h.scalar(1), h.scalar(1e-10), h.scalar(200), h.scalar(n),
                                    h.scalar(k), h.scalar(3 * k + std::max(k * k, 2 * n)), h.scalar(1)};
@@ -82,6 +83,69 @@ TEST_F(SimIterGateway, ErrorInsideAUserFunction) {
     auto r = call(h.string("image"));
     ASSERT_FALSE(h.error) << *h.error;
     EXPECT_NEAR(TestHost::of(r[2]).re[0], 6.0, 1e-9);
+}
+
+// A function that returns fewer results than the routine asks for (a
+// handle may) ends the call with a message that names the function by its
+// role and the first missing result; nothing missing is read.  The line
+// before the message tells how the function is called.
+TEST_F(SimIterGateway, FunctionsReturningTooFewResults) {
+    struct Role {
+        const char* name;
+        const char* form;
+    };
+    const Role roles[] = {{"dot", "[value, flag] = dot(flag, n, z, w)"}, {"image", "[flag, w] = image(flag, n, z)"}};
+    for (const Role& role : roles)
+        for (int returned = 0; returned < 2; ++returned)
+            for (bool by_handle : {false, true}) {
+                SCOPED_TRACE(std::string(role.name) + " returning " + std::to_string(returned) +
+                             (by_handle ? ", a handle" : ", by name"));
+                // The full function, its results beyond `returned` withdrawn.
+                h.define("short", [this, role, returned](int nlhs, Array* plhs, int nrhs, Array* prhs) {
+                    std::string full = role.name;
+                    h.call_matlab(nlhs, plhs, nrhs, prhs, full);
+                    for (int i = returned; i < nlhs; ++i) plhs[i] = nullptr;
+                });
+                Array f = by_handle ? h.handle("short") : h.string("short");
+                const bool is_dot = std::string(role.name) == "dot";
+                call(is_dot ? h.string("image") : f, is_dot ? f : nullptr);
+                EXPECT_EQ(trimmed(h.error), "Result " + std::to_string(returned + 1) + " of the user function " +
+                                                role.name + " is missing: it returned " + std::to_string(returned) +
+                                                " of 2");
+                const std::string label = by_handle ? role.name : "short";
+                const std::string who = by_handle ? role.name : std::string(role.name) + " (short)";
+                EXPECT_EQ(h.stdout_lines, (std::vector<std::string>{"??? Error using ==> " + label + ".m", "",
+                                                                    "Returned by the user function " + who +
+                                                                        ", called as " + role.form}));
+            }
+    auto r = call(h.string("image"));
+    ASSERT_FALSE(h.error) << *h.error;
+    EXPECT_NEAR(TestHost::of(r[2]).re[0], 6.0, 1e-9);
+}
+
+// A result refused by its check keeps the message the check makes (it
+// names the result by its position); the line after the check's own lines
+// names the function that returned it, dot or image.
+TEST_F(SimIterGateway, RefusedResultsNameTheirFunction) {
+    h.define("wide", [this](int, Array* plhs, int, Array* prhs) {
+        plhs[0] = h.scalar(TestHost::of(prhs[0]).re[0]);
+        plhs[1] = h.real(2, 8, std::vector<double>(16, 1.0));
+    });
+    call(h.handle("wide"));
+    EXPECT_EQ(trimmed(h.error), "LHS argument (2) has incorrect dimension");
+    EXPECT_EQ(h.stdout_lines, (std::vector<std::string>{
+                                  "??? Error using ==> image.m", "", "Supplied first dimension : 2",
+                                  "Expected first dimension : 8", "Supplied second dimension: 8",
+                                  "Expected second dimension: 1",
+                                  "Returned by the user function image, called as [flag, w] = image(flag, n, z)"}));
+    h.define("halves", [this](int, Array* plhs, int, Array* prhs) {
+        plhs[0] = h.scalar(0.5);
+        plhs[1] = h.scalar(TestHost::of(prhs[0]).re[0] + 0.5);
+    });
+    call(h.string("image"), h.string("halves"));
+    EXPECT_EQ(trimmed(h.error), "LHS argument (2) must be INTEGER");
+    EXPECT_EQ(h.stdout_lines.back(),
+              "Returned by the user function dot (halves), called as [value, flag] = dot(flag, n, z, w)");
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 // The functions may call orvenf again, f02fjf included: every call keeps
 // its own functions and state.
 #include <algorithm>
+#include <string>
 
 #include "gateways/gateway.hpp"
 #include "marshal/marshal.hpp"
+#include "orven/services.hpp"
 #include "orven/simiter.hpp"
 
 namespace orvenf::gateways::f02fjf {
@@ -105,6 +107,48 @@ private:
     Functions* previous_;
 };
 
+// How the routine calls each function, for the messages about its results.
+constexpr const char* kDotForm = "[value, flag] = dot(flag, n, z, w)";
+constexpr const char* kImageForm = "[flag, w] = image(flag, n, z)";
+
+// The line that says which user function a refused result came from: its
+// role in the call (and its name when it was given by name) and how the
+// routine calls it.
+void name_the_function(const Callee& f, const char* form) {
+    std::string who(f.role);
+    if (!f.handle) who += " (" + std::string(f.name) + ")";
+    host().print_stdout("Returned by the user function " + who + ", called as " + form);
+}
+
+// Every result the routine asked for must be there before any is read: a
+// function (a handle above all) may return fewer than it is asked for, and
+// the host then leaves the missing ones unset.
+void require_results(const Callee& f, const char* form, const Array* res, int asked) {
+    int returned = 0;
+    while (returned < asked && res[returned]) ++returned;
+    if (returned == asked) return;
+    write_prefix(f.label());
+    name_the_function(f, form);
+    ZERROR(orven::fixed("Result " + std::to_string(returned + 1) + " of the user function " + std::string(f.role) +
+                            " is missing: it returned " + std::to_string(returned) + " of " +
+                            std::to_string(asked),
+                        kMessageLength));
+}
+
+// Checks and converts the results of one callback; a refusal is followed
+// by the line naming the function, so the message's position can be told
+// apart between dot and image.
+void take_function_results(const Callee& f, const char* form, const Array* res,
+                           std::span<const Expected> expected) {
+    require_results(f, form, res, static_cast<int>(expected.size()));
+    try {
+        take_results(f.label(), res, expected);
+    } catch (const CallError&) {
+        name_the_function(f, form);
+        throw;
+    }
+}
+
 double dot_bridge(int& flag, int N, const double* z, const double* w, double*, int, int*, int) {
     Functions& f = *g_current;
     Column* c = f.dot_args;
@@ -122,7 +166,7 @@ double dot_bridge(int& flag, int N, const double* z, const double* w, double*, i
     double value = 0.0;
     int new_flag = 0;
     const Expected expected[] = {{Kind::Real, 1, 1, &value, 1}, {Kind::Integer, 1, 1, &new_flag, 1}};
-    take_results(f.dot.label(), res, expected);
+    take_function_results(f.dot, kDotForm, res, expected);
     flag = new_flag;
     return value;
 }
@@ -141,7 +185,7 @@ void image_bridge(int& flag, int N, const double* z, double* w, double*, int, in
     results.keep(res[1]);
     int new_flag = 0;
     const Expected expected[] = {{Kind::Integer, 1, 1, &new_flag, 1}, {Kind::Real, N, 1, w, N}};
-    take_results(f.image.label(), res, expected);
+    take_function_results(f.image, kImageForm, res, expected);
     flag = new_flag;
 }
 

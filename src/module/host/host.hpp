@@ -49,11 +49,16 @@ public:
     // Calls the named function (or "feval" with a function handle first).
     // 0 on success; nonzero when the function failed, whose error text
     // call_error() then gives.  An interruption by the user is not a
-    // failure: it ends the call of the module as the host decides.
+    // failure: it ends the call of the module as the host decides.  A
+    // result the function did not return is left nullptr (a function may
+    // return fewer results than it is asked for).
     virtual int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) = 0;
     virtual std::string_view call_error() = 0;
     // 1 exactly when the array is a function handle.
     virtual int is_function_handle(Array a) = 0;
+    // 1 exactly when the array is sparse (it then has no data handles: the
+    // conversions refuse it, and say why).
+    virtual int is_sparse(Array a) = 0;
     // Frees an array the module created or received from a call and will
     // not return (callbacks made many times in one call would otherwise
     // hold on to all of them until the call ends).

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,7 +126,16 @@ public:
         mexErrMsgTxt(message.c_str());
     }
 
+    // The module's line output comes as disp 'text' (quotes doubled): that
+    // one form is shown here, as disp would show it, through the stream
+    // Octave's own output takes (so it keeps its place among that output).
+    // Having the interpreter evaluate it instead costs a parse and holds
+    // on to memory on every line.  Anything else is evaluated.
     int eval_string(std::string_view command) override {
+        if (std::optional<std::string> text = disp_text(command)) {
+            mexPrintf("%s\n", text->c_str());
+            return 0;
+        }
         std::string c(command);
         return mexEvalString(c.c_str());
     }
@@ -135,18 +145,30 @@ public:
         // An error in the function comes back as the interpreter's
         // exception: taken here, it becomes a failed call whose text the
         // module reports; an interruption goes on up.
+        for (int i = 0; i < nlhs; ++i) plhs[i] = nullptr;
+        int status;
         try {
-            return mexCallMATLAB(nlhs, reinterpret_cast<mxArray**>(plhs), nrhs, reinterpret_cast<mxArray**>(prhs),
-                                 fn.c_str());
+            status = mexCallMATLAB(nlhs, reinterpret_cast<mxArray**>(plhs), nrhs, reinterpret_cast<mxArray**>(prhs),
+                                   fn.c_str());
         } catch (const octave::execution_exception& e) {
             call_error_ = e.message();
             return 1;
         }
+        // Results the function did not return come back unset, or (an
+        // empty list expanded, e{:}) as a value of no class: not returned.
+        for (int i = 0; i < nlhs; ++i)
+            if (plhs[i] && mxGetClassID(arr(plhs[i])) == mxUNKNOWN_CLASS) {
+                mxDestroyArray(arr(plhs[i]));
+                plhs[i] = nullptr;
+            }
+        return status;
     }
 
     std::string_view call_error() override { return call_error_; }
 
     int is_function_handle(Array a) override { return mxIsClass(arr(a), "function_handle") ? 1 : 0; }
+
+    int is_sparse(Array a) override { return mxIsSparse(arr(a)) ? 1 : 0; }
 
     // The data handles of the array go with it; freed in the reverse order
     // of their making (as the callbacks do), they leave no trace.
@@ -176,6 +198,30 @@ public:
 
 private:
     static mxArray* arr(Array a) { return static_cast<mxArray*>(a); }
+
+    // The text of a command of the form disp 'text' followed by blanks, a
+    // single quote inside written twice; nothing for any other command.
+    static std::optional<std::string> disp_text(std::string_view command) {
+        constexpr std::string_view head = "disp '";
+        if (command.substr(0, head.size()) != head) return std::nullopt;
+        std::string text;
+        std::size_t i = head.size();
+        for (;; ++i) {
+            if (i >= command.size()) return std::nullopt;  // no closing quote
+            if (command[i] != '\'') {
+                if (command[i] == '\0') return std::nullopt;
+                text += command[i];
+            } else if (i + 1 < command.size() && command[i + 1] == '\'') {
+                text += '\'';
+                ++i;
+            } else {
+                break;
+            }
+        }
+        for (++i; i < command.size(); ++i)
+            if (command[i] != ' ') return std::nullopt;
+        return text;
+    }
 
     // An argument of complex class reaches a MEX function as a view of the
     // interpreter's value; asking for its imaginary part turns it into an

@@ -48,6 +48,15 @@ Array TestHost::handle(const std::string& function) {
     return keep(std::move(a));
 }
 
+Array TestHost::sparse(std::int64_t m, std::int64_t n) {
+    TestArray a;
+    a.m = m;
+    a.n = n;
+    a.numeric = false;
+    a.is_sparse = true;
+    return keep(std::move(a));
+}
+
 Array TestHost::string(const std::string& s, std::int64_t rows) {
     TestArray a;
     a.is_string = true;
@@ -182,6 +191,8 @@ int TestHost::call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::str
         ++prhs;
         --nrhs;
     }
+    // What the function does not set, it did not return.
+    for (int i = 0; i < nlhs; ++i) plhs[i] = nullptr;
     auto it = functions_.find(fname);
     if (it == functions_.end()) {
         call_error_ = "'" + fname + "' undefined";

@@ -27,6 +27,7 @@ struct TestArray {
     std::string text;        // the characters of a string, column-major
     bool numeric = true;     // false: an array with no numeric data (a cell, say)
     bool is_handle = false;  // a function handle: text names the function
+    bool is_sparse = false;  // a sparse matrix: like MATLAB's, no data handles
 };
 
 class TestHost : public Host {
@@ -44,6 +45,8 @@ public:
     Array non_numeric(std::int64_t m, std::int64_t n);
     // A function handle to the "MATLAB function" of that name.
     Array handle(const std::string& function);
+    // A sparse m x n matrix (its values are never read).
+    Array sparse(std::int64_t m, std::int64_t n);
     static TestArray& of(Array a) { return *static_cast<TestArray*>(a); }
 
     void set_global(const std::string& name, Array a) { globals_[name] = a; }
@@ -85,6 +88,7 @@ public:
     int call_matlab(int nlhs, Array* plhs, int nrhs, Array* prhs, std::string_view name) override;
     std::string_view call_error() override { return call_error_; }
     int is_function_handle(Array a) override { return of(a).is_handle ? 1 : 0; }
+    int is_sparse(Array a) override { return of(a).is_sparse ? 1 : 0; }
     void destroy_array(Array) override { ++destroyed; }
     Array get_matrix_ptr(std::string_view name) override;
     void copy_character_to_ptr(Data d, const char* text, std::int64_t count) override;
