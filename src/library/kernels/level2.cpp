@@ -4,16 +4,16 @@
 // Every kernel checks its arguments first, in a fixed order, and reports the
 // first illegal one through F06AAZ; then it takes its quick returns, then it
 // works.  The order of every sum is that of the column-oriented reference
-// loops written out in each routine's comment; the fast paths in
-// level2_fast.cpp and level2_complex.cpp keep it, and only spread
+// loops written out in each routine's comment (ref/plain_loops.hpp); the
+// vector forms that dispatch.cpp chooses keep it, and only spread
 // independent sums over registers.
 #include <algorithm>
 
 #include "level2_fast.hpp"
-#include "level2_plain.hpp"
 #include "option.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
+#include "ref/plain_loops.hpp"
 
 namespace orven {
 

@@ -2,15 +2,15 @@
 // several right-hand sides, symmetric rank-k update.
 //
 // Checks first, in a fixed order, reported through F06AAZ; then the quick
-// returns; then the column-oriented loops of level3_generic.hpp or their
-// blocked equivalents in level3_fast.cpp, which accumulate every element in
-// the same order.
+// returns; then the working loops of dispatch.cpp: the column-oriented
+// loops of ref/plain_loops.hpp or their blocked equivalents, which
+// accumulate every element in the same order.
 #include <algorithm>
 
-#include "level3_fast.hpp"
-#include "level3_generic.hpp"
+#include "level3_loops.hpp"
 #include "option.hpp"
 #include "orven/kernels.hpp"
+#include "ref/plain_loops.hpp"
 
 namespace orven {
 

@@ -1,7 +1,7 @@
-// Working loops of the complex Level-2 kernels: the plain loops of
-// level2_plain.hpp on the baseline, and vector forms (AVX2 and AVX-512,
-// written once over the vector type) that keep every element's operations
-// and their order.
+// The vector forms of the complex Level-2 kernels, written once over the
+// vector type V (MV: integer lanes of the same width, for sign masks) and
+// built by avx2/level2.cpp (four lanes) and avx512/level2.cpp (eight): they
+// keep every element's operations of the plain loops and their order.
 //
 // A vector holds complex numbers as they lie in memory, (re, im) pairs.
 // The product t*v of a scalar t and the pairs v is formed as
@@ -16,17 +16,15 @@
 //  - sums of op(A(i,j))*x(i) over i for several columns j at once (F06SAF
 //    "T"/"C", F06SJF "T"/"C" outside the diagonal block): each column's sum
 //    in its own pair of lanes, the rows one after another.
+#pragma once
+
 #include <cstring>
 
-#include "isa.hpp"
-#include "level2_fast.hpp"
-#include "level2_plain.hpp"
-#include "orven/matrix.hpp"
+#include "orven/complex.hpp"
+#include "scalar.hpp"
 #include "target.hpp"
 
-namespace orven::kern {
-
-namespace {
+namespace orven::kern::zlevel2 {
 
 typedef double v2d __attribute__((vector_size(16)));
 typedef double v4d __attribute__((vector_size(32)));
@@ -323,93 +321,4 @@ ORVEN_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const
     }
 }
 
-// The instruction-set forms.
-#define ORVEN_ZLEVEL2_FNS(TARGET, SUFFIX, V, MV)                                                        \
-    TARGET void gemv_n_##SUFFIX(int M, int N, Complex ALPHA, const Complex* A,                          \
-                                                         long lda, const Complex* x, long incx,         \
-                                                         Complex* y) {                                  \
-        gemv_n_lanes<V, MV>(M, N, ALPHA, A, lda, x, incx, y);                                           \
-    }                                                                                                   \
-    TARGET void gemv_t_##SUFFIX(bool conja, int M, int N, Complex ALPHA,                                \
-                                                         const Complex* A, long lda, const Complex* x,  \
-                                                         long incx, Complex* y, long incy) {            \
-        if (conja)                                                                                      \
-            gemv_t_lanes<V, MV, true>(M, N, ALPHA, A, lda, x, incx, y, incy);                           \
-        else                                                                                            \
-            gemv_t_lanes<V, MV, false>(M, N, ALPHA, A, lda, x, incx, y, incy);                          \
-    }                                                                                                   \
-    TARGET void ger_##SUFFIX(bool conjy, int M, int N, Complex ALPHA,                                   \
-                                                      const Complex* x, const Complex* y, long incy,    \
-                                                      Complex* A, long lda) {                           \
-        ger_lanes<V, MV>(conjy, M, N, ALPHA, x, y, incy, A, lda);                                       \
-    }                                                                                                   \
-    TARGET void trsv_##SUFFIX(bool upper, char t, bool nounit, int N,                                   \
-                                                       const Complex* A, long lda, Complex* x) {        \
-        if (t == 'C')                                                                                   \
-            trsv_lanes<V, MV, true>(upper, false, nounit, N, A, lda, x);                                \
-        else                                                                                            \
-            trsv_lanes<V, MV, false>(upper, t == 'N', nounit, N, A, lda, x);                            \
-    }
-
-ORVEN_ZLEVEL2_FNS(ORVEN_TARGET_AVX2, avx2, v4d, v4i)
-ORVEN_ZLEVEL2_FNS(ORVEN_TARGET_AVX512, avx512, v8d, v8i)
-#undef ORVEN_ZLEVEL2_FNS
-
-}  // namespace
-
-// ---------------------------------------------------------------- dispatch
-
-// x and y point at element 1 (the far end of the array for a negative
-// increment); the vector forms take a vector that they run along only with
-// a unit increment.
-
-void gemv_n(int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x, int incx,
-            Complex* y, int incy) {
-    const Isa level = isa();
-    if (incy == 1 && level == Isa::Avx512)
-        gemv_n_avx512(M, N, ALPHA, A, LDA, x, incx, y);
-    else if (incy == 1 && level == Isa::Avx2)
-        gemv_n_avx2(M, N, ALPHA, A, LDA, x, incx, y);
-    else
-        plain_gemv_n(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
-}
-
-void gemv_t(bool conja, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x,
-            int incx, Complex* y, int incy) {
-    const Isa level = isa();
-    if (level == Isa::Avx512)
-        gemv_t_avx512(conja, M, N, ALPHA, A, LDA, x, incx, y, incy);
-    else if (level == Isa::Avx2)
-        gemv_t_avx2(conja, M, N, ALPHA, A, LDA, x, incx, y, incy);
-    else if (conja)
-        plain_gemv_t<true>(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
-    else
-        plain_gemv_t<false>(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
-}
-
-void ger(bool conjy, int M, int N, Complex ALPHA, const Complex* x, int incx, const Complex* y,
-         int incy, Complex* A, int LDA) {
-    const Isa level = isa();
-    if (incx == 1 && level == Isa::Avx512)
-        ger_avx512(conjy, M, N, ALPHA, x, y, incy, A, LDA);
-    else if (incx == 1 && level == Isa::Avx2)
-        ger_avx2(conjy, M, N, ALPHA, x, y, incy, A, LDA);
-    else if (conjy)
-        plain_ger<true>(M, N, ALPHA, CZVec(x, incx), CZVec(y, incy), ZMat(A, LDA));
-    else
-        plain_ger<false>(M, N, ALPHA, CZVec(x, incx), CZVec(y, incy), ZMat(A, LDA));
-}
-
-void trsv(bool upper, char t, bool nounit, int N, const Complex* A, int LDA, Complex* x, int incx) {
-    const Isa level = isa();
-    if (incx == 1 && level == Isa::Avx512)
-        trsv_avx512(upper, t, nounit, N, A, LDA, x);
-    else if (incx == 1 && level == Isa::Avx2)
-        trsv_avx2(upper, t, nounit, N, A, LDA, x);
-    else if (t == 'C')
-        plain_trsv<true>(upper, false, nounit, N, CZMat(A, LDA), ZVec(x, incx));
-    else
-        plain_trsv<false>(upper, t == 'N', nounit, N, CZMat(A, LDA), ZVec(x, incx));
-}
-
-}  // namespace orven::kern
+}  // namespace orven::kern::zlevel2

@@ -1,5 +1,6 @@
-// Working loops of the real Level-3 kernels, after the checks and quick
-// returns (ALPHA /= 0 on entry to each).
+// Working loops of the Level-3 kernels, after the checks and quick returns
+// (ALPHA /= 0 on entry to each); dispatch.cpp runs each one through the
+// forms of the instruction set in use or the plain loops.
 #pragma once
 
 #include "orven/complex.hpp"
