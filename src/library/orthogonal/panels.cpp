@@ -60,9 +60,9 @@ constexpr long kBufDoubles = 1L << 19;
 constexpr long kMaxRows = 1L << 16;
 constexpr long kVecDoubles = 2 * (kMaxRows + 1);  // one complex vector of kMaxRows + 1
 static_assert(kBufDoubles + 3 * kVecDoubles <= kScratchDoubles);
-double* const g_group = scratch(kScratchDoubles);
-double* const g_u[2] = {g_group + kBufDoubles, g_group + kBufDoubles + kVecDoubles};
-double* const g_zeta = g_group + kBufDoubles + 2 * kVecDoubles;  // the scalars, read once
+double* group_area() { return scratch(kScratchDoubles); }
+double* u_area(int slot) { return group_area() + kBufDoubles + slot * kVecDoubles; }
+double* zeta_area() { return group_area() + kBufDoubles + 2 * kVecDoubles; }  // the scalars, read once
 
 // Lane count for M rows and NCOL columns of type T: no wider than the
 // columns need, and the widest group that stays within about 640 KB (a
@@ -283,7 +283,7 @@ const PassTable& table_avx512() {
 
 // ---------------------------------------------------------------- a group
 
-// A group of w <= W columns of element type T held in g_group, rows 1..M:
+// A group of w <= W columns of element type T held in group_area(), rows 1..M:
 // row i at p + (i - 1)*W*parts, lane v for column c0 + v.  A reflector
 // comes as a vector u with u[i-1] its element in row i (i >= k): u[k-1] =
 // head(s_k) (zeta_k for the scaled ones).
@@ -293,7 +293,7 @@ public:
     static constexpr int P = kParts<T>;
 
     Group(int W, long M, bool scaled)
-        : W_(W), M_(M), kind_(P == 2 ? 2 : (scaled ? 1 : 0)), p_(g_group),
+        : W_(W), M_(M), kind_(P == 2 ? 2 : (scaled ? 1 : 0)), p_(group_area()),
           fns_((isa() == Isa::Avx512 ? table_avx512() : table_avx2()).fn[W == 8 ? 0 : (W == 16 ? 1 : 2)][kind_]) {
         std::fill(acc_, acc_ + P * W, 0.0);
     }
@@ -470,7 +470,7 @@ public:
     const T* take(int slot, int k, T head) {
         give_back(slot);
         if (first_ > 0 && k >= first_) {
-            T* buf = reinterpret_cast<T*>(g_u[slot]);
+            T* buf = reinterpret_cast<T*>(u_area(slot));
             buf[k - 1] = head;
             g_.lane_out(k - first_, k + 1, buf);
             return buf;
@@ -545,7 +545,7 @@ bool qr_groups(int M, int N, T* A, int LDA, T* S) {
     if (W == 0) return false;
     const int kend = std::min(M - 1, N);
     Group<T> g(W, M, false);
-    T* col = reinterpret_cast<T*>(g_u[1]);
+    T* col = reinterpret_cast<T*>(u_area(1));
     for (int c0 = 1; c0 <= N; c0 += W) {
         const int w = std::min(W, N - c0 + 1);
         g.load(A + static_cast<long>(c0 - 1) * LDA, LDA, w);
@@ -576,7 +576,7 @@ bool qr_groups(int M, int N, T* A, int LDA, T* S) {
             const T s = S[c - 1];
             if (v + 1 >= w) continue;
             if (full(s)) {
-                T* u = reinterpret_cast<T*>(g_u[0]);
+                T* u = reinterpret_cast<T*>(u_area(0));
                 u[c - 1] = head(s);
                 g.lane_out(v, c + 1, u);
                 g.dot(c, u);
@@ -602,7 +602,7 @@ bool apply_groups(bool forward, bool sep, int M, int N, T* A, int LDA, const T* 
     Group<T> g(W, M, false);
     // The scalar of every reflector, read before any head is lent to the
     // diagonal.
-    T* const sk = reinterpret_cast<T*>(g_zeta);
+    T* const sk = reinterpret_cast<T*>(zeta_area());
     for (int k = 1; k <= N; ++k) sk[k - 1] = sep ? S[k - 1] : A[(k - 1) + static_cast<long>(k - 1) * LDA];
     auto next = [&](int k) {  // the next full reflector in the order, or 0
         for (k += forward ? 1 : -1; k >= 1 && k <= N; k += forward ? 1 : -1)
@@ -643,7 +643,7 @@ bool form_groups(bool sep, int M, int N, int NCOLQ, T* A, int LDA, const T* S) {
     MatView<T> a(A, LDA);
     Group<T> g(W, M, false);
     // The scalar of every reflector, read before any write.
-    T* const sk = reinterpret_cast<T*>(g_zeta);
+    T* const sk = reinterpret_cast<T*>(zeta_area());
     for (int k = 1; k <= K; ++k) sk[k - 1] = sep ? S[k - 1] : a(k, k);
     const int ngroups = (NCOLQ + W - 1) / W;
     for (int gi = ngroups - 1; gi >= 0; --gi) {
@@ -719,7 +719,7 @@ bool scaled_qr_panels(int M, int N, double* QR, int NRQR, double* ALPHA, double 
     if (W == 0) return false;
     const int kend = std::min(M - 1, N);
     Group<double> g(W, M, true);
-    double* col = g_u[1];
+    double* col = u_area(1);
     for (int c0 = 1; c0 <= N; c0 += W) {
         const int w = std::min(W, N - c0 + 1);
         g.load(QR + static_cast<long>(c0 - 1) * NRQR, NRQR, w);
@@ -740,7 +740,7 @@ bool scaled_qr_panels(int M, int N, double* QR, int NRQR, double* ALPHA, double 
             g.lane_in(v, c, col);
             if (c == N) break;
             if (v + 1 < w) {
-                double* u = g_u[0];
+                double* u = u_area(0);
                 u[c - 1] = ALPHA[c - 1];
                 g.lane_out(v, c + 1, u);
                 g.dot(c, u);

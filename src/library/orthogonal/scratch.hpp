@@ -1,15 +1,17 @@
-// One static scratch area for the fast paths of this family.  The routines
-// that use it never run at the same time (the library is single-threaded
-// and none of them calls another while it holds the area), and each takes
-// the fast path only when what it needs fits; otherwise it runs its plain
-// loop.  Pages are committed only when first touched.
+// One scratch area per thread for the fast paths of this family.  The
+// routines that use it never hold it at the same time on one thread (none
+// of them calls another while it holds the area), and each takes the fast
+// path only when what it needs fits; otherwise it runs its plain loop.  A
+// thread's area is taken from the heap at its first request, whole, and
+// kept until the thread ends: it never moves.  Pages are committed only
+// when first touched.
 #pragma once
 
 namespace orven::orth {
 
 inline constexpr long kScratchDoubles = 1L << 22;  // 32 MB
 
-// The area, or nullptr when N doubles do not fit in it.
+// The calling thread's area, or nullptr when N doubles do not fit in it.
 double* scratch(long n);
 
 // B := A' for the m by n matrix A (B n by m), real or complex (no
