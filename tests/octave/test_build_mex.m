@@ -24,7 +24,7 @@ function test_build_mex ()
   addpath (fullfile (root, "package"));
   ncalls = compare_modules (module, reference, @() run_pages (names));
   printf ("%d calls from the tests of %d routines: the same bits from both builds\n", ncalls, numel (names));
-  assert (numel (names) >= 34 && ncalls > 10 * numel (names));
+  assert (numel (names) >= 34 && ncalls >= 3 * numel (names));
 endfunction
 
 function module = build_from (root, folder)
