@@ -161,6 +161,9 @@ void ZINPUT(std::string_view rname, Direction dir, const Array* args, ArgTable t
     for (Position k : positions(count))
         if (table[k].pr != kStringMarker) table[k].pr = host().get_pr(args[k.name()]);
     for (Position k : positions(count)) table[k].pi = host().get_pi(args[k.name()]);
+    // An array without numeric data may be sparse: its conversion says so.
+    for (Position k : positions(count))
+        if (table[k].pr == 0) table[k].sparse = host().is_sparse(args[k.name()]) == 1;
 }
 
 void dimension_error(std::string_view rname, Direction dir, Position k, std::int64_t sr, std::int64_t sc,

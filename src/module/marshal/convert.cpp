@@ -12,11 +12,23 @@
 namespace orvenf {
 namespace {
 
-[[noreturn]] void kind_error(std::string_view rname, Direction dir, Position k, const char* ending) {
+[[noreturn]] void kind_error(std::string_view rname, Direction dir, Position k, std::string_view ending) {
     write_prefix(rname);
     std::string label = dir == Direction::Results ? "LHS argument (" + std::to_string(k.value)
                                                   : "RHS argument (" + ZARGNM(k.value, 15, rname);
-    ZERROR(orven::fixed(label + ending, kMessageLength));
+    ZERROR(orven::fixed(label + std::string(ending), kMessageLength));
+}
+
+// The refusal of the array in `row` as not of the kind the ending names
+// (") must be REAL"); a sparse array is told so and what it must be:
+// ") must be a full REAL array, not sparse" (within the message length for
+// any name of 15 characters).
+[[noreturn]] void kind_error(std::string_view rname, Direction dir, Position k, const ArgRow& row,
+                             std::string_view ending) {
+    constexpr std::string_view lead = ") must be ";
+    if (!row.sparse || ending.substr(0, lead.size()) != lead) kind_error(rname, dir, k, ending);
+    kind_error(rname, dir, k, std::string(lead) + "a full " + std::string(ending.substr(lead.size())) +
+                                  " array, not sparse");
 }
 
 // The number of elements a conversion may touch, and a staging area of that
@@ -44,7 +56,7 @@ void to_integers(std::string_view rname, Direction dir, Position k, int* dest, s
                  const ArgTable& table, std::span<double> buffer, const char* ending,
                  Accept accept, Store store) {
     const ArgRow& row = table[k];
-    if (row.pr == kStringMarker) kind_error(rname, dir, k, ending);
+    if (row.pr == kStringMarker) kind_error(rname, dir, k, row, ending);
     const std::int64_t n = limit(row, capacity);
     double* buf = stage(buffer, n);
     bool failed = false;
@@ -62,7 +74,7 @@ void to_integers(std::string_view rname, Direction dir, Position k, int* dest, s
             dest[i] = store(x);
         }
     }
-    if (failed) kind_error(rname, dir, k, ending);
+    if (failed) kind_error(rname, dir, k, row, ending);
 }
 
 // Integral and inside the range of a 4-byte integer (NaN and infinities are not).
@@ -88,11 +100,11 @@ void ZTOLOG(std::string_view rname, Direction dir, Position k, int* dest, std::i
 void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
             const ArgTable& table) {
     const ArgRow& row = table[k];
-    if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, ") must be REAL");
+    if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, row, ") must be REAL");
     const std::int64_t n = limit(row, capacity);
     if (row.pi != 0) {
         host().copy_ptr_to_real8(row.pi, dest, n);
-        if (any_nonzero(dest, n)) kind_error(rname, dir, k, ") must be REAL");
+        if (any_nonzero(dest, n)) kind_error(rname, dir, k, row, ") must be REAL");
     }
     host().copy_ptr_to_real8(row.pr, dest, n);
 }
@@ -100,7 +112,7 @@ void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std
 void ZTOCPX(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer) {
     const ArgRow& row = table[k];
-    if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, ") must be COMPLEX");
+    if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, row, ") must be COMPLEX");
     const std::int64_t n = limit(row, capacity);
     double* buf = stage(buffer, n);
     host().copy_ptr_to_real8(row.pr, buf, n);

@@ -135,6 +135,7 @@ struct ArgRow {
     std::int64_t rows = 0;
     std::int64_t cols = 0;
     std::int64_t count = 0;
+    bool sparse = false;  // a sparse array (no data handles): its refusal says so
 };
 
 using ArgTable = PositionTable<ArgRow>;
