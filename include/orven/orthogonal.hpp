@@ -38,6 +38,71 @@
 
 namespace orven {
 
+// ---------------------------------------------------------------- argument checks
+// The QR, RQ and SVD routines below count their invalid arguments: each has
+// a check here, a pure function of the arguments it checks (named as the
+// routine names them) that lists what the routine refuses, in the order
+// the routine reports it.  The routine reports what its check finds; a
+// caller that sizes arrays for a routine asks the same check whether the
+// routine will accept a call before it relies on the routine's sizes.
+
+// An argument a routine refuses: its name and the value supplied, a number
+// or, for an option argument, the letter as given.
+struct InvalidArgument {
+    const char* name = "";
+    bool option = false;
+    int value = 0;
+    char letter = ' ';
+};
+
+// What a check found, in the order of the routine's checks.
+struct ArgumentCheck {
+    InvalidArgument invalid[8];
+    int count = 0;
+    bool accepted() const { return count == 0; }
+};
+
+// F01QCF, F01RCF (QR) and F01QJF, F01RJF (RQ).
+struct FactorArguments {
+    int M, N, LDA;
+};
+// F01QDF, F01RDF.
+struct ApplyQArguments {
+    char TRANS, WHERET;
+    int M, N, LDA, NCOLB, LDB;
+};
+// F01QEF, F01REF.
+struct FormQArguments {
+    char WHERET;
+    int M, N, NCOLQ, LDA;
+};
+// F01QKF, F01RKF.
+struct FormPArguments {
+    char WHERET;
+    int M, N, NROWP, LDA;
+};
+// F02WEF, F02XEF (LDPT stands for F02XEF's LDPH).
+struct SvdArguments {
+    int M, N, LDA, NCOLB, LDB;
+    bool WANTQ;
+    int LDQ;
+    bool WANTP;
+    int LDPT;
+};
+
+ArgumentCheck f01qcf_check(const FactorArguments& a);
+ArgumentCheck f01rcf_check(const FactorArguments& a);
+ArgumentCheck f01qjf_check(const FactorArguments& a);
+ArgumentCheck f01rjf_check(const FactorArguments& a);
+ArgumentCheck f01qdf_check(const ApplyQArguments& a);
+ArgumentCheck f01rdf_check(const ApplyQArguments& a);
+ArgumentCheck f01qef_check(const FormQArguments& a);
+ArgumentCheck f01ref_check(const FormQArguments& a);
+ArgumentCheck f01qkf_check(const FormPArguments& a);
+ArgumentCheck f01rkf_check(const FormPArguments& a);
+ArgumentCheck f02wef_check(const SvdArguments& a);
+ArgumentCheck f02xef_check(const SvdArguments& a);
+
 // ---------------------------------------------------------------- QR and RQ
 
 void F01QCF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL);

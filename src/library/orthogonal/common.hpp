@@ -2,13 +2,27 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "option.hpp"
+#include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
 
 namespace orven::orth {
 
-// Upper-case form of an option letter.
-inline char up(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+// Reports, in order, each invalid argument a routine's check found, as
+// SRNAME's (P01ABY, or P01ABW for an option letter); returns their count.
+inline int report(const ArgumentCheck& check, int IFAIL, const char* SRNAME) {
+    int nerr = 0;
+    for (int i = 0; i < check.count; ++i) {
+        const InvalidArgument& a = check.invalid[i];
+        if (a.option)
+            P01ABW(std::string_view(&a.letter, 1), a.name, IFAIL, nerr, SRNAME);
+        else
+            P01ABY(a.value, a.name, IFAIL, nerr, SRNAME);
+    }
+    return nerr;
+}
 
 // Leaves a routine that counts its invalid arguments: with NERR > 0 one
 // record "    The input parameters contained nn error(s)", blank-padded to

@@ -15,10 +15,8 @@ namespace orven {
 //   IFAIL      failure mode in; out 0, or -1 for invalid arguments ("M" if
 //              M < N, "N" if N < 0, "LDA" if LDA < M; each reported).
 void F01QCF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL) {
-    int nerr = 0;
-    if (M < N) P01ABY(M, "M", IFAIL, nerr, "F01QCF");
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F01QCF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01QCF");
+    const int nerr = orth::report(f01qcf_check({.M = M, .N = N, .LDA = LDA}), IFAIL, "F01QCF");
+    // Nothing to do (N = 0) returns once the arguments are checked.
     if (nerr > 0 || N == 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QCF", 46);
         return;

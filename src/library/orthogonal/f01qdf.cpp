@@ -19,17 +19,11 @@ namespace orven {
 // A reflector with zeta_k <= 0 is skipped.
 void F01QDF(char TRANS, char WHERET, int M, int N, double* A, int LDA, const double* ZETA,
             int NCOLB, double* B, int LDB, double* WORK, int& IFAIL) {
-    const char trans = orth::up(TRANS), wheret = orth::up(WHERET);
-    int nerr = 0;
-    if (trans != 'N' && trans != 'T' && trans != 'C')
-        P01ABW(std::string_view(&TRANS, 1), "TRANS", IFAIL, nerr, "F01QDF");
-    if (wheret != 'I' && wheret != 'S')
-        P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, "F01QDF");
-    if (M < N) P01ABY(M, "M", IFAIL, nerr, "F01QDF");
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F01QDF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01QDF");
-    if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, "F01QDF");
-    if (LDB < M) P01ABY(LDB, "LDB", IFAIL, nerr, "F01QDF");
+    const char trans = option_letter(TRANS), wheret = option_letter(WHERET);
+    const int nerr = orth::report(
+        f01qdf_check({.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
+        IFAIL, "F01QDF");
+    // Nothing to do (min(N, NCOLB) = 0) returns once the arguments are checked.
     if (nerr > 0 || std::min(NCOLB, N) == 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QDF", 46);
         return;

@@ -14,19 +14,14 @@ namespace orven {
 //           "LDA" if LDA < M; each reported).
 void F01QEF(char WHERET, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA,
             double* WORK, int& IFAIL) {
-    const char wheret = orth::up(WHERET);
-    int nerr = 0;
-    if (wheret != 'I' && wheret != 'S')
-        P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, "F01QEF");
-    if (M < N) P01ABY(M, "M", IFAIL, nerr, "F01QEF");
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F01QEF");
-    if (NCOLQ < 0 || NCOLQ > M) P01ABY(NCOLQ, "NCOLQ", IFAIL, nerr, "F01QEF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01QEF");
+    const int nerr =
+        orth::report(f01qef_check({.WHERET = WHERET, .M = M, .N = N, .NCOLQ = NCOLQ, .LDA = LDA}), IFAIL, "F01QEF");
+    // Nothing to do (NCOLQ = 0) returns once the arguments are checked.
     if (nerr > 0 || NCOLQ == 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QEF", 46);
         return;
     }
-    orth::form_q(wheret == 'S', M, N, NCOLQ, A, LDA, ZETA, WORK);
+    orth::form_q(option_letter(WHERET) == 'S', M, N, NCOLQ, A, LDA, ZETA, WORK);
     IFAIL = 0;
 }
 

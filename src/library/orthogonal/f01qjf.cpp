@@ -65,7 +65,7 @@ void F02WEX(int N1, int N2, double& ALPHA, double* X1, int INCX1, double* X2, in
 //   IFAIL      failure mode in; out 0, or -1 for invalid arguments ("M" if
 //              M < 0, "N" if N < M, "LDA" if LDA < M; each reported).
 void F01QJF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL) {
-    orth::rq_factor_checked("F01QJF", M, N, A, LDA, ZETA, IFAIL);
+    orth::rq_factor_checked("F01QJF", f01qjf_check, M, N, A, LDA, ZETA, IFAIL);
 }
 
 }  // namespace orven

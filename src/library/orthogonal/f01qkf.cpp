@@ -16,7 +16,7 @@ namespace orven {
 //           "LDA" if LDA < max(M, NROWP); each reported).
 void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const double* ZETA,
             double* WORK, int& IFAIL) {
-    orth::form_p_checked("F01QKF", WHERET, M, N, NROWP, A, LDA, ZETA, WORK, IFAIL);
+    orth::form_p_checked("F01QKF", f01qkf_check, WHERET, M, N, NROWP, A, LDA, ZETA, WORK, IFAIL);
 }
 
 }  // namespace orven

@@ -17,16 +17,14 @@ namespace orven {
 //               makes R(N, N) real.  THETA(k+1..N) is scratch during step k.
 //   IFAIL       failure mode in; out 0, or -1 for invalid arguments ("M" if
 //               M < N, "N" if N < 0, "LDA" if LDA < M; each reported).
-// N = 0 returns success at once, before the other arguments are checked.
+// N = 0 returns success at once, before the other arguments are checked
+// (F01QCF checks them first: see checks.cpp).
 void F01RCF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL) {
     if (N == 0) {
         IFAIL = 0;
         return;
     }
-    int nerr = 0;
-    if (M < N) P01ABY(M, "M", IFAIL, nerr, "F01RCF");
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F01RCF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01RCF");
+    const int nerr = orth::report(f01rcf_check({.M = M, .N = N, .LDA = LDA}), IFAIL, "F01RCF");
     if (nerr > 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01RCF", 46);
         return;

@@ -16,25 +16,19 @@ namespace orven {
 //   IFAIL   failure mode in; out 0, or -1 for invalid arguments ("TRANS",
 //           "WHERET", "M" if M < N, "N" if N < 0, "LDA" if LDA < M,
 //           "NCOLB" if NCOLB < 0, "LDB" if LDB < M; each reported).
-// min(N, NCOLB) = 0 returns success at once, before any check.  A phase
-// theta_k multiplies row k of B by theta_k ("C") or its conjugate ("N").
+// min(N, NCOLB) = 0 returns success at once, before any check (F01QDF
+// checks first: see checks.cpp).  A phase theta_k multiplies row k of B by
+// theta_k ("C") or its conjugate ("N").
 void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Complex* THETA,
             int NCOLB, Complex* B, int LDB, Complex* WORK, int& IFAIL) {
     if (std::min(N, NCOLB) == 0) {
         IFAIL = 0;
         return;
     }
-    const char trans = orth::up(TRANS), wheret = orth::up(WHERET);
-    int nerr = 0;
-    if (trans != 'N' && trans != 'C')
-        P01ABW(std::string_view(&TRANS, 1), "TRANS", IFAIL, nerr, "F01RDF");
-    if (wheret != 'I' && wheret != 'S')
-        P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, "F01RDF");
-    if (M < N) P01ABY(M, "M", IFAIL, nerr, "F01RDF");
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F01RDF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01RDF");
-    if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, "F01RDF");
-    if (LDB < M) P01ABY(LDB, "LDB", IFAIL, nerr, "F01RDF");
+    const char trans = option_letter(TRANS), wheret = option_letter(WHERET);
+    const int nerr = orth::report(
+        f01rdf_check({.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
+        IFAIL, "F01RDF");
     if (nerr > 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01RDF", 46);
         return;

@@ -15,26 +15,21 @@ namespace orven {
 //   IFAIL   failure mode in; out 0, or -1 for invalid arguments ("WHERET",
 //           "M" if M < N, "N" if N < 0, "NCOLQ" if NCOLQ < 0 or NCOLQ > M,
 //           "LDA" if LDA < M; each reported).
-// NCOLQ = 0 returns success at once, before any check.
+// NCOLQ = 0 returns success at once, before any check (F01QEF checks
+// first: see checks.cpp).
 void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Complex* THETA,
             Complex* WORK, int& IFAIL) {
     if (NCOLQ == 0) {
         IFAIL = 0;
         return;
     }
-    const char wheret = orth::up(WHERET);
-    int nerr = 0;
-    if (wheret != 'I' && wheret != 'S')
-        P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, "F01REF");
-    if (M < N) P01ABY(M, "M", IFAIL, nerr, "F01REF");
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, "F01REF");
-    if (NCOLQ < 0 || NCOLQ > M) P01ABY(NCOLQ, "NCOLQ", IFAIL, nerr, "F01REF");
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, "F01REF");
+    const int nerr =
+        orth::report(f01ref_check({.WHERET = WHERET, .M = M, .N = N, .NCOLQ = NCOLQ, .LDA = LDA}), IFAIL, "F01REF");
     if (nerr > 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01REF", 46);
         return;
     }
-    orth::form_q(wheret == 'S', M, N, NCOLQ, A, LDA, THETA, WORK);
+    orth::form_q(option_letter(WHERET) == 'S', M, N, NCOLQ, A, LDA, THETA, WORK);
     IFAIL = 0;
 }
 

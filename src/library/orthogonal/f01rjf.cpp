@@ -40,7 +40,7 @@ void F02XEX(int N1, int N2, Complex& ALPHA, Complex* X1, int INCX1, Complex* X2,
 //   IFAIL      failure mode in; out 0, or -1 for invalid arguments ("M" if
 //              M < 0, "N" if N < M, "LDA" if LDA < M; each reported).
 void F01RJF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL) {
-    orth::rq_factor_checked("F01RJF", M, N, A, LDA, THETA, IFAIL);
+    orth::rq_factor_checked("F01RJF", f01rjf_check, M, N, A, LDA, THETA, IFAIL);
 }
 
 }  // namespace orven

@@ -17,7 +17,7 @@ namespace orven {
 //           "LDA" if LDA < max(M, NROWP); each reported).
 void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA,
             Complex* WORK, int& IFAIL) {
-    orth::form_p_checked("F01RKF", WHERET, M, N, NROWP, A, LDA, THETA, WORK, IFAIL);
+    orth::form_p_checked("F01RKF", f01rkf_check, WHERET, M, N, NROWP, A, LDA, THETA, WORK, IFAIL);
 }
 
 }  // namespace orven

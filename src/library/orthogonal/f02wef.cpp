@@ -109,19 +109,14 @@ void triangle_svd(int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bo
 template <class T>
 void svd_driver(int M, int N, T* A, int LDA, int NCOLB, T* B, int LDB, bool WANTQ, T* Q, int LDQ, double* SV,
                 bool WANTP, T* PT, int LDPT, double* RWORK, T* WORK, int& IFAIL, const char* SRNAME,
-                const char* PTNAME) {
+                ArgumentCheck (*CHECK)(const SvdArguments&)) {
     if (M == 0 || N == 0) {
         IFAIL = 0;
         return;
     }
-    int nerr = 0;
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, SRNAME);
-    if (N < 0) P01ABY(N, "N", IFAIL, nerr, SRNAME);
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, SRNAME);
-    if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, SRNAME);
-    if (LDB < M && NCOLB > 0) P01ABY(LDB, "LDB", IFAIL, nerr, SRNAME);
-    if (LDQ < M && M < N && WANTQ) P01ABY(LDQ, "LDQ", IFAIL, nerr, SRNAME);
-    if (LDPT < N && M >= N && WANTQ && WANTP) P01ABY(LDPT, PTNAME, IFAIL, nerr, SRNAME);
+    const SvdArguments args{.M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB, .WANTQ = WANTQ, .LDQ = LDQ,
+                            .WANTP = WANTP, .LDPT = LDPT};
+    const int nerr = orth::report(CHECK(args), IFAIL, SRNAME);
     if (nerr > 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, SRNAME, 47);
         return;
@@ -211,7 +206,8 @@ void f02xef_work_lengths(int M, int N, int NCOLB, bool WANTQ, bool WANTP, long& 
 void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ,
             double* Q, int LDQ, double* SV, bool WANTP, double* PT, int LDPT, double* WORK,
             int& IFAIL) {
-    svd_driver(M, N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, PT, LDPT, WORK, WORK, IFAIL, "F02WEF", "LDPT");
+    svd_driver(M, N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, PT, LDPT, WORK, WORK, IFAIL, "F02WEF",
+               f02wef_check);
 }
 
 // F02XEF: singular value decomposition A = Q S P^H of the complex M by N
@@ -224,7 +220,7 @@ void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, boo
 void F02XEF(int M, int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q, int LDQ,
             double* SV, bool WANTP, Complex* PH, int LDPH, double* RWORK, Complex* CWORK, int& IFAIL) {
     svd_driver(M, N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, PH, LDPH, RWORK, CWORK, IFAIL, "F02XEF",
-               "LDPH");
+               f02xef_check);
 }
 
 }  // namespace orven

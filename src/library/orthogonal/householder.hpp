@@ -263,14 +263,14 @@ void form_p(bool sep, int M, int N, int NROWP, T* A, int LDA, const T* S, T* WOR
     }
 }
 
-// The RQ routines with their argument checks, NAME the routine reporting:
-// F01QJF and F01RJF, F01QKF and F01RKF.
+// The RQ routines with their argument checks (CHECK, their check of
+// orthogonal.hpp), NAME the routine reporting: F01QJF and F01RJF, F01QKF
+// and F01RKF.  Both check first, then return at once when there is nothing
+// to do.
 template <class T>
-void rq_factor_checked(const char* NAME, int M, int N, T* A, int LDA, T* S, int& IFAIL) {
-    int nerr = 0;
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, NAME);
-    if (N < M) P01ABY(N, "N", IFAIL, nerr, NAME);
-    if (LDA < M) P01ABY(LDA, "LDA", IFAIL, nerr, NAME);
+void rq_factor_checked(const char* NAME, ArgumentCheck (*CHECK)(const FactorArguments&), int M, int N, T* A,
+                       int LDA, T* S, int& IFAIL) {
+    const int nerr = report(CHECK({.M = M, .N = N, .LDA = LDA}), IFAIL, NAME);
     if (nerr > 0 || N == 0) {
         IFAIL = count_exit(IFAIL, nerr, NAME, 46);
         return;
@@ -280,20 +280,14 @@ void rq_factor_checked(const char* NAME, int M, int N, T* A, int LDA, T* S, int&
 }
 
 template <class T>
-void form_p_checked(const char* NAME, char WHERET, int M, int N, int NROWP, T* A, int LDA, const T* S,
-                    T* WORK, int& IFAIL) {
-    const char wheret = up(WHERET);
-    int nerr = 0;
-    if (wheret != 'I' && wheret != 'S') P01ABW(std::string_view(&WHERET, 1), "WHERET", IFAIL, nerr, NAME);
-    if (M < 0) P01ABY(M, "M", IFAIL, nerr, NAME);
-    if (N < M) P01ABY(N, "N", IFAIL, nerr, NAME);
-    if (NROWP < 0 || NROWP > N) P01ABY(NROWP, "NROWP", IFAIL, nerr, NAME);
-    if (LDA < std::max(M, NROWP)) P01ABY(LDA, "LDA", IFAIL, nerr, NAME);
+void form_p_checked(const char* NAME, ArgumentCheck (*CHECK)(const FormPArguments&), char WHERET, int M, int N,
+                    int NROWP, T* A, int LDA, const T* S, T* WORK, int& IFAIL) {
+    const int nerr = report(CHECK({.WHERET = WHERET, .M = M, .N = N, .NROWP = NROWP, .LDA = LDA}), IFAIL, NAME);
     if (nerr > 0 || NROWP == 0) {
         IFAIL = count_exit(IFAIL, nerr, NAME, 46);
         return;
     }
-    form_p(wheret == 'S', M, N, NROWP, A, LDA, S, WORK);
+    form_p(option_letter(WHERET) == 'S', M, N, NROWP, A, LDA, S, WORK);
     IFAIL = 0;
 }
 

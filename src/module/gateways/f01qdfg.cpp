@@ -1,7 +1,7 @@
 // [B, IFAIL] = orvenf('f01qdf', a, lda, zeta, b, ldb, trans, wheret, m, n,
 // ncolb, ifail): B := Q*B or Q'*B with the QR factorization of f01qcf.
 #include "gateways/gateway.hpp"
-#include "gateways/qr_sizes.hpp"
+#include "gateways/qr_arrays.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orvenf::gateways::f01qdf {
@@ -12,8 +12,13 @@ ORVENF_WORK(WORK);
 
 namespace {
 
+// Once the routine accepts its arguments it reads the arrays that
+// qr::apply_reads names.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    qr::apply_sizes({a, lda, zeta, b, ldb, trans, wheret, m, n, ncolb, "NnTtCc"}, v, w, rname);
+    const orven::ApplyQArguments call{.TRANS = w.text(trans)[0], .WHERET = w.text(wheret)[0], .M = v.integer(m),
+                                      .N = v.integer(n), .LDA = v.integer(lda), .NCOLB = v.integer(ncolb),
+                                      .LDB = v.integer(ldb)};
+    if (orven::f01qdf_check(call).accepted()) qr::apply_reads(v, rname, call, {.a = a, .s = zeta, .b = b});
 }
 
 }  // namespace

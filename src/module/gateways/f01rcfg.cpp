@@ -1,7 +1,7 @@
 // [A, THETA, IFAIL] = orvenf('f01rcf', a, lda, m, n, ifail): QR
 // factorization of a complex M by N matrix, M >= N, R with a real diagonal.
 #include "gateways/gateway.hpp"
-#include "gateways/qr_sizes.hpp"
+#include "gateways/qr_arrays.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orvenf::gateways::f01rcf {
@@ -12,7 +12,11 @@ ORVENF_WORK(THETA);
 
 namespace {
 
-void check_a(const Values& v, const Workspace&, std::string_view rname) { qr::factor_sizes(v, rname, a, lda, m, n); }
+// Once the routine accepts the sizes it factorizes N columns of a.
+void check_a(const Values& v, const Workspace&, std::string_view rname) {
+    const orven::FactorArguments call{.M = v.integer(m), .N = v.integer(n), .LDA = v.integer(lda)};
+    if (orven::f01rcf_check(call).accepted()) qr::factor_reads(v, rname, call, a);
+}
 
 // The workspace holds complex numbers as pairs of doubles, the library's
 // Complex.

@@ -1,7 +1,7 @@
 // [B, IFAIL] = orvenf('f01rdf', a, lda, theta, b, ldb, m, n, ncolb, trans,
 // wheret, ifail): B := Q*B or Q^H*B with the QR factorization of f01rcf.
 #include "gateways/gateway.hpp"
-#include "gateways/qr_sizes.hpp"
+#include "gateways/qr_arrays.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orvenf::gateways::f01rdf {
@@ -12,8 +12,13 @@ ORVENF_WORK(WORK);
 
 namespace {
 
+// Once the routine accepts its arguments it reads the arrays that
+// qr::apply_reads names.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    qr::apply_sizes({a, lda, theta, b, ldb, trans, wheret, m, n, ncolb, "NnCc"}, v, w, rname);
+    const orven::ApplyQArguments call{.TRANS = w.text(trans)[0], .WHERET = w.text(wheret)[0], .M = v.integer(m),
+                                      .N = v.integer(n), .LDA = v.integer(lda), .NCOLB = v.integer(ncolb),
+                                      .LDB = v.integer(ldb)};
+    if (orven::f01rdf_check(call).accepted()) qr::apply_reads(v, rname, call, {.a = a, .s = theta, .b = b});
 }
 
 orven::Complex* z(double* p) { return reinterpret_cast<orven::Complex*>(p); }

@@ -1,7 +1,7 @@
 // [A, IFAIL] = orvenf('f01ref', a, lda, theta, ncolq, n, wheret, m, ifail):
 // the first NCOLQ columns of the Q of f01rcf's factorization.
 #include "gateways/gateway.hpp"
-#include "gateways/qr_sizes.hpp"
+#include "gateways/qr_arrays.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orvenf::gateways::f01ref {
@@ -12,8 +12,12 @@ ORVENF_WORK(WORK);
 
 namespace {
 
+// Once the routine accepts its arguments it uses the arrays that
+// qr::form_reads names.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    qr::form_sizes({a, lda, theta, ncolq, n, wheret, m}, v, w, rname);
+    const orven::FormQArguments call{.WHERET = w.text(wheret)[0], .M = v.integer(m), .N = v.integer(n),
+                                     .NCOLQ = v.integer(ncolq), .LDA = v.integer(lda)};
+    if (orven::f01ref_check(call).accepted()) qr::form_reads(v, rname, call, {.a = a, .s = theta});
 }
 
 orven::Complex* z(double* p) { return reinterpret_cast<orven::Complex*>(p); }

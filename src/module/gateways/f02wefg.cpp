@@ -19,9 +19,10 @@ namespace {
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
     const std::int64_t M = v.v(m), N = v.v(n), NCOLB = v.v(ncolb);
     const bool WANTQ = w.lv(wantq) != 0, WANTP = w.lv(wantp) != 0;
-    if (M <= 0 || N <= 0 || v.v(lda) < M || NCOLB < 0 || (v.v(ldb) < M && NCOLB > 0) ||
-        (v.v(ldq) < M && M < N && WANTQ) || (v.v(ldpt) < N && M >= N && WANTQ && WANTP))
-        return;
+    const orven::SvdArguments call{.M = v.integer(m), .N = v.integer(n), .LDA = v.integer(lda),
+                                   .NCOLB = v.integer(ncolb), .LDB = v.integer(ldb), .WANTQ = WANTQ,
+                                   .LDQ = v.integer(ldq), .WANTP = WANTP, .LDPT = v.integer(ldpt)};
+    if (M <= 0 || N <= 0 || !orven::f02wef_check(call).accepted()) return;
     if (v.cols(a) < N) incorrect_dimension(rname, a, v.rows(a), v.cols(a), v.v(lda), N);
     if (NCOLB > 0 && v.cols(b) < NCOLB)
         incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);

@@ -108,6 +108,9 @@ class Values : public Shapes {
 public:
     using Shapes::Shapes;
     std::int64_t v(int k) const { return f_.value[k]; }
+    // The same as the library receives it: a 4-byte integer (the
+    // conversion refuses values outside its range).
+    int integer(int k) const { return static_cast<int>(f_.value[k]); }
 };
 
 // ------------------------------------------------------------ formulas
