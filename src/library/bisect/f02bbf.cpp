@@ -2,6 +2,7 @@
 #include "orven/kernels.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -24,18 +25,32 @@ namespace orven {
 //     1  more than M eigenvalues in the interval (NEV holds the number);
 //     2  inverse iteration failed for one eigenvalue (ITS = 6 at its
 //        position); the vectors are not back-transformed.
+// A matrix whose largest element lies outside the safe range of scaling.hpp
+// (2^-500 to 2^500) is worked on multiplied by a power of two that brings
+// it into the range, and the interval with it (an end is rounded only if
+// it falls below the normal numbers; an infinite end stays infinite): below
+// the range the Sturm counts and the inverse iteration underflow, above it
+// they overflow.  The eigenvalues and the lower triangle of A are
+// multiplied back; the vectors do not scale.
 void F02BBF(double* A, int IA, int N, double ALB, double UB, int M, int& NEV, double* EVAL, double* V,
             int IV, double* D, double* E, double* E2, double* XW, double* EC, int* LW, int* ITS,
             int& IFAIL) {
+    using namespace scaling;
     const int mode = IFAIL;
+    const int e = exponent(norm(Part::Lower, N, N, A, IA));
+    scale(e, Part::Lower, N, N, A, IA);
     IFAIL = 1;
     F01AGF(N, 0.0, A, IA, D, E, E2);
     F06EFF(N, E, 1, EC, 1);
-    F02BEF(N, D, ALB, UB, X02AJF(), 0.0, E, E2, M, NEV, EVAL, V, IV, ITS, XW, LW, IFAIL);
+    F02BEF(N, D, times_pow2(ALB, e), times_pow2(UB, e), X02AJF(), 0.0, E, E2, M, NEV, EVAL, V, IV,
+           ITS, XW, LW, IFAIL);
+    if (e != 0 && IFAIL != 1) scale(-e, NEV < M ? NEV : M, EVAL);
     if (IFAIL == 0) {
         if (NEV > 0) F01AHF(N, 1, NEV, A, IA, EC, V, IV);
+        scale(-e, Part::Lower, N, N, A, IA);
         return;
     }
+    scale(-e, Part::Lower, N, N, A, IA);
     IFAIL = P01ABF(mode, IFAIL, "F02BBF", 0, nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -70,6 +71,12 @@ void F04JGZ(int M, int N, bool SVD, int IRANK, double* B, const double* A, int N
 //              when M < N, NRA < M, N < 1 or LWORK < 4N; 2 when the SVD did
 //              not converge; 1 (returned directly) when the back
 //              substitution met a zero or too small diagonal of R.
+// A matrix (or right-hand side) whose largest element lies outside the safe
+// range of scaling.hpp (2^-500 to 2^500) is worked on multiplied by a power
+// of two that brings it into the range; the results are multiplied back:
+// x by the ratio of the two powers, R, the singular values, SIGMA and the
+// rest of B by the inverse of their own.  The rank decisions are relative
+// and do not change.
 void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, double& SIGMA,
             int& IRANK, double* WORK, int LWORK, int& IFAIL) {
     if (IFAIL == 0) IFAIL = 1;
@@ -77,16 +84,32 @@ void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, 
         IFAIL = P01ABF(IFAIL, IFAIL, "F04JGF", 0, nullptr);
         return;
     }
+    using namespace scaling;
     const int mode = IFAIL;
+    const int ea = exponent(norm(Part::All, M, N, A, NRA));
+    const int eb = exponent(norm(M, B));
+    scale(ea, Part::All, M, N, A, NRA);
+    scale(eb, M, B);
     SVD = false;
     int ifl = IFAIL;
     F02WDF(M, N, A, NRA, true, B, TOL, SVD, IRANK, WORK, WORK, false, nullptr, 1, true, A, NRA,
            WORK + N, LWORK - N, ifl);
     if (ifl != 0) {
+        scale(-eb, M, B);
+        scale(-ea, N, WORK);
         IFAIL = P01ABF(mode, 2, "F04JGF", 0, nullptr);
         return;
     }
     F04JGZ(M, N, SVD, IRANK, B, A, NRA, WORK, N, B, SIGMA, WORK + N + 1, IFAIL);
+    if (ea != 0 || eb != 0) {
+        scale(ea - eb, N, B);
+        scale(-eb, M - N, B + N);
+        SIGMA = times_pow2(SIGMA, -eb);
+        if (SVD)
+            scale(-ea, N, WORK);
+        else
+            scale(-ea, Part::Upper, N, N, A, NRA);
+    }
 }
 
 }  // namespace orven

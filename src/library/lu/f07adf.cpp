@@ -5,6 +5,7 @@
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
 #include "orven/matrix.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -96,15 +97,31 @@ void F07ADZ(int M, int N, double* A, int LDA, int* IPIV, int& INFO) {
 // stored under "F07ADF" (F07ZAZ) exceeds 1, otherwise F07ADZ.
 //   Arguments and INFO as F07ADZ (illegal arguments reported under
 //   "F07ADF/DGETRF").
+// A matrix whose largest element lies outside the safe range of scaling.hpp
+// (below 2^-969 or above 2^969; in particular one of subnormal numbers,
+// whose pivots have no finite reciprocal) is factorized multiplied by a
+// power of two that brings it into the range, and U is multiplied back: the
+// factors are those of the scaled matrix, the pivots and L the same.  An
+// element of U that underflows to zero on the way back is zero: INFO = k
+// for the first diagonal one, as for an exactly zero pivot.
 void F07ADF(int M, int N, double* A, int LDA, int* IPIV, int& INFO) {
     lu::check_m_n_lda(M, N, LDA, INFO, "F07ADF/DGETRF");
     if (M == 0 || N == 0) return;
+    using namespace scaling;
+    const int e = exponent(norm(Part::All, M, N, A, LDA), kNormal);
+    scale(e, Part::All, M, N, A, LDA);
     int NB = 0;
     F07ZAZ(1, "F07ADF", NB, 0);
     if (NB <= 1)
         F07ADZ(M, N, A, LDA, IPIV, INFO);
     else
         elimination_by_panels(M, N, A, LDA, IPIV, INFO, NB, F07ADZ);
+    if (e != 0) {
+        scale(-e, Part::Upper, M, N, A, LDA);
+        Mat a(A, LDA);
+        for (int k = 1; INFO == 0 && k <= imin(M, N); ++k)
+            if (a(k, k) == 0.0) INFO = k;
+    }
 }
 
 // F07ADY: applies the row interchanges of steps K1..K2 to the N columns of

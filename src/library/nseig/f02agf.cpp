@@ -5,6 +5,7 @@
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -23,9 +24,17 @@ namespace orven {
 // guarantee.  Error code (through P01ABF under "F02AGF", no records): 1 when
 // more than 30*N QR iterations were needed; then no eigenvectors are formed
 // (VR holds the partial transformation, VI is not set).
+// A matrix whose largest element lies outside the safe range of scaling.hpp
+// (2^-500 to 2^500) is worked on multiplied by a power of two that brings
+// it into the range, and the eigenvalues are multiplied back: below the
+// range the deflation tests would take elements for negligible that are
+// not, above it the shifts overflow.
 void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, int IVR,
             double* VI, int IVI, int* ITS, int& IFAIL) {
+    using namespace scaling;
     const int isave = IFAIL;
+    const int e = exponent(norm(Part::All, N, N, A, IA));
+    scale(e, Part::All, N, N, A, IA);
     IFAIL = 1;
     const double eps = X02AJF();
     const int radix = X02BHF();
@@ -35,6 +44,8 @@ void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, 
     F01APF(N, klow, khigh, ITS, A, IA, VR, IVR);
     F01AUF(N, klow, khigh, N, EVALR, VR, IVR);
     F02AQF(N, 1, N, eps, A, IA, VR, IVR, EVALR, EVALI, ITS, IFAIL);
+    scale(-e, N, EVALR);
+    scale(-e, N, EVALI);
     if (IFAIL != 0) {
         IFAIL = P01ABF(isave, IFAIL, "F02AGF", 0, nullptr);
         return;

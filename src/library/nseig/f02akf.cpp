@@ -2,6 +2,7 @@
 #include "complex_lr.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -20,8 +21,19 @@ namespace orven {
 // caller's IFAIL, no records): 1 when more than 30*N LR iterations were
 // needed; the eigenvalues found until then are at the end of EVALR and
 // EVALI, and VR, VI hold the partial transformation.
+// A matrix whose largest element (real or imaginary part) lies outside the
+// safe range of scaling.hpp (2^-500 to 2^500) is worked on multiplied by a
+// power of two that brings it into the range, and the eigenvalues are
+// multiplied back: below the range the deflation tests would take elements
+// for negligible that are not, above it the shifts overflow.
 void F02AKF(double* AR, int IAR, double* AI, int IAI, int N, double* EVALR, double* EVALI, double* VR,
             int IVR, double* VI, int IVI, int* IROW, int& IFAIL) {
+    using namespace scaling;
+    double nrm = norm(Part::All, N, N, AR, IAR);
+    fold(nrm, norm(Part::All, N, N, AI, IAI));
+    const int e = exponent(nrm);
+    scale(e, Part::All, N, N, AR, IAR);
+    scale(e, Part::All, N, N, AI, IAI);
     int klow = 0, khigh = 0;
     F01AVF(N, X02BHF(), AR, IAR, AI, IAI, klow, khigh, EVALR);
     F01AMF(N, klow, khigh, AR, IAR, AI, IAI, IROW);
@@ -30,6 +42,8 @@ void F02AKF(double* AR, int IAR, double* AI, int IAI, int N, double* EVALR, doub
     F01AWF(N, klow, khigh, N, EVALR, VR, IVR, VI, IVI);
     int code = 0;
     F02AKZ(N, 1, N, eps, AR, IAR, AI, IAI, EVALR, EVALI, VR, IVR, VI, IVI, code);
+    scale(-e, N, EVALR);
+    scale(-e, N, EVALI);
     if (code != 0) {
         IFAIL = P01ABF(IFAIL, code, "F02AKF", 0, nullptr);
         return;

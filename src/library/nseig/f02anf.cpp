@@ -2,6 +2,7 @@
 #include "complex_lr.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -34,14 +35,27 @@ void F02ANF(int N, double EPS, double* AR, int IAR, double* AI, int IAI, double*
 // guarantee.  Error code (through P01ABF under "F02AJF", no records): 1
 // when more than 30*N LR iterations were needed in all; the eigenvalues
 // found until then are at the end of EVALR and EVALI.
+// A matrix whose largest element (real or imaginary part) lies outside the
+// safe range of scaling.hpp (2^-500 to 2^500) is worked on multiplied by a
+// power of two that brings it into the range, and the eigenvalues are
+// multiplied back: below the range the deflation tests would take elements
+// for negligible that are not, above it the shifts overflow.
 void F02AJF(double* AR, int IAR, double* AI, int IAI, int N, double* EVALR, double* EVALI, int* IROW,
             int& IFAIL) {
+    using namespace scaling;
     const int isave = IFAIL;
+    double nrm = norm(Part::All, N, N, AR, IAR);
+    fold(nrm, norm(Part::All, N, N, AI, IAI));
+    const int e = exponent(nrm);
+    scale(e, Part::All, N, N, AR, IAR);
+    scale(e, Part::All, N, N, AI, IAI);
     IFAIL = 1;
     int klow = 0, khigh = 0;
     F01AVF(N, X02BHF(), AR, IAR, AI, IAI, klow, khigh, EVALR);
     F01AMF(N, klow, khigh, AR, IAR, AI, IAI, IROW);
     F02ANF(N, X02AJF(), AR, IAR, AI, IAI, EVALR, EVALI, IFAIL);
+    scale(-e, N, EVALR);
+    scale(-e, N, EVALI);
     if (IFAIL != 0) IFAIL = P01ABF(isave, IFAIL, "F02AJF", 0, nullptr);
 }
 

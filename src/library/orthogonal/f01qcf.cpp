@@ -1,6 +1,7 @@
 #include "common.hpp"
 #include "householder.hpp"
 #include "orven/orthogonal.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -21,7 +22,15 @@ void F01QCF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QCF", 46);
         return;
     }
+    // A matrix whose largest element (real or imaginary part) lies outside
+    // the safe range of scaling.hpp (2^-969 to 2^969) is factorized
+    // multiplied by a power of two that brings it into the range; R is
+    // multiplied back (the reflectors do not scale).
+    using namespace scaling;
+    const int e = exponent(norm(Part::All, M, N, A, LDA), kNormal);
+    scale(e, Part::All, M, N, A, LDA);
     orth::qr_factor(M, N, A, LDA, ZETA);
+    scale(-e, Part::Upper, N, N, A, LDA);
     IFAIL = 0;
 }
 

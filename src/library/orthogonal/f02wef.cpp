@@ -7,6 +7,7 @@
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
+#include "scaling.hpp"
 #include "svd_support.hpp"
 
 namespace orven {
@@ -121,6 +122,16 @@ void svd_driver(int M, int N, T* A, int LDA, int NCOLB, T* B, int LDB, bool WANT
         IFAIL = orth::count_exit(IFAIL, nerr, SRNAME, 47);
         return;
     }
+    // A matrix whose largest element (real or imaginary part) lies outside
+    // the safe range of scaling.hpp (2^-969 to 2^969) is decomposed
+    // multiplied by a power of two that brings it into the range, and B
+    // likewise by its own; the singular values, the superdiagonal left in
+    // WORK and Q'B are multiplied back (the singular vectors do not scale).
+    using namespace scaling;
+    const int ea = exponent(norm(Part::All, M, N, A, LDA), kNormal);
+    const int eb = NCOLB > 0 ? exponent(norm(Part::All, M, NCOLB, B, LDB), kNormal) : 0;
+    scale(ea, Part::All, M, N, A, LDA);
+    if (NCOLB > 0) scale(eb, Part::All, M, NCOLB, B, LDB);
     const Layout w = layout(M, N, NCOLB, WANTQ, WANTP);
     T* refl = WORK + (w.refl - 1);
     T* wuf = WORK + (w.wuf - 1);
@@ -154,6 +165,9 @@ void svd_driver(int M, int N, T* A, int LDA, int NCOLB, T* B, int LDB, bool WANT
     }
     if constexpr (std::is_same_v<T, double>)
         if (wuf != WORK) F06EFF(k, wuf, 1, WORK, 1);
+    scale(-ea, k, SV);
+    scale(-ea, k - 1, RWORK);
+    if (NCOLB > 0) scale(-eb, Part::All, M, NCOLB, B, LDB);
     IFAIL = orth::convergence_exit(IFAIL, code, SRNAME);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "../dotprod/dd_ops.hpp"
 #include "../dotprod/residuals.hpp"
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
@@ -10,10 +11,56 @@
 #include "orven/services.hpp"
 #include "orven/solvers.hpp"
 #include "refine.hpp"
+#include "scaled.hpp"
 
 namespace orven {
 
-// F04ATF: see orven/solvers.hpp.
+namespace {
+
+// The refinement of F04AHF for one right-hand side, on the system
+// (2^ea*A)*y = 2^eb*b: AA and RPIV hold the Crout factors of 2^ea*A, and A
+// and B are scaled element by element as they are read, so that every
+// residual is formed, in double length, exactly as for the scaled copies
+// of A and b (each product and sum as dd::residual_rows forms it).  Y
+// receives y = 2^(eb-ea)*x; R is workspace.
+void refine_scaled(int N, const double* A, int IA, const double* AA, int IAA, const double* RPIV,
+                   const double* B, int ea, int eb, double* Y, double* R, int& ITER, int& IFAIL) {
+    using scaling::times_pow2;
+    CMat a(A, IA);
+    bool first = true;
+    solvers::refine(
+        N, 1, B, N, X02AJF(), Y, N, R, N, ITER, IFAIL, "F04AHF",
+        [&] {
+            if (first) scaling::scale(eb, N, R);  // R held b as it was given
+            first = false;
+            F04AJF(N, 1, AA, IAA, RPIV, R, N);
+        },
+        [&](int) {
+            for (int j = 1; j <= N; ++j) {
+                double S, s, hi, lo;
+                dd::start(-times_pow2(B[j - 1], eb), 0.0, S, s);
+                for (int k = 1; k <= N; ++k) {
+                    const double x = times_pow2(a(j, k), ea), y = Y[k - 1];
+                    double hx, tx, hy, ty;
+                    dd::split_guarded(x, hx, tx);
+                    dd::split_guarded(y, hy, ty);
+                    dd::add_product(S, s, x, hx, tx, y, hy, ty);
+                }
+                dd::finish(S, s, hi, lo);
+                R[j - 1] = -hi;
+            }
+        });
+}
+
+}  // namespace
+
+// F04ATF: see orven/solvers.hpp.  A matrix whose largest element lies
+// outside the safe range of scaling.hpp (2^-500 to 2^500) is factorized
+// multiplied by a power of two that brings it into the range, and the
+// right-hand side is taken likewise by its own power; the refinement then
+// works on the scaled system (refine_scaled), the solution is multiplied by
+// the ratio of the two powers and the factors in AA are multiplied back
+// (solvers::unscale_crout).
 void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* AA, int IAA,
             double* WK1, double* WK2, int& IFAIL) {
     int code = 0;
@@ -29,9 +76,13 @@ void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* 
         code = 3;
         rec = solvers::ld_too_small("IAA", IAA, N);
     } else {
+        using namespace scaling;
         CMat a(A, IA);
         Mat aa(AA, IAA);
         for (int j = 1; j <= N; ++j) std::memcpy(aa.col(j), a.col(j), sizeof(double) * N);
+        const int ea = exponent(norm(Part::All, N, N, A, IA));
+        const int eb = exponent(norm(N, B));
+        scale(ea, Part::All, N, N, AA, IAA);
         int info = 0;
         F07ADG(N, N, AA, IAA, WK1, info);
         if (info != 0) {
@@ -39,12 +90,18 @@ void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* 
             rec = solvers::record(" ** Matrix A is approximately singular.");
         } else if (N >= 1) {
             int iter = 0, f = 1;
-            F04AHF(N, 1, A, IA, AA, IAA, WK1, B, N, X02AJF(), C, N, WK2, N, iter, f);
+            if (ea == 0 && eb == 0) {
+                F04AHF(N, 1, A, IA, AA, IAA, WK1, B, N, X02AJF(), C, N, WK2, N, iter, f);
+            } else {
+                refine_scaled(N, A, IA, AA, IAA, WK1, B, ea, eb, C, WK2, iter, f);
+                scale(ea - eb, N, C);
+            }
             if (f != 0) {
                 code = 2;
                 rec = solvers::record(" ** Matrix A is too ill-conditioned.");
             }
         }
+        if (N >= 1) solvers::unscale_crout(ea, N, AA, IAA, info, WK1);
     }
     IFAIL = P01ABF(IFAIL, code, "F04ATF", code != 0 ? 1 : 0, &rec);
 }

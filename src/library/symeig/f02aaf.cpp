@@ -1,5 +1,6 @@
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -15,11 +16,21 @@ namespace orven {
 //   WORK   workspace of N elements.
 //   IFAIL  failure mode in (IFAIL convention); out 0 on success or
 //     1  the QL iteration needed more than 30*N iterations in total.
+// A matrix whose largest element lies outside the safe range of scaling.hpp
+// (2^-969 to 2^969) is reduced multiplied by a power of two that brings it
+// into the range (the reduction treats rows below the smallest normal
+// number as reduced, so subnormal data would lose everything); the
+// eigenvalues and the lower triangle of A are multiplied back.
 void F02AAF(double* A, int IA, int N, double* EVAL, double* WORK, int& IFAIL) {
+    using namespace scaling;
     const int mode = IFAIL;
+    const int e = exponent(norm(Part::Lower, N, N, A, IA), kNormal);
+    scale(e, Part::Lower, N, N, A, IA);
     IFAIL = 1;
     F01AGF(N, 0.0, A, IA, EVAL, WORK, WORK);
     F02AVF(N, X02AJF(), EVAL, WORK, IFAIL);
+    scale(-e, Part::Lower, N, N, A, IA);
+    scale(-e, N, EVAL);
     if (IFAIL != 0) IFAIL = P01ABF(mode, IFAIL, "F02AAF", 0, nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -18,12 +19,25 @@ namespace orven {
 //   WORK   workspace of N elements.
 //   IFAIL  failure mode in (IFAIL convention); out 0 on success or
 //     1  the QL iteration needed more than 30*N iterations in total.
+// A matrix whose largest element lies outside the safe range of scaling.hpp
+// (2^-969 to 2^969) is reduced multiplied by a power of two that brings it
+// into the range (its lower triangle copied so into V, which the reduction
+// may take as its input); the eigenvalues are multiplied back.
 void F02ABF(const double* A, int IA, int N, double* EVAL, double* V, int IV, double* WORK,
             int& IFAIL) {
+    using namespace scaling;
     const int mode = IFAIL;
+    const int e = exponent(norm(Part::Lower, N, N, A, IA), kNormal);
     IFAIL = 1;
-    F01AJF(N, 0.0, A, IA, EVAL, WORK, V, IV);
+    if (e == 0) {
+        F01AJF(N, 0.0, A, IA, EVAL, WORK, V, IV);
+    } else {
+        for (long j = 0; j < N; ++j)
+            for (long i = j; i < N; ++i) V[i + j * IV] = times_pow2(A[i + j * IA], e);
+        F01AJF(N, 0.0, V, IV, EVAL, WORK, V, IV);
+    }
     F02AMF(N, X02AJF(), EVAL, WORK, V, IV, IFAIL);
+    scale(-e, N, EVAL);
     if (IFAIL != 0) IFAIL = P01ABF(mode, IFAIL, "F02ABF", 0, nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 
@@ -28,6 +29,7 @@ namespace orven {
 //        have been copied into VR, VI and nothing else is done.
 void F02AXF(const double* AR, int IAR, const double* AI, int IAI, int N, double* EVAL, double* VR,
             int IVR, double* VI, int IVI, double* WORK, double* WKR, double* WKI, int& IFAIL) {
+    using namespace scaling;
     const int mode = IFAIL;
     CMat ar(AR, IAR), ai(AI, IAI);
     Mat vr(VR, IVR), vi(VI, IVI);
@@ -41,9 +43,19 @@ void F02AXF(const double* AR, int IAR, const double* AI, int IAI, int N, double*
             vi(i, j) = ai(i, j);
         }
     }
+    // A matrix whose largest element (real or imaginary part) lies outside
+    // the safe range of scaling.hpp (2^-969 to 2^969) is reduced multiplied
+    // by a power of two that brings it into the range; the eigenvalues are
+    // multiplied back.
+    double nrm = norm(Part::Lower, N, N, VR, IVR);
+    fold(nrm, norm(Part::Lower, N, N, VI, IVI));
+    const int e = exponent(nrm, kNormal);
+    scale(e, Part::Lower, N, N, VR, IVR);
+    scale(e, Part::Lower, N, N, VI, IVI);
     F01BCF(N, 0.0, VR, IVR, VI, IVI, EVAL, WORK, WKR, WKI);
     IFAIL = 1;
     F02AYF(N, X02AJF(), EVAL, WORK, VR, IVR, VI, IVI, IFAIL);
+    scale(-e, N, EVAL);
     if (IFAIL != 0) {
         IFAIL = P01ABF(mode, IFAIL, "F02AXF", 0, nullptr);
         return;
