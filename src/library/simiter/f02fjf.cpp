@@ -9,14 +9,38 @@
 #include "orven/services.hpp"
 #include "orven/simiter.hpp"
 #include "orven/symeig.hpp"
+#include "scaling.hpp"
 
 namespace orven {
 namespace {
 
 // A negative flag from DOT or IMAGE: the routine stops with it at once.
+// So it does, with code 5, when either returns a value that is not finite
+// (an inner product that overflowed, an operator beyond the range of the
+// numbers): what follows would be meaningless.
 struct UserStop {
     int code;
 };
+constexpr int kNotFinite = 5;
+
+// The operator is worked on as 2^e A when its size, measured by the first
+// power step, lies outside this range: below it the squared inner products
+// of the orthonormalization fall under the dependence threshold, above it
+// they overflow.  Inside it nothing is scaled.
+constexpr scaling::Range kOperator{-450, 450};
+
+// The exponent e that brings the ratio NA/NX of the largest elements of
+// A*x and x into [1/2, 1), or 0 when the ratio lies in kOperator (or one of
+// them is 0 or not finite).
+int operator_exponent(double na, double nx) {
+    if (!(na > 0.0) || !(nx > 0.0) || !std::isfinite(na) || !std::isfinite(nx)) return 0;
+    int ea = 0, ex = 0, er = 0;
+    const double fa = std::frexp(na, &ea), fx = std::frexp(nx, &ex);
+    (void)std::frexp(fa / fx, &er);
+    const int en = ea - ex + er;  // 2^(en-1) <= na/nx < 2^en
+    if (en - 1 >= kOperator.lo && en <= kOperator.hi) return 0;
+    return -en;
+}
 
 // A column is taken as numerically dependent when reorthogonalization has
 // not settled it after this many passes (only an inner product that is not
@@ -43,16 +67,25 @@ public:
     const int N, K;
     const long L;
 
+    // The exponent of the operator's scaling (kOperator), once the first
+    // power step has measured it.
+    int e = 0;
+
     double inner(const double* z, const double* w) {
         int flag = 0;
         const double v = dot_(flag, N, z, w, RW, LRW, IW, LIW);
         if (flag < 0) throw UserStop{flag};
+        if (!std::isfinite(v)) throw UserStop{kNotFinite};
         return v;
     }
+    // W := 2^e A Z.
     void apply(const double* z, double* w) {
         int flag = 0;
         image_(flag, N, z, w, RW, LRW, IW, LIW);
         if (flag < 0) throw UserStop{flag};
+        for (int i = 0; i < N; ++i)
+            if (!std::isfinite(w[i])) throw UserStop{kNotFinite};
+        scaling::scale(e, N, w);
     }
     void randomize(long j) {
         for (long i = 1; i <= N; ++i) X(i, j) = 2.0 * G05CAF(0.0) - 1.0;
@@ -128,13 +161,22 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
     double c = 0.0, c1 = 0.0;
     int reported_nstab = 0, reported_nacc = 0;
 
+    // The estimates of a scaled operator are reported multiplied back, from
+    // a copy in the second scratch vector (free whenever a report is made).
     auto report = [&](int state) {
-        MONIT(state, iter, nstab, nacc, K, f.at(1), eval.at(1));
+        const double* d = eval.at(1);
+        if (s.e != 0) {
+            for (long j = 1; j <= K; ++j) s.S2[j - 1] = scaling::times_pow2(eval(j), -s.e);
+            d = s.S2;
+        }
+        MONIT(state, iter, nstab, nacc, K, f.at(1), d);
     };
     auto finish = [&](int error) {
         NOITS = iter;
+        scaling::scale(-s.e, K, EVAL);
         IFAIL = P01ABF(IFAIL, error, "F02FJF", 0, nullptr);
     };
+    bool measured = false;
 
     try {
         for (long j = 1; j <= K; ++j) {
@@ -148,15 +190,24 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
         enum class Phase { A, B, C, D, E, Final } phase = Phase::A;
         while (phase != Phase::Final) {
             switch (phase) {
-                case Phase::A:
-                    // A power step on the columns not yet accepted.
+                case Phase::A: {
+                    // A power step on the columns not yet accepted.  The
+                    // first one measures the operator: the largest element
+                    // of the images against that of the vectors.
+                    const double nx = measured ? 0.0 : scaling::norm(scaling::Part::All, N, K - first + 1, x.col(first), NRX);
                     for (long j = first; j <= K; ++j) {
                         s.apply(x.col(j), s.S1);
                         F06EFF(N, s.S1, 1, x.col(j), 1);
                     }
+                    if (!measured) {
+                        measured = true;
+                        s.e = operator_exponent(scaling::norm(scaling::Part::All, N, K - first + 1, x.col(first), NRX), nx);
+                        scaling::scale(s.e, scaling::Part::All, N, K - first + 1, x.col(first), NRX);
+                    }
                     s.orthonormalize(first, K, small);
                     phase = Phase::B;
                     break;
+                }
 
                 case Phase::B: {
                     // Rayleigh-Ritz through the SVD of the trailing block of R.
