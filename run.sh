@@ -26,12 +26,17 @@ install_missing() {
   command -v cmake >/dev/null || need+=(cmake)
   command -v g++ >/dev/null || need+=(g++)
   command -v make >/dev/null || need+=(make)
+  command -v ninja >/dev/null || need+=(ninja-build)
+  command -v ld.lld >/dev/null || need+=(lld)
   command -v octave-cli >/dev/null || need+=(octave)
   command -v mkoctfile >/dev/null || need+=(liboctave-dev)
   [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
   [ -e /usr/lib/x86_64-linux-gnu/blas/libblas.so.3 ] || need+=(libblas3)
   if [ "$what" = bench ]; then
     [ -e /usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3 ] || need+=(libopenblas0-serial)
+    # docs/perf_ratios.png: Octave draws it through gnuplot, in its own font.
+    command -v gnuplot >/dev/null || need+=(gnuplot-nox)
+    [ -e /usr/share/fonts/opentype/freefont/FreeSans.otf ] || need+=(fonts-freefont-otf)
   fi
   if [ "$what" = fuzz ]; then
     command -v clang++ >/dev/null || need+=(clang)
@@ -55,8 +60,25 @@ werror=OFF
 
 build() {  # build DIR [cmake options]
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DORVEN_WERROR=$werror "$@" >/dev/null
+  # A tree configured earlier for another generator is configured afresh.
+  if [ -f "$dir/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$dir/CMakeCache.txt"; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVEN_WERROR=$werror "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
+}
+
+# Wall time of each stage, printed at the end.
+stages=()
+stage_start=$SECONDS
+stage() {  # stage NAME: closes the stage running so far under NAME
+  stages+=("$(printf '%-44s %4d s' "$1" $((SECONDS - stage_start)))")
+  stage_start=$SECONDS
+}
+print_stages() {
+  echo "== stage times"
+  printf '  %s\n' "${stages[@]}"
+  printf '  %-44s %4d s\n' "total" "$SECONDS"
 }
 
 octave_run() {  # octave_run BUILD-DIR CODE
@@ -71,15 +93,23 @@ case "$what" in
     octave_run build orvenf_demo
     ;;
   test)
-    build build
+    stage "installing what was missing"
+    # The library and the module, and the Octave tests against the module.
+    build build -DORVEN_CXX_TESTS=OFF
+    stage "build: library and module"
     ctest --test-dir build --output-on-failure -j"$jobs"
+    stage "tests: Octave end to end, layers, links"
     echo "== the Octave package, installed with the module just built"
     tarball=$(package/build.sh build/package)
     package/check.sh "$tarball" build/octave/orvenf.mex
-    echo "== under AddressSanitizer and UndefinedBehaviorSanitizer"
+    stage "tests: the Octave package"
+    echo "== C++ unit, module and fuzz tests under AddressSanitizer and UndefinedBehaviorSanitizer"
     build build-sanitize -DORVEN_SANITIZE=ON
+    stage "build: sanitized library and C++ tests"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+    stage "tests: C++ under the sanitizers"
+    print_stages
     ;;
   bench)
     build build
@@ -87,7 +117,13 @@ case "$what" in
     ;;
   package)
     tarball=$(package/build.sh build/package)
-    package/check.sh "$tarball"
+    # The package builds with mkoctfile and make alone: while it is
+    # installed, a cmake that fails stands first on the PATH.
+    nocmake=$(mktemp -d)
+    printf '#!/bin/sh\necho "cmake was called: the package must build without it" >&2\nexit 1\n' > "$nocmake/cmake"
+    chmod +x "$nocmake/cmake"
+    PATH="$nocmake:$PATH" package/check.sh "$tarball"
+    rm -rf "$nocmake"
     echo "package: $tarball"
     ;;
   fuzz)
