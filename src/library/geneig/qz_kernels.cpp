@@ -8,11 +8,20 @@
 // reflection shares stay in registers.  A lane never mixes two elements'
 // sums, and there is no fused multiply-add: every element receives exactly
 // the operations of the step-by-step loops, in their order.
+//
+// The vectors, their loads and stores and the lane-per-column gathers and
+// scatters are the kernels' (lanes.hpp).  The arithmetic is not that of the
+// kernels' batched reflector updates (reflector_updates.hpp): a reflection
+// of qz.hpp adds t*h to each element, where the kernels' subtract p times
+// their coefficient, and its column form starts its sum from the last
+// column itself, where the kernels' multiply every term; the step-by-step
+// stages fix these operations, so the batches here keep them.
 #include "qz_kernels.hpp"
 
 #include <algorithm>
 
 #include "isa.hpp"
+#include "lanes.hpp"
 #include "target.hpp"
 
 // Vectors pass only between always-inlined helpers of one instruction set.
@@ -24,12 +33,10 @@ namespace orven::qz {
 
 namespace {
 
+// Vectors of W lanes and their loads, stores, gathers and scatters: those
+// of the kernels (lanes.hpp).
 template <int W>
-struct VT {
-    typedef double type __attribute__((vector_size(W * 8)));
-};
-template <int W>
-using V = typename VT<W>::type;
+using V = lanes::vec<W>;
 
 // ------------------------------------------------------------ one element set
 
@@ -49,17 +56,6 @@ ORVEN_INLINE void apply2(const Op& f, T& x, T& y) {
 }
 
 // ------------------------------------------------------------ row reflections
-
-template <int W>
-ORVEN_INLINE V<W> gather(double* const* c, long r) {
-    V<W> v;
-    for (int w = 0; w < W; ++w) v[w] = c[w][r];
-    return v;
-}
-template <int W>
-ORVEN_INLINE void scatter(double* const* c, long r, V<W> v) {
-    for (int w = 0; w < W; ++w) c[w][r] = v[w];
-}
 
 // G vectors of W lanes, held in registers.
 template <int W, int G>
@@ -177,12 +173,12 @@ ORVEN_INLINE void row_ops_lanes(double* const* c, const Op* ops, int n, long col
     auto get = [c](long row) ORVEN_LAMBDA {
         P e;
 #pragma GCC unroll 8
-        for (int g = 0; g < G; ++g) e.v[g] = gather<W>(c + W * g, row);
+        for (int g = 0; g < G; ++g) e.v[g] = lanes::gather<V<W>>(c + W * g, row);
         return e;
     };
     auto put = [c](const P& e, long row) ORVEN_LAMBDA {
 #pragma GCC unroll 8
-        for (int g = 0; g < G; ++g) scatter<W>(c + W * g, row, e.v[g]);
+        for (int g = 0; g < G; ++g) lanes::scatter(c + W * g, row, e.v[g]);
     };
     auto w = window<P>(get, put);
     for (int b = 0; b < n; ++b) {
@@ -228,17 +224,6 @@ long row_ops_sse2(Mat X, long j0, long j1, const Op* ops, int n) { return row_op
 
 // ------------------------------------------------------------ column reflections
 
-template <int W>
-ORVEN_INLINE V<W> load(const double* p) {
-    V<W> v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-template <int W>
-ORVEN_INLINE void store(double* p, V<W> v) {
-    __builtin_memcpy(p, &v, sizeof v);
-}
-
 // ops[0..n) on the W*G rows from row r (1-based) of X, every reflection
 // covering all of them; the columns shared by neighbouring reflections
 // stay in a window of registers.
@@ -249,13 +234,13 @@ ORVEN_INLINE void col_ops_tile(Mat X, long r, const Op* ops, int n) {
         const double* p = X.at(r, col);
         P c;
 #pragma GCC unroll 8
-        for (int g = 0; g < G; ++g) c.v[g] = load<W>(p + W * g);
+        for (int g = 0; g < G; ++g) c.v[g] = lanes::load<V<W>>(p + W * g);
         return c;
     };
     auto put = [&X, r](const P& c, long col) ORVEN_LAMBDA {
         double* p = X.at(r, col);
 #pragma GCC unroll 8
-        for (int g = 0; g < G; ++g) store<W>(p + W * g, c.v[g]);
+        for (int g = 0; g < G; ++g) lanes::store(p + W * g, c.v[g]);
     };
     auto w = window<P>(get, put);
     for (int b = 0; b < n; ++b) {
@@ -296,18 +281,18 @@ ORVEN_INLINE long col_op_body(Mat X, const Op& f, long i0, long i1) {
     long i = i0;
     if (f.kind == 3) {
         for (; i + W - 1 <= i1; i += W) {
-            V<W> x = load<W>(c2 + i), y = load<W>(c1 + i), z = load<W>(c0 + i);
+            V<W> x = lanes::load<V<W>>(c2 + i), y = lanes::load<V<W>>(c1 + i), z = lanes::load<V<W>>(c0 + i);
             apply3(f, x, y, z);
-            store<W>(c2 + i, x);
-            store<W>(c1 + i, y);
-            store<W>(c0 + i, z);
+            lanes::store(c2 + i, x);
+            lanes::store(c1 + i, y);
+            lanes::store(c0 + i, z);
         }
     } else {
         for (; i + W - 1 <= i1; i += W) {
-            V<W> x = load<W>(c1 + i), y = load<W>(c0 + i);
+            V<W> x = lanes::load<V<W>>(c1 + i), y = lanes::load<V<W>>(c0 + i);
             apply2(f, x, y);
-            store<W>(c1 + i, x);
-            store<W>(c0 + i, y);
+            lanes::store(c1 + i, x);
+            lanes::store(c0 + i, y);
         }
     }
     return i;
@@ -333,13 +318,13 @@ ORVEN_INLINE void times_upper_tile(Mat v, long r, long N, Mat b) {
         const double* p = v.at(r, col);
         P c;
 #pragma GCC unroll 8
-        for (int g = 0; g < G; ++g) c.v[g] = load<W>(p + W * g);
+        for (int g = 0; g < G; ++g) c.v[g] = lanes::load<V<W>>(p + W * g);
         return c;
     };
     auto put = [&v, r](const P& c, long col) ORVEN_LAMBDA {
         double* p = v.at(r, col);
 #pragma GCC unroll 8
-        for (int g = 0; g < G; ++g) store<W>(p + W * g, c.v[g]);
+        for (int g = 0; g < G; ++g) lanes::store(p + W * g, c.v[g]);
     };
     long j = N;
     for (; j >= 4; j -= 4) {

@@ -1,7 +1,7 @@
 // Vectors of doubles for kernels written once over their width: two lanes
-// (the baseline x86-64) or four (AVX2, chosen at run time through isa()),
-// with loads, stores, broadcasts and the lane-per-column gathers and
-// scatters.  The four-lane forms are the processor's own broadcasts,
+// (the baseline x86-64), four (AVX2) or eight (AVX-512), chosen at run time
+// through isa(), with loads, stores, broadcasts and the lane-per-column
+// gathers and scatters.  The four-lane forms are the processor's own broadcasts,
 // inserts and half-vector stores, which the compiler does not find from
 // the lane loops; they inline into functions built for AVX2.
 //
@@ -18,6 +18,15 @@ namespace orven::lanes {
 
 typedef double v2d __attribute__((vector_size(16)));
 typedef double v4d __attribute__((vector_size(32)));
+typedef double v8d __attribute__((vector_size(64)));
+
+// The vector of W doubles, for code written over the width.
+template <int W>
+struct VecOf {
+    typedef double type __attribute__((vector_size(W * sizeof(double))));
+};
+template <int W>
+using vec = typename VecOf<W>::type;
 
 template <class V>
 constexpr int kLanes = sizeof(V) / sizeof(double);
