@@ -6,6 +6,8 @@
 # Usage: package/check.sh TARBALL [MODULE]
 # With MODULE, an orvenf.mex built from the same sources, the package's
 # build copies it instead of compiling: the whole check then takes seconds.
+# With ORVENF_KEEP_MODULE=FILE in the environment, the installed module is
+# copied to FILE before the package is uninstalled.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 tests=$(cd "$here/../tests/octave" && pwd)   # page_tests.m

@@ -64,6 +64,12 @@ function check (tarball)
           "pkg test orvenf:\n%s", out);
   printf ("pkg test orvenf: PASS %s FAIL %s\n", summary{:});
 
+  keep = getenv ("ORVENF_KEEP_MODULE");
+  if (! isempty (keep))  # for a comparison with another build
+    copyfile (which ("orvenf"), keep);
+    printf ("module kept as %s\n", keep);
+  endif
+
   pkg ("unload", "orvenf");
   pkg ("uninstall", "-local", "orvenf");
   assert (! any (cellfun (@(p) strcmp (p.name, "orvenf"), pkg ("list"))), ...
