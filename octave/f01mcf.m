@@ -50,6 +50,10 @@ function varargout = f01mcf (varargin)
 %   envelope of A: no element outside it is stored or created.  The
 %   caller's a and nrow are not changed.
 %
+%   Data of any size: the factorization takes data from subnormal numbers to
+%   near the overflow threshold as they are, without scaling, and D follows
+%   a scaling of a by a power of two (L does not scale).
+%
 % See also orvenf, f04mcf, chol, ldl.
   [varargout{1:nargout}] = orvenf ('f01mcf', varargin{:});
 end

@@ -44,6 +44,12 @@ function varargout = f01qcf (varargin)
 %   so R agrees with qr(A) up to the signs of its rows.  The caller's
 %   arrays are not changed.
 %
+%   Data of any size: when the largest element of a lies outside 2^-969 to
+%   2^969 (about 2e-292 to 5e291), subnormal numbers among them, a is
+%   factorized multiplied by the power of two that brings it into [1/2, 1)
+%   and R is multiplied back exactly; the reflectors do not scale.  Inside
+%   that range the routine computes exactly as it always has.
+%
 % See also orvenf, f01qdf, f01qef, f02wef, qr.
   [varargout{1:nargout}] = orvenf ('f01qcf', varargin{:});
 end

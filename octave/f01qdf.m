@@ -46,6 +46,10 @@ function varargout = f01qdf (varargin)
 %   Q*B); a reflector with zeta_k = 0 is skipped.  The caller's arrays are
 %   not changed.
 %
+%   Data of any size: the product takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and Q'*B follows a
+%   scaling of b by a power of two (the reflectors do not scale).
+%
 % See also orvenf, f01qcf, f01qef.
   [varargout{1:nargout}] = orvenf ('f01qdf', varargin{:});
 end

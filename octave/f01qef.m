@@ -43,6 +43,9 @@ function varargout = f01qef (varargin)
 %   with NCOLQ > N the extra columns start as columns of the identity.  The
 %   caller's arrays are not changed.
 %
+%   Data of any size: Q depends on the reflectors alone, which do not scale;
+%   f01qcf scales a matrix outside its safe range before it forms them.
+%
 % See also orvenf, f01qcf, f01qdf, qr.
   [varargout{1:nargout}] = orvenf ('f01qef', varargin{:});
 end

@@ -45,6 +45,12 @@ function varargout = f01rcf (varargin)
 %   up to a unit factor in each row.  f01rdf multiplies by Q or Q' and
 %   f01ref forms the columns of Q.  The caller's arrays are not changed.
 %
+%   Data of any size: when the largest real or imaginary part of a lies
+%   outside 2^-969 to 2^969 (about 2e-292 to 5e291), subnormal numbers among
+%   them, a is factorized multiplied by the power of two that brings it into
+%   [1/2, 1) and R is multiplied back exactly; the reflectors do not scale.
+%   Inside that range the routine computes exactly as it always has.
+%
 % See also orvenf, f01rdf, f01ref, f01qcf, qr.
   [varargout{1:nargout}] = orvenf ('f01rcf', varargin{:});
 end

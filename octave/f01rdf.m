@@ -51,6 +51,10 @@ function varargout = f01rdf (varargin)
 %   theta_k (Q'*B) or its conjugate (Q*B).  The caller's arrays are not
 %   changed.
 %
+%   Data of any size: the product takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and Q*B or Q^H*B
+%   follows a scaling of b by a power of two (the reflectors do not scale).
+%
 % See also orvenf, f01rcf, f01ref.
   [varargout{1:nargout}] = orvenf ('f01rdf', varargin{:});
 end

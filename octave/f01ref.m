@@ -45,6 +45,9 @@ function varargout = f01ref (varargin)
 %   columns start as columns of the identity.  The caller's arrays are not
 %   changed.
 %
+%   Data of any size: Q depends on the reflectors alone, which do not scale;
+%   f01rcf scales a matrix outside its safe range before it forms them.
+%
 % See also orvenf, f01rcf, f01rdf, qr.
   [varargout{1:nargout}] = orvenf ('f01ref', varargin{:});
 end

@@ -47,6 +47,14 @@ function varargout = f02abf (varargin)
 %   final sort of the eigenvalues with their vectors.  The caller's a is
 %   not changed.
 %
+%   Data of any size: when the largest element of the lower triangle of a
+%   lies outside 2^-969 to 2^969 (about 2e-292 to 5e291), the matrix is
+%   worked on multiplied by the power of two that brings it into [1/2, 1)
+%   and the eigenvalues are multiplied back exactly (the reduction takes
+%   elements below the smallest normal number for zero, so subnormal data
+%   would otherwise lose every digit); the eigenvectors do not scale.
+%   Inside that range the routine computes exactly as it always has.
+%
 % See also orvenf, f02aaf, eig.
   [varargout{1:nargout}] = orvenf ('f02abf', varargin{:});
 end

@@ -50,6 +50,15 @@ function varargout = f02aef (varargin)
 %   on it, as f02abf, then x = inv(L)'*y.  The caller's a and b are not
 %   changed.
 %
+%   Data of any size: a and b are measured apart, by their upper triangles;
+%   one whose largest element lies outside 2^-969 to 2^969 (about 2e-292 to
+%   5e291) is worked on multiplied by the power of two that brings it into
+%   [1/4, 1) (an even power for b, so that its Cholesky factor scales
+%   exactly), and the eigenvalues are multiplied back by b's power over a's,
+%   the eigenvectors by the square root of b's power.  Subnormal data are
+%   handled this way too.  Inside that range the routine computes exactly as
+%   it always has.
+%
 % See also orvenf, f02adf, f02abf, eig.
   [varargout{1:nargout}] = orvenf ('f02aef', varargin{:});
 end

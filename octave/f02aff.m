@@ -46,6 +46,14 @@ function varargout = f02aff (varargin)
 %   double-shift QR iteration with exceptional shifts at the 10th and 20th
 %   iteration on one eigenvalue.  The caller's a is not changed.
 %
+%   Data of any size: when the largest element of a lies outside 2^-500 to
+%   2^500 (about 3e-151 to 3e150), where the shifts would overflow or the
+%   deflation tests take elements for negligible that are not, a is worked
+%   on multiplied by the power of two that brings it into [1/2, 1), and the
+%   eigenvalues are multiplied back exactly.  Subnormal data are handled
+%   this way too.  Inside that range the routine computes exactly as it
+%   always has.
+%
 % See also orvenf, f02agf, eig.
   [varargout{1:nargout}] = orvenf ('f02aff', varargin{:});
 end

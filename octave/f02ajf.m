@@ -46,6 +46,14 @@ function varargout = f02ajf (varargin)
 %   then the complex LR iteration with interchanges and origin shifts.
 %   The caller's ar and ai are not changed.
 %
+%   Data of any size: when the largest real or imaginary part of the matrix
+%   lies outside 2^-500 to 2^500 (about 3e-151 to 3e150), where the shifts
+%   would overflow or the deflation tests take elements for negligible that
+%   are not, the matrix is worked on multiplied by the power of two that
+%   brings it into [1/2, 1), and the eigenvalues are multiplied back
+%   exactly.  Subnormal data are handled this way too.  Inside that range
+%   the routine computes exactly as it always has.
+%
 % See also orvenf, f02akf, f02aff, eig.
   [varargout{1:nargout}] = orvenf ('f02ajf', varargin{:});
 end

@@ -45,6 +45,13 @@ function varargout = f02awf (varargin)
 %   coupling real), then the shifted QL iteration for its eigenvalues.
 %   The caller's ar and ai are not changed.
 %
+%   Data of any size: when the largest element of the lower triangles of ar
+%   and ai lies outside 2^-969 to 2^969 (about 2e-292 to 5e291), the matrix
+%   is worked on multiplied by the power of two that brings it into [1/2, 1)
+%   and the eigenvalues are multiplied back exactly.  Subnormal data are
+%   handled this way too.  Inside that range the routine computes exactly as
+%   it always has.
+%
 % See also orvenf, f02axf, f02aaf, eig.
   [varargout{1:nargout}] = orvenf ('f02awf', varargin{:});
 end

@@ -61,6 +61,13 @@ function varargout = f02axf (varargin)
 %   the eigenvalues with their vectors, and the normalisation of each
 %   vector.  The caller's ar and ai are not changed.
 %
+%   Data of any size: when the largest element of the lower triangles of ar
+%   and ai lies outside 2^-969 to 2^969 (about 2e-292 to 5e291), the matrix
+%   is worked on multiplied by the power of two that brings it into [1/2, 1)
+%   and the eigenvalues are multiplied back exactly; the eigenvectors do not
+%   scale.  Subnormal data are handled this way too.  Inside that range the
+%   routine computes exactly as it always has.
+%
 % See also orvenf, f02awf, f02abf, eig.
   [varargout{1:nargout}] = orvenf ('f02axf', varargin{:});
 end

@@ -63,6 +63,16 @@ function varargout = f02bbf (varargin)
 %   of a large matrix are much cheaper than all of them.  The caller's a is
 %   not changed.
 %
+%   Data of any size: when the largest element of the lower triangle of a
+%   lies outside 2^-500 to 2^500 (about 3e-151 to 3e150), where the Sturm
+%   counts and the inverse iteration would overflow or underflow, the matrix
+%   and the interval's ends are multiplied by the power of two that brings
+%   the matrix into [1/2, 1) (an end is rounded only where it falls below
+%   the normal numbers; an infinite end, or one that overflows, is
+%   infinite), and the eigenvalues are multiplied back exactly; the
+%   eigenvectors do not scale.  Subnormal data are handled this way too.
+%   Inside that range the routine computes exactly as it always has.
+%
 % See also orvenf, f02aaf, f02abf, eig.
   [varargout{1:nargout}] = orvenf ('f02bbf', varargin{:});
 end

@@ -66,6 +66,14 @@ function varargout = f02bjf (varargin)
 %   eigenvectors found by back-substitution, transformed back and
 %   normalized.  The caller's a and b are not changed.
 %
+%   Data of any size: a and b are measured apart; one whose largest element
+%   lies outside 2^-200 to 2^200 (about 6e-61 to 2e60), where the shifts,
+%   which multiply up to four elements of a and b, would overflow or
+%   underflow, is worked on multiplied by the power of two that brings it
+%   into [1/2, 1).  ALPR and ALPI are multiplied back by a's power, BETA by
+%   b's; the eigenvectors do not scale.  Subnormal data are handled this way
+%   too.  Inside that range the routine computes exactly as it always has.
+%
 % See also orvenf, eig, qz.
   [varargout{1:nargout}] = orvenf ('f02bjf', varargin{:});
 end

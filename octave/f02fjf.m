@@ -56,7 +56,9 @@ function varargout = f02fjf (varargin)
 %   IFAIL = 4    noits iterations were made; results complete for the M
 %                accepted.
 %   IFAIL = 5    the singular value step or the final eigenvalue step did
-%                not converge; X and EVAL hold intermediate values.
+%                not converge, or dot or image returned a value that is
+%                not finite (Inf or NaN); X and EVAL hold intermediate
+%                values.
 %   IFAIL < 0    dot or image returned that flag; X, EVAL and NOITS hold
 %                intermediate values.
 %
@@ -81,6 +83,16 @@ function varargout = f02fjf (varargin)
 %   Rayleigh-Ritz step on the (k-1)-by-(k-1) projected matrix.  The operator
 %   is only touched through image and dot.  Random starting vectors come
 %   from one sequence that continues from call to call.
+%
+%   Operators of any size: the first power step measures the operator (the
+%   largest element of the images against that of the vectors); when that
+%   ratio lies outside 2^-450 to 2^450, the iteration works on the operator
+%   times the power of two that brings it into [1/2, 1), and the estimates,
+%   in EVAL and those passed to monit, are multiplied back exactly.  dot and
+%   image then see vectors of moderate size.  An operator or an inner
+%   product beyond the range of the numbers cannot be helped: a value from
+%   dot or image that is not finite ends the routine with IFAIL = 5.  Inside
+%   that range the routine computes exactly as it always has.
 %
 % See also orvenf, eigs, eig, f02abf.
   [varargout{1:nargout}] = orvenf ('f02fjf', varargin{:});

@@ -73,6 +73,13 @@ function varargout = f02wef (varargin)
 %   superdiagonal and work(k) one more than the number of sweeps.  The
 %   caller's arrays are not changed.
 %
+%   Data of any size: when the largest element of a, or of b, lies outside
+%   2^-969 to 2^969 (about 2e-292 to 5e291), subnormal numbers among them,
+%   each is worked on multiplied by the power of two that brings it into
+%   [1/2, 1), and the singular values and Q'*B are multiplied back exactly;
+%   the singular vectors do not scale.  Inside that range the routine
+%   computes exactly as it always has.
+%
 % See also orvenf, f01qcf, f04jgf, svd.
   [varargout{1:nargout}] = orvenf ('f02wef', varargin{:});
 end

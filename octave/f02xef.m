@@ -78,6 +78,13 @@ function varargout = f02xef (varargin)
 %   remaining superdiagonal and rwork(k) one more than the number of
 %   sweeps.  The caller's arrays are not changed.
 %
+%   Data of any size: when the largest real or imaginary part of a, or of b,
+%   lies outside 2^-969 to 2^969 (about 2e-292 to 5e291), subnormal numbers
+%   among them, each is worked on multiplied by the power of two that brings
+%   it into [1/2, 1), and the singular values and Q^H*B are multiplied back
+%   exactly; the singular vectors do not scale.  Inside that range the
+%   routine computes exactly as it always has.
+%
 % See also orvenf, f02wef, f01rcf, svd.
   [varargout{1:nargout}] = orvenf ('f02xef', varargin{:});
 end

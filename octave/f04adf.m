@@ -54,6 +54,15 @@ function varargout = f04adf (varargin)
 %   exactly zero column of candidates is reported.  No refinement.  The
 %   caller's arrays are not changed.
 %
+%   Data of any size: when the largest real or imaginary part of a, or of b,
+%   lies outside 2^-500 to 2^500 (about 3e-151 to 3e150), where the squared
+%   row norms of the pivoting would overflow or underflow, each is scaled by
+%   the power of two that brings it into [1/2, 1); the factors are
+%   multiplied back and the solutions by the ratio of the two powers.
+%   Inside that range the routine computes exactly as it always has.
+%   Subnormal data are solved this way too; a solution beyond the range of
+%   the numbers comes back infinite.
+%
 % See also orvenf, f04arf, mldivide.
   [varargout{1:nargout}] = orvenf ('f04adf', varargin{:});
 end

@@ -46,6 +46,10 @@ function varargout = f04asf (varargin)
 %   rounded once, so where cond(A)*eps is well below 1 the solution is
 %   correct to working precision.
 %
+%   Data of any size: the routine takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and the solution
+%   follows a scaling of a and b by a power of two.
+%
 % See also orvenf, f04atf, f07fdf, chol, mldivide.
   [varargout{1:nargout}] = orvenf ('f04asf', varargin{:});
 end

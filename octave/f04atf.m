@@ -51,6 +51,16 @@ function varargout = f04atf (varargin)
 %   not.  A solution or correction that is not finite is never accepted
 %   (code 2).
 %
+%   Data of any size: when the largest element of a, or of b, lies outside
+%   2^-500 to 2^500 (about 3e-151 to 3e150), where the squared row norms of
+%   the pivoting would overflow or underflow, the factorization and the
+%   refinement work on a and b each scaled by the power of two that brings
+%   it into [1/2, 1) (the residuals formed from the scaled elements, in
+%   double length as always), and x is multiplied by the ratio of the two
+%   powers.  Inside that range the routine computes exactly as it always
+%   has.  Subnormal data are solved this way too; a solution beyond the
+%   range of the numbers comes back infinite.
+%
 % See also orvenf, f04arf, f04asf, mldivide.
   [varargout{1:nargout}] = orvenf ('f04atf', varargin{:});
 end

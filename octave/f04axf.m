@@ -63,6 +63,10 @@ function varargout = f04axf (varargin)
 %   from the last.  Everything is read in place; the caller's arrays are
 %   not changed.
 %
+%   Data of any size: the solve takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and the solution
+%   follows a scaling of the factors and of rhs by a power of two.
+%
 % See also orvenf, orvenf_sparse_lu, lu, dmperm, mldivide.
   [varargout{1:nargout}] = orvenf ('f04axf', varargin{:});
 end

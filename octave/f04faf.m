@@ -50,6 +50,10 @@ function varargout = f04faf (varargin)
 %   the stored multipliers, so a second right-hand side costs no
 %   factorization.  The caller's vectors are not changed.
 %
+%   Data of any size: the routine takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and the solution
+%   follows a scaling of d, e and b by a power of two.
+%
 % See also orvenf, mldivide, spdiags.
   [varargout{1:nargout}] = orvenf ('f04faf', varargin{:});
 end

@@ -56,6 +56,14 @@ function varargout = f04jgf (varargin)
 %   the minimal-norm solution over the leading IRANK singular values.  The
 %   caller's arrays are not changed.
 %
+%   Data of any size: when the largest element of a, or of b, lies outside
+%   2^-500 to 2^500 (about 3e-151 to 3e150), each is scaled by the power of
+%   two that brings it into [1/2, 1), and the results are multiplied back
+%   exactly: x by the ratio of the two powers, R, the singular values, SIGMA
+%   and B(N+1:M) by the inverse of their own.  The rank decisions are
+%   relative and do not change.  Inside that range the routine computes
+%   exactly as it always has.
+%
 % See also orvenf, f02wef, mldivide, pinv.
   [varargout{1:nargout}] = orvenf ('f04jgf', varargin{:});
 end

@@ -52,6 +52,10 @@ function varargout = f04mcf (varargin)
 %   row up, each row's multiple taken off the elements it touches.  Only
 %   the envelope is read.  The caller's arrays are not changed.
 %
+%   Data of any size: the solve takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and the solution
+%   follows a scaling of the factors and of b by a power of two.
+%
 % See also orvenf, f01mcf, mldivide.
   [varargout{1:nargout}] = orvenf ('f04mcf', varargin{:});
 end

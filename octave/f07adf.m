@@ -43,6 +43,14 @@ function varargout = f07adf (varargin)
 %   multipliers formed with one reciprocal of the pivot.  The caller's a
 %   is not changed.
 %
+%   Data of any size: when the largest element of a lies outside 2^-969 to
+%   2^969 (about 2e-292 to 5e291), subnormal numbers among them (whose
+%   pivots have no finite reciprocal), a is factorized multiplied by the
+%   power of two that brings it into [1/2, 1) and U is multiplied back
+%   exactly; L and IPIV are those of the scaled matrix.  Inside that range
+%   the routine computes exactly as it always has.  An element of U that
+%   underflows to zero on the way back counts as a zero pivot in INFO.
+%
 % See also orvenf, f07aef, lu.
   [varargout{1:nargout}] = orvenf ('f07adf', varargin{:});
 end

@@ -47,6 +47,10 @@ function varargout = f07aef (varargin)
 %   the interchanges are undone after them.  One or several right-hand
 %   sides give identical columns.  The caller's arrays are not changed.
 %
+%   Data of any size: the solve takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and the solution
+%   follows a scaling of a and b by a power of two.
+%
 % See also orvenf, f07adf, mldivide.
   [varargout{1:nargout}] = orvenf ('f07aef', varargin{:});
 end

@@ -43,6 +43,10 @@ function varargout = f07fdf (varargin)
 %   the rest of the row (or column) updated by one matrix-vector product
 %   and scaled by its reciprocal.  The caller's a is not changed.
 %
+%   Data of any size: the factorization takes data from subnormal numbers to
+%   near the overflow threshold as they are, without scaling, and the factor
+%   follows a scaling of a by a power of two (as its square root).
+%
 % See also orvenf, f07fef, chol.
   [varargout{1:nargout}] = orvenf ('f07fdf', varargin{:});
 end

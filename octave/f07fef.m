@@ -43,6 +43,10 @@ function varargout = f07fef (varargin)
 %   L'*X = Y.  One or several right-hand sides give identical columns.
 %   The caller's arrays are not changed.
 %
+%   Data of any size: the solve takes data from subnormal numbers to near
+%   the overflow threshold as they are, without scaling, and the solution
+%   follows a scaling of the factor and of b by a power of two.
+%
 % See also orvenf, f07fdf, chol, mldivide.
   [varargout{1:nargout}] = orvenf ('f07fef', varargin{:});
 end

@@ -69,6 +69,23 @@ function test_scale_sweep ()
       endif
     endfor
   endfor
+  ## An operator or inner product beyond the range of the numbers cannot
+  ## be scaled away: f02fjf says so with IFAIL = 5, whatever the size of
+  ## the operator.
+  dot = @(f, n, z, w) deal (z' * w, f);
+  big = @(f, n, z, w) deal (pow2 (z' * w, 1100), f);
+  for s = pow2 ([-1000 0 900])
+    D = s * diag (1:8);
+    inf_image = @(f, n, z) deal (f, [Inf; D(2:end, :) * z]);
+    for fns = {{dot, inf_image}, {big, @(f, n, z) deal (f, D * z)}}
+      [~, ~, ~, ~, code] = orvenf ("f02fjf", 2, fns{1}{1}, fns{1}{2}, @(varargin) 0, 0, zeros (8, 4), 8, 1, 1, ...
+                                   1e-10, 100, 8, 4, 3 * 4 + 16, 1);
+      if (code != 5)
+        problems{end + 1} = sprintf ("f02fjf at %g with a function that overflows: code %d, not 5", s, code);
+      endif
+    endfor
+  endfor
+
   for p = 1:numel (problems)
     printf ("%s\n", problems{p});
   endfor
