@@ -313,7 +313,7 @@ void register_all() {
         add("F06PJF_UN", n, true, [](benchmark::State& s, Impl i, int n) { trsv<double>(s, i, 'U', 'N', n); });
         add("F06PJF_UT", n, true, [](benchmark::State& s, Impl i, int n) { trsv<double>(s, i, 'U', 'T', n); });
     }
-    for (int n : {64, 256, 1000, 2000}) {
+    for (int n : {64, 100, 256, 1000, 2000}) {
         // The reference BLAS takes seconds per call at n = 2000.
         add("F06YAF_NN", n, n <= 1000, [](benchmark::State& s, Impl i, int n) { gemm<double>(s, i, 'N', 'N', n); });
         add("F06YAF_TN", n, n <= 1000, [](benchmark::State& s, Impl i, int n) { gemm<double>(s, i, 'T', 'N', n); });

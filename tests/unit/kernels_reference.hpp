@@ -4,7 +4,10 @@
 // operation letter 'C' conjugates (and is 'T' for real data).  Vector views
 // take element 1 where the vector starts, with any nonzero increment; the
 // scalar special cases (BETA = 0, ALPHA = 0, ...) are the callers' business:
-// these loops cover the general path after the quick returns.
+// these loops cover the general path after the quick returns.  They are
+// written apart from the library's own plain loops (the baseline path,
+// src/library/kernels/ref/plain_loops.hpp), so that a slip in either shows
+// against the other.
 #pragma once
 
 #include <gtest/gtest.h>

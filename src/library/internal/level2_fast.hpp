@@ -1,6 +1,7 @@
-// Working loops of the real Level-2 kernels, after the checks and quick
-// returns.  Vector pointers point at element 1 (the far end of the array for
-// a negative increment); y has already been scaled by BETA.
+// Working loops of the Level-2 kernels, after the checks and quick returns
+// (kernels/dispatch.cpp: the forms of the instruction set in use or the
+// plain loops).  Vector pointers point at element 1 (the far end of the
+// array for a negative increment); y has already been scaled by BETA.
 #pragma once
 
 #include "orven/complex.hpp"
@@ -22,7 +23,7 @@ void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y,
 void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
           double* A, int LDA);
 
-// The complex forms (level2_complex.cpp): conja conjugates A ("C"), conjy
+// The complex forms: conja conjugates A ("C"), conjy
 // conjugates y (ZGERC), t is 'N', 'T' or 'C'.
 void gemv_n(int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x, int incx,
             Complex* y, int incy);

@@ -1,7 +1,7 @@
 // The table of the kernels' vector forms, one per instruction-set level.
 //
 // dispatch.cpp runs the Level-2 and Level-3 working loops (level2_fast.hpp,
-// level3_fast.hpp) through the table of the level in use, kernels(): a form
+// level3_loops.hpp) through the table of the level in use, kernels(): a form
 // the table holds runs where its conditions hold (unit increments, sizes
 // past thresholds.hpp), the plain loops of ref/plain_loops.hpp everywhere
 // else.  A null entry means that the level has no such form.  The baseline

@@ -50,7 +50,7 @@ ORVEN_TARGET_AVX2 inline void axpy_k(long len, const double* const* a, const dou
 // The same for any number of columns, in the order of the arrays.
 template <bool SUB>
 ORVEN_TARGET_AVX2 inline void axpy_list(long len, const double* const* a, const double* t, int count,
-                                 double* y) {
+                                        double* y) {
     while (count > 0) {
         const int k = count < 8 ? count : 8;
         switch (k) {
@@ -82,7 +82,7 @@ ORVEN_TARGET_AVX2 inline __m256d step(__m256d s, __m256d row, double xv) {
 // each sum in its own lane, one row after another.
 template <bool SUB, bool DESC, int G>
 ORVEN_TARGET_AVX2 inline void dot_k(long len, const double* A, long lda, const double* x, long incx,
-                             const double* init, double* out) {
+                                    const double* init, double* out) {
     __m256d acc[G];
 #pragma GCC unroll 8
     for (int g = 0; g < G; ++g) acc[g] = _mm256_loadu_pd(init + 4 * g);
@@ -128,7 +128,7 @@ ORVEN_TARGET_AVX2 inline void dot_k(long len, const double* A, long lda, const d
 // vector lanes (16 and 4 at a time), the rest as scalar sums in the same order.
 template <bool SUB, bool DESC>
 ORVEN_TARGET_AVX2 inline void dot_list(long len, const double* A, long lda, const double* x, long incx,
-                                int ncols, const double* init, double* out) {
+                                       int ncols, const double* init, double* out) {
     int c = 0;
     for (; c + 16 <= ncols; c += 16)
         dot_k<SUB, DESC, 4>(len, A + c * lda, lda, x, incx, init + c, out + c);

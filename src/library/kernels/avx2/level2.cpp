@@ -21,7 +21,7 @@ namespace {
 // t[c] = ALPHA*v(j).
 template <int K, class P, class Flush>
 ORVEN_TARGET_AVX2 inline void nonzero_columns(int N, double ALPHA, P* A, long lda, const double* v, long inc,
-                                       Flush flush) {
+                                              Flush flush) {
     P* cols[K];
     double t[K];
     int cnt = 0;
@@ -39,14 +39,14 @@ ORVEN_TARGET_AVX2 inline void nonzero_columns(int N, double ALPHA, P* A, long ld
 }
 
 ORVEN_TARGET_AVX2 void gemv_n_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
-                            int incx, double* y) {
+                                   int incx, double* y) {
     nonzero_columns<8>(N, ALPHA, A, lda, x, incx, [&](const double* const* cols, const double* t, int cnt) {
         axpy_list<false>(M, cols, t, cnt, y);
     });
 }
 
 ORVEN_TARGET_AVX2 void gemv_t_avx2(int M, int N, double ALPHA, const double* A, long lda, const double* x,
-                            int incx, double* y, int incy) {
+                                   int incx, double* y, int incy) {
     double zero[64] = {}, sums[64];
     for (int j0 = 0; j0 < N; j0 += 64) {
         const int nc = N - j0 < 64 ? N - j0 : 64;
@@ -77,7 +77,7 @@ ORVEN_TARGET_AVX2 void ger_cols(long M, double* const* a, const double* t, int c
         for (int c = 0; c < cnt; ++c)
             for (long k = 0; k + 4 <= M; k += 4)
                 _mm256_storeu_pd(a[c] + k, _mm256_add_pd(_mm256_loadu_pd(a[c] + k),
-                                                         _mm256_mul_pd(_mm256_loadu_pd(x + k), tv[c])));
+                                 _mm256_mul_pd(_mm256_loadu_pd(x + k), tv[c])));
         i = M - M % 4;
     }
     for (int c = 0; c < cnt; ++c)
@@ -85,14 +85,14 @@ ORVEN_TARGET_AVX2 void ger_cols(long M, double* const* a, const double* t, int c
 }
 
 ORVEN_TARGET_AVX2 void ger_avx2(int M, int N, double ALPHA, const double* x, const double* y, int incy,
-                         double* A, long lda) {
+                                double* A, long lda) {
     nonzero_columns<4>(N, ALPHA, A, lda, y, incy,
                        [&](double* const* cols, const double* t, int cnt) { ger_cols(M, cols, t, cnt, x); });
 }
 
 // a(i) := a(i) + x(i)*t1 + y(i)*t2 for i in [lo, hi), four elements at a time.
 ORVEN_TARGET_AVX2 inline void rank2_column(double* a, long lo, long hi, const double* x, double t1, const double* y,
-                                    double t2) {
+                                           double t2) {
     const __m256d v1 = _mm256_set1_pd(t1), v2 = _mm256_set1_pd(t2);
     long i = lo;
     for (; i + 4 <= hi; i += 4) {
@@ -105,7 +105,7 @@ ORVEN_TARGET_AVX2 inline void rank2_column(double* a, long lo, long hi, const do
 }
 
 ORVEN_TARGET_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y,
-                          double* A, long lda) {
+                                 double* A, long lda) {
     for (int j = 0; j < N; ++j) {
         if (x[j] == 0.0 && y[j] == 0.0) continue;
         const long lo = upper ? 0 : j, hi = upper ? j + 1 : N;
@@ -118,8 +118,8 @@ ORVEN_TARGET_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* 
 // t2(c) += A(i,j0+c)*x(i) continue row after row, then the chunk of y
 // receives t1(c)*A(i,j0+c) for the columns in order.
 ORVEN_TARGET_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const double* A, long lda,
-                              const double* x, int incx, const double* t1, double* t2,
-                              const double** cols, double* y) {
+                                     const double* x, int incx, const double* t1, double* t2,
+                                     const double** cols, double* y) {
     constexpr long kChunk = 128;
     for (long i0 = r0; i0 < r1; i0 += kChunk) {
         const long len = r1 - i0 < kChunk ? r1 - i0 : kChunk;
@@ -133,7 +133,7 @@ ORVEN_TARGET_AVX2 void mirrored_rows(long r0, long r1, long j0, int nb, const do
 // product, in the plain order: y(j) += t1(c)*A(j,j), then for the rows below
 // it in the block y(i) += t1(c)*A(i,j) and t2(c) := sum A(i,j)*x(i).
 ORVEN_TARGET_AVX2 inline void lower_diag_part(long j0, int nb, const double* A, long lda, const double* x,
-                                       long incx, const double* t1, double* t2, double* y) {
+                                              long incx, const double* t1, double* t2, double* y) {
     const long end = j0 + nb;
     for (int c = 0; c < nb; ++c) {
         const long j = j0 + c;
@@ -156,7 +156,7 @@ ORVEN_TARGET_AVX2 inline void lower_diag_part(long j0, int nb, const double* A, 
 // part in the plain order.  Every y(i) and every t2 receive their terms in
 // the plain order, provided the blocks are taken in increasing j0.
 ORVEN_TARGET_AVX2 void symv_block(bool upper, int N, double ALPHA, const double* A, long lda,
-                                const double* x, int incx, double* y, int j0, int nb) {
+                                  const double* x, int incx, double* y, int j0, int nb) {
     auto a = [&](long i, long j) { return A[i + j * lda]; };
     auto xv = [&](long i) { return x[i * incx]; };
     double t1[kNB] = {}, t2[kNB] = {};  // (the first nb are used)
@@ -186,7 +186,7 @@ namespace {
 
 // Symmetric product in blocks of kNB columns, left to right.
 ORVEN_TARGET_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
-                          const double* x, int incx, double* y) {
+                                 const double* x, int incx, double* y) {
     for (int j0 = 0; j0 < N; j0 += kNB)
         symv_block(upper, N, ALPHA, A, lda, x, incx, y, j0, N - j0 < kNB ? N - j0 : kNB);
 }
@@ -196,8 +196,8 @@ ORVEN_TARGET_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* 
 // Rows [r0, r1) of the nb columns from j0: A(i,j) := A(i,j) + u(i)*w1(c) +
 // q(i)*w2(c) for the live columns (u(j), q(j) not both zero).
 ORVEN_TARGET_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long lda,
-                            const double* u, const double* q, const double* w1, const double* w2,
-                            const bool* live) {
+                                   const double* u, const double* q, const double* w1, const double* w2,
+                                   const bool* live) {
     for (int c = 0; c < nb; ++c)
         if (live[c]) rank2_column(A + (j0 + c) * lda, r0, r1, u, w1[c], q, w2[c]);
 }
@@ -209,8 +209,8 @@ ORVEN_TARGET_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A,
 // it follow in chunks that stay in the first-level cache, each chunk updated
 // and then used at once for the mirrored dot products and y.
 ORVEN_TARGET_AVX2 void syr2_symv_block(int N, double ALPHA2, const double* u, const double* q,
-                                     double* A, long lda, double ALPHA, const double* x, double* y,
-                                     int j0, int nb) {
+                                       double* A, long lda, double ALPHA, const double* x, double* y,
+                                       int j0, int nb) {
     auto a = [&](long i, long j) -> double& { return A[i + j * lda]; };
     double t1[kNB] = {}, t2[kNB] = {}, w1[kNB] = {}, w2[kNB] = {};
     bool live[kNB] = {};
@@ -241,15 +241,15 @@ ORVEN_TARGET_AVX2 void syr2_symv_block(int N, double ALPHA2, const double* u, co
 namespace {
 
 ORVEN_TARGET_AVX2 void syr2_symv_avx2(int N, double ALPHA2, const double* u, const double* q, double* A,
-                               long lda, double ALPHA, const double* x, double* y) {
+                                      long lda, double ALPHA, const double* x, double* y) {
     for (int j0 = 0; j0 < N; j0 += kNB)
         syr2_symv_block(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0,
-                             N - j0 < kNB ? N - j0 : kNB);
+                        N - j0 < kNB ? N - j0 : kNB);
 }
 
 // Triangular solve in blocks of kNB columns with a unit increment.
 ORVEN_TARGET_AVX2 void trsv_avx2(bool upper, bool notrans, bool nounit, int N, const double* A, long lda,
-                          double* x) {
+                                 double* x) {
     auto a = [&](long i, long j) { return A[i + j * lda]; };
     const double* cols[kNB];
     double t[kNB], part[kNB];

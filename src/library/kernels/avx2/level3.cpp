@@ -28,7 +28,7 @@ typedef long long v4i __attribute__((vector_size(32)));
 // order, the terms whose mask is set left out when MASKED.
 template <bool MASKED>
 ORVEN_TARGET_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const double* mp,
-                            double* c, long ldc) {
+                                   double* c, long ldc) {
     __m256d c00 = _mm256_loadu_pd(c), c10 = _mm256_loadu_pd(c + 4);
     __m256d c01 = _mm256_loadu_pd(c + ldc), c11 = _mm256_loadu_pd(c + ldc + 4);
     __m256d c02 = _mm256_loadu_pd(c + 2 * ldc), c12 = _mm256_loadu_pd(c + 2 * ldc + 4);
@@ -112,7 +112,7 @@ void zgemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* 
 // bottom.  The sums of one row for up to 64 columns of B go side by side
 // in vector lanes.
 ORVEN_TARGET_AVX2 void trsm_left_lower_trans(bool nounit, int M, int N, double ALPHA, const double* A,
-                                      long lda, double* B, long ldb) {
+                                             long lda, double* B, long ldb) {
     double init[64], out[64];
     for (int j0 = 0; j0 < N; j0 += 64) {
         const int nc = N - j0 < 64 ? N - j0 : 64;
@@ -134,7 +134,7 @@ ORVEN_TARGET_AVX2 void trsm_left_lower_trans(bool nounit, int M, int N, double A
 // "L"), then 1/A(j,j); with ALPHA /= 1 the plain loop is used, since it
 // applies ALPHA only after the column has served the others.
 ORVEN_TARGET_AVX2 void trsm_right(bool upper, bool trans, bool nounit, int M, int N, double ALPHA,
-                           const double* A, long lda, double* B, long ldb) {
+                                  const double* A, long lda, double* B, long ldb) {
     const double* cols[8];
     double t[8];
     for (int s = 0; s < N; ++s) {

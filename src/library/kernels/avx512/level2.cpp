@@ -58,7 +58,7 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE void transpose8(const __m512d* col, __m512d* r)
 // the lanes of mask(k).
 template <class Mask>
 ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d add_rows(__m512d acc, const __m512d* row, int k0, int k1,
-                                     const double* x, long incx, Mask mask) {
+                                                  const double* x, long incx, Mask mask) {
     #pragma GCC unroll 16
     for (int k = k0; k < k1; ++k)
         acc = _mm512_mask_add_pd(acc, mask(k), acc, _mm512_mul_pd(row[k], _mm512_set1_pd(x[k * incx])));
@@ -72,7 +72,7 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d add_rows(__m512d acc, const __m512d* ro
 // that does not stay in the second-level cache.
 template <bool PREFETCH>
 ORVEN_TARGET_AVX512 void panel16(long r0, long r1, const double* P, long lda, const double* x, long incx,
-                          const double* t1, __m512d* t2, double* y) {
+                                 const double* t1, __m512d* t2, double* y) {
     constexpr long kAhead = 32;  // rows ahead for the software prefetch
     __m512d acc0 = t2[0], acc1 = t2[1];
     __m512d col[8], row[8];
@@ -128,7 +128,7 @@ ORVEN_TARGET_AVX512 void panel16(long r0, long r1, const double* P, long lda, co
 
 // The panel of a block, rows [r0, r1), in the variant that suits the order.
 ORVEN_TARGET_AVX512 void panel(int N, long r0, long r1, const double* P, long lda, const double* x,
-                        long incx, const double* t1, __m512d* t2, double* y) {
+                               long incx, const double* t1, __m512d* t2, double* y) {
     if (N > kSymvPrefetchOrder)
         panel16<true>(r0, r1, P, lda, x, incx, t1, t2, y);
     else
@@ -156,7 +156,7 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE void load_tile(const double* D, long lda, __m51
 // dot products t2, row after row (xd = x(j0), incx its increment).
 ORVEN_TARGET_AVX512 ORVEN_INLINE void lower_diag_block(const __m512d* tl, const __m512d* off, const __m512d* br,
                                           const double* t1, const double* xd, long incx, double* y,
-                                          int j0, __m512d* t2) {
+                                                       int j0, __m512d* t2) {
     __m512d ytop = _mm512_loadu_pd(y + j0), ybot = _mm512_loadu_pd(y + j0 + 8);
     __m512d row[8];
     #pragma GCC unroll 16
@@ -190,7 +190,7 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE void add_mirrored(double ALPHA, const __m512d* 
 
 // One full block of 16 columns from j0, in the order of avx2::symv_block.
 ORVEN_TARGET_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
-                                   const double* x, int incx, double* y, int j0) {
+                                           const double* x, int incx, double* y, int j0) {
     double t1[kWide];
     #pragma GCC unroll 16
     for (int c = 0; c < kWide; ++c) t1[c] = ALPHA * x[long(j0 + c) * incx];
@@ -248,7 +248,7 @@ ORVEN_TARGET_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, cons
 // Full blocks of 16 columns with eight lanes, a last narrower block as in
 // the AVX2 product (avx2::kNB = kWide, so the blocks are the same).
 ORVEN_TARGET_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
-                              const double* x, int incx, double* y) {
+                                     const double* x, int incx, double* y) {
     static_assert(kWide == avx2::kNB);
     for (int j0 = 0; j0 < N; j0 += kWide) {
         if (N - j0 >= kWide)
@@ -262,7 +262,7 @@ ORVEN_TARGET_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const doub
 
 // v := v + uv*w1 + qv*w2 in the lanes of m (a live column's stored rows).
 ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m512d uv, __m512d qv, double w1,
-                                         double w2) {
+                                                      double w2) {
     v = _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(uv, _mm512_set1_pd(w1)));
     return _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(qv, _mm512_set1_pd(w2)));
 }
@@ -272,8 +272,8 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m
 // stored back; only those columns' elements are written.
 template <bool PREFETCH>
 ORVEN_TARGET_AVX512 void fused_panel16(long r0, long r1, double* P, long lda, const double* u,
-                                const double* q, const double* w1, const double* w2, unsigned live,
-                                const double* x, const double* t1, __m512d* t2, double* y) {
+                                       const double* q, const double* w1, const double* w2, unsigned live,
+                                       const double* x, const double* t1, __m512d* t2, double* y) {
     constexpr long kAhead = 32;
     __m512d acc0 = t2[0], acc1 = t2[1];
     __m512d col[8], row[8];
@@ -344,8 +344,8 @@ ORVEN_TARGET_AVX512 void fused_panel16(long r0, long r1, double* P, long lda, co
 // is neither read nor written), multiplied as in symv_block_avx512, then the
 // rows below follow in fused_panel16.
 ORVEN_TARGET_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, const double* q,
-                                         double* A, long lda, double ALPHA, const double* x,
-                                         double* y, int j0) {
+                                                double* A, long lda, double ALPHA, const double* x,
+                                                double* y, int j0) {
     double t1[kWide], w1[kWide], w2[kWide];
     unsigned live = 0;
     #pragma GCC unroll 16
@@ -389,7 +389,7 @@ ORVEN_TARGET_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const doub
 }
 
 ORVEN_TARGET_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const double* q,
-                                   double* A, long lda, double ALPHA, const double* x, double* y) {
+                                          double* A, long lda, double ALPHA, const double* x, double* y) {
     for (int j0 = 0; j0 < N; j0 += kWide) {
         if (N - j0 >= kWide)
             syr2_symv_block_avx512(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0);

@@ -113,7 +113,7 @@ ORVEN_INLINE void zaxpy_k(long len, const Complex* const* a, const Complex* t, C
 
 template <class V, class MV, bool SUB>
 ORVEN_INLINE void zaxpy_list(long len, const Complex* const* a, const Complex* t, int count,
-                                    Complex* y) {
+                             Complex* y) {
     while (count > 0) {
         const int k = count < 4 ? count : 4;
         switch (k) {
@@ -155,7 +155,7 @@ constexpr int lane_column(int l) {
 // (a.re*x.re - a.im*x.im, a.re*x.im + a.im*x.re).
 template <class V, class MV, bool SUB, bool DESC, bool CONJ, int G>
 ORVEN_INLINE void zdot_group(long len, const Complex* A, long lda, const Complex* x, long incx,
-                                    const Complex* init, Complex* out) {
+                             const Complex* init, Complex* out) {
     constexpr int W = kLanes<V>;
     V sr[G], si[G];
 #pragma GCC unroll 8
@@ -191,7 +191,7 @@ ORVEN_INLINE void zdot_group(long len, const Complex* A, long lda, const Complex
 
 template <class V, class MV, bool SUB, bool DESC, bool CONJ>
 ORVEN_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex* x, long incx,
-                                   int ncols, const Complex* init, Complex* out) {
+                            int ncols, const Complex* init, Complex* out) {
     constexpr int W = kLanes<V>;
     int c = 0;
     for (; c + 2 * W <= ncols; c += 2 * W)
@@ -214,7 +214,7 @@ ORVEN_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex*
 
 template <class V, class MV>
 ORVEN_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
-                                      const Complex* x, long incx, Complex* y) {
+                               const Complex* x, long incx, Complex* y) {
     const Complex* cols[4];
     Complex t[4];
     int cnt = 0;
@@ -233,7 +233,7 @@ ORVEN_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, lo
 
 template <class V, class MV, bool CONJ>
 ORVEN_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
-                                      const Complex* x, long incx, Complex* y, long incy) {
+                               const Complex* x, long incx, Complex* y, long incy) {
     Complex zero[64] = {}, sums[64];
     for (int j0 = 0; j0 < N; j0 += 64) {
         const int nc = N - j0 < 64 ? N - j0 : 64;
@@ -249,7 +249,7 @@ ORVEN_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, lo
 // of t*x.
 template <class V, class MV>
 ORVEN_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Complex* x,
-                                   const Complex* y, long incy, Complex* A, long lda) {
+                            const Complex* y, long incy, Complex* A, long lda) {
     for (int j = 0; j < N; ++j) {
         const Complex yj = y[j * incy];
         if (is_zero(yj)) continue;
@@ -265,7 +265,7 @@ ORVEN_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Compl
 // data.
 template <class V, class MV, bool CONJ>
 ORVEN_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const Complex* A,
-                                    long lda, Complex* x) {
+                             long lda, Complex* x) {
     constexpr int NB = 16;
     auto a = [&](long i, long j) ORVEN_LAMBDA { return A[i + j * lda]; };
     auto opa = [&](long i, long j) ORVEN_LAMBDA { return CONJ ? conj(a(i, j)) : a(i, j); };

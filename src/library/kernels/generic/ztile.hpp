@@ -17,7 +17,7 @@ namespace orven::kern::blocked {
 // the NR columns j, the terms whose mask m(j) is set left out when MASKED.
 template <class V, class MV, int RV, int NR, bool MASKED>
 ORVEN_INLINE void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar,
-                                                      const V* ai, const Complex* t, const long long* m) {
+                             const V* ai, const Complex* t, const long long* m) {
 #pragma GCC unroll 16
     for (int j = 0; j < NR; ++j) {
         const double tr = t[j].re, ti = t[j].im;
@@ -48,8 +48,8 @@ ORVEN_INLINE void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar,
 // mask is set; the other steps take the plain form.
 template <class V, class MV, int RV, int NR, bool MASKED>
 ORVEN_INLINE void ztile_body(int kc, const double* ap, const Complex* bp,
-                                                      const long long* mp, const unsigned char* rz,
-                                                      Complex* c, long ldc) {
+                             const long long* mp, const unsigned char* rz,
+                             Complex* c, long ldc) {
     constexpr int W = sizeof(V) / sizeof(double), MR = W * RV;
     V re[NR][RV], im[NR][RV];
 #pragma GCC unroll 16

@@ -111,7 +111,7 @@ ORVEN_INLINE ZRow<V, G> zdiv(const ZRow<V, G>& x, Complex d) {
 // column has served the others).
 template <class V, class MV, int G>
 ORVEN_INLINE void zsolve_panel(bool left, bool upper, char t, bool nounit, int n, Complex alpha,
-                                      const Complex* A, long lda, double* pp) {
+                               const Complex* A, long lda, double* pp) {
     constexpr int W = sizeof(V) / sizeof(double), L = W * G;
     using R = ZRow<V, G>;
     auto row = [&](long r) ORVEN_LAMBDA { return pp + r * 2 * L; };
