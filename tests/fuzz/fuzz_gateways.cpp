@@ -5,6 +5,9 @@
 //       N calls in all (split evenly over the routines) or per routine, each
 //       built from its own seed; prints, per routine, the calls made, how
 //       many returned their results and how many of the valid ones did.
+//       One call in eight also gets an integer size at an extreme of the
+//       4-byte range (-2^31, 2^31 - 1, -1, 0, just past the range) or a
+//       function called back that returns fewer results than it is asked.
 //       Exits 1 after any finding: a call that ends neither with its results
 //       nor with an error message, an internal error, a changed argument, a
 //       valid call refused.  A crash or a sanitizer report prints the
@@ -102,10 +105,80 @@ struct Options {
     std::string routine;
 };
 
+// Values at the ends of the 4-byte range and just past them, -1 and 0.
+constexpr double kExtremes[] = {-2147483648.0, 2147483648.0, -2147483647.0, 2147483647.0,
+                                -2147483649.0, -1.0, 0.0};
+
+// The functions called back that return fewer results than they are asked
+// for: fuzz_dot_returns_J and fuzz_image_returns_J return the first J
+// results of fuzz_dot and fuzz_image (J = 0, 1; both are asked for two).
+constexpr const char* kShortRoles[] = {"dot", "image"};
+constexpr int kShortCounts = 2;
+
+std::string short_function(const char* role, int returned) {
+    return std::string("fuzz_") + role + "_returns_" + std::to_string(returned);
+}
+
+void define_short_callbacks(TestHost& h) {
+    for (const char* role : kShortRoles)
+        for (int j = 0; j < kShortCounts; ++j)
+            h.define(short_function(role, j), [&h, role, j](int nlhs, Array* plhs, int nrhs, Array* prhs) {
+                h.call_matlab(nlhs, plhs, nrhs, prhs, std::string("fuzz_") + role);
+                for (int i = j; i < nlhs; ++i) plhs[i] = nullptr;
+            });
+}
+
+// The same in Octave: a function with varargout may return fewer values
+// than it is asked for, and Octave then passes on only those.
+const char* octave_short_callbacks() {
+    return R"(function varargout = fuzz_dot_returns_0 (varargin)
+end
+function varargout = fuzz_dot_returns_1 (flag, n, z, w)
+  varargout = {z' * w};
+end
+function varargout = fuzz_image_returns_0 (varargin)
+end
+function varargout = fuzz_image_returns_1 (flag, n, z)
+  varargout = {flag};
+end
+)";
+}
+
+// One call in eight, beyond the builder's perturbations (from a stream of
+// choices of its own, so the builder's calls stay as they were): an integer
+// size at an extreme of the 4-byte range, or a function called back that
+// returns fewer results than the routine asks for.
+void add_extreme(const Routine& r, Call& c, std::uint64_t seed) {
+    SeededChoices ch(seed);
+    if (!ch.chance(8)) return;
+    std::vector<int> sizes, functions;
+    for (int k = 0; k < static_cast<int>(c.args.size()); ++k) {
+        const Value& v = c.args[k];
+        if (r.roles[k] == Role::Size && v.type == Value::Numeric && v.re.size() == 1 && !v.complex) sizes.push_back(k);
+        if (r.roles[k] == Role::Function && (r.names[k] == "dot" || r.names[k] == "image")) functions.push_back(k);
+    }
+    if (!functions.empty() && (sizes.empty() || ch.chance(2))) {
+        const int k = functions[ch.below(functions.size())];
+        Value& v = c.args[k];
+        v.type = ch.chance(2) ? Value::Handle : Value::String;
+        v.text = short_function(r.names[k] == "dot" ? "dot" : "image", static_cast<int>(ch.below(kShortCounts)));
+        v.m = 1;
+        v.n = static_cast<std::int64_t>(v.text.size());
+        c.perturbation = "short-results";
+    } else if (!sizes.empty()) {
+        c.args[sizes[ch.below(sizes.size())]].re[0] = ch.pick(kExtremes);
+        c.perturbation = "extreme-size";
+    } else {
+        return;
+    }
+    c.valid = false;
+}
+
 Call make_call(const Routine& r, std::uint64_t seed, std::uint64_t index, Fill* data = nullptr) {
     SeededChoices ch(call_seed(seed, r.name, index));
     Builder b(r, ch);
     Call c = b.build();
+    add_extreme(r, c, call_seed(seed ^ 0x65787472656d65ULL, r.name, index));
     if (data) *data = b.data();
     return c;
 }
@@ -117,6 +190,7 @@ int replay(const Routine& r, const Options& o) {
     std::printf("%s\n", g_current);
     std::fflush(stdout);
     TestHost h;
+    define_short_callbacks(h);
     watchdog(o.timeout);
     const Outcome out = run_settled(h, c);
     watchdog(0);
@@ -131,7 +205,7 @@ int replay(const Routine& r, const Options& o) {
 int write_octave(const std::vector<const Routine*>& list, const Options& o) {
     std::printf("%% %lld calls per routine of orvenf, seed %llu, each in try/catch.\n", o.octave,
                 static_cast<unsigned long long>(o.seed));
-    std::printf("n_results = 0; n_errors = 0;\n%s", octave_callbacks());
+    std::printf("n_results = 0; n_errors = 0;\n%s%s", octave_callbacks(), octave_short_callbacks());
     // The entry point itself: no name, a name that is not a string, an unknown name.
     for (const char* s : {"orvenf()", "orvenf(1)", "orvenf('nosuch', 1)", "orvenf({1}, 2)", "x = orvenf(zeros(0,0))",
                           "orvenf('f02aa')", "orvenf(['f0';'2a'])", "orvenf(reshape('f02aaf', 1, 3, 2))"})
@@ -140,6 +214,7 @@ int write_octave(const std::vector<const Routine*>& list, const Options& o) {
         for (long long i = 0; i < o.octave; ++i) {
             Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
             TestHost h;  // settles the sizes only a content check knows
+            define_short_callbacks(h);
             run_settled(h, c);
             std::printf("try, %s n_results = n_results + 1; catch, n_errors = n_errors + 1; end\n",
                         octave_call(c).c_str());
@@ -199,7 +274,10 @@ int main(int argc, char** argv) {
         const std::clock_t start = std::clock();
         std::unique_ptr<TestHost> h;
         for (long long i = 0; i < per; ++i) {
-            if (i % 256 == 0) h = std::make_unique<TestHost>();  // the host keeps every array it made
+            if (i % 256 == 0) {
+                h = std::make_unique<TestHost>();  // the host keeps every array it made
+                define_short_callbacks(*h);
+            }
             Call c = make_call(*r, o.seed, static_cast<std::uint64_t>(i));
             std::snprintf(g_current, sizeof g_current, "%s --seed %llu --routine %s --call %lld", argv[0],
                           static_cast<unsigned long long>(o.seed), r->name.c_str(), i);
