@@ -120,13 +120,17 @@ TEST(Engine, InconsistentSizesAllocateNothing) {
 }
 
 // What is left after the checks is a genuine request: one clear message
-// when it cannot be met, before any memory is touched.
+// that names the argument asking for it, when it cannot be met, before any
+// memory is touched.  The memory counted is the workspace and the results.
 TEST(Engine, GenuineRequestBeyondTheMemory) {
     TestHost h;
     h.set_memory_limit(std::int64_t{1} << 30);
     Array a = h.real(3, 3, {2, 1, 0, 1, 2, 1, 0, 1, 2});
     h.call(3, {h.string("f02abf"), a, h.scalar(3), h.scalar(1e8), h.scalar(3), h.scalar(0)});
-    EXPECT_EQ(trimmed(h.error), "Not enough memory: f02abf needs 2.40 GB of workspace, 1.07 GB is free");
+    EXPECT_EQ(trimmed(h.error), "RHS argument (iv) asks for more memory than is free");
+    EXPECT_EQ(h.stdout_lines, (std::vector<std::string>{"??? Error using ==> f02abf.m", "",
+                                                        "Memory the call's arrays need: 7.20 GB",
+                                                        "Memory free now              : 1.07 GB"}));
     EXPECT_EQ(h.bytes_allocated, 0);
     // A leading dimension larger than needed is fine when memory allows.
     auto r = h.call(3, {h.string("f02abf"), a, h.scalar(3), h.scalar(5), h.scalar(3), h.scalar(0)});

@@ -4,7 +4,7 @@
 // calls back into MATLAB may be entered again without harm to its tables.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,10 +36,6 @@ Callee Workspace::function(int k) const {
 
 namespace {
 
-// Largest array a gateway sets up: the library indexes its arrays with
-// 4-byte integer sizes, so no array may have more elements than they count.
-constexpr std::int64_t kMaxElements = 2147483647;
-
 // Requests up to this size are taken without asking how much memory is
 // free: asking costs more than a small call itself.
 constexpr std::int64_t kAskAbove = std::int64_t{64} << 20;
@@ -62,6 +58,10 @@ std::int64_t units_of(Kind kind, std::int64_t elements) {
     }
 }
 
+// Most elements an array of the kind may hold: the library indexes the
+// 8-byte values of its arrays with 4-byte integers.
+std::int64_t most_elements(Kind kind) { return kind == Kind::Complex ? kMaxElements / 2 : kMaxElements; }
+
 bool staged(Kind kind) { return kind == Kind::Integer || kind == Kind::Complex || kind == Kind::Logical; }
 
 // One expected dimension of the workspace of an argument: the scalar the
@@ -80,12 +80,6 @@ std::int64_t argument_size(const Argument& a, const FrameData& f) {
     // A vector of free length is taken as a row or a column.
     if (s.rows.arg < 0 && s.rows.value == 0 && s.cols.arg < 0 && s.cols.value == 1) return numel;
     return workspace_dim(s.rows, f, f.rows[k]) * workspace_dim(s.cols, f, f.cols[k]);
-}
-
-std::string gigabytes(std::int64_t bytes) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f GB", static_cast<double>(bytes) / 1e9);
-    return buf;
 }
 
 // Whether a need can be checked before the workspace exists: it looks at
@@ -121,9 +115,23 @@ private:
     void call_routine();
     void copy_out();
 
-    void size_entry(int name, Kind kind, std::int64_t n);
+    void size_entry(int name, Kind kind, std::int64_t n, std::uint64_t uses);
     std::int64_t capacity(int name) const { return std::max<std::int64_t>(ws_.size_[name], 1); }
     void check_need(const Need& need, bool workspace_ready);
+    std::int64_t result_bytes(const FrameData& f);
+    Position asking(std::uint64_t uses, int name) const;
+
+    // An array of the call that asks for memory: its bytes, the integer
+    // arguments its size reads, and its own name (an argument's copy, or
+    // the array a result is copied from).
+    struct Request {
+        std::int64_t bytes = 0;
+        std::uint64_t uses = 0;
+        int name = -1;
+    };
+    void consider(const Request& r) {
+        if (r.bytes > largest_.bytes) largest_ = r;
+    }
 
     const gw::Gateway& g_;
     const std::string_view rname_;
@@ -142,6 +150,8 @@ private:
     Workspace ws_;                                         // by name
     std::int64_t units_[kMaxNames] = {};                   // by name
     std::int64_t buffer_size_ = 1;
+    std::int64_t needed_ = 0;                              // bytes of workspace and results
+    Request largest_;                                      // the largest array asked for
     std::span<double> buffer_;
     bool need_done_[kMaxNeeds] = {};
     ResultRow result_rows_[kMaxNames + 1];                 // by position
@@ -220,17 +230,40 @@ void Engine::check_shapes() {
     ZDIMS(rname_, Direction::Arguments, table_, DimTable(er_), DimTable(ec_), nargs_);
 }
 
-// Each array of the workspace by name: its kind, elements and units.
-void Engine::size_entry(int name, Kind kind, std::int64_t n) {
+// Each array of the workspace by name: its kind, elements and units; one
+// too large for the library to index is refused, naming the argument that
+// asks for it.
+void Engine::size_entry(int name, Kind kind, std::int64_t n, std::uint64_t uses) {
     n = std::max<std::int64_t>(n, 0);
-    if (units_of(kind, n) > kMaxElements)
-        ZERROR(orven::fixed("Workspace too large for " + std::string(rname_) +
-                                ": an array may hold at most 2147483647 values",
-                            kMessageLength));
+    if (n > most_elements(kind)) array_size_error(rname_, asking(uses, name), n, most_elements(kind));
     ws_.size_[name] = n;
     ws_.kind_[name] = kind;
     units_[name] = std::max<std::int64_t>(units_of(kind, n), 1);
     if (staged(kind)) buffer_size_ = std::max(buffer_size_, n);
+    consider({units_[name] * 8, uses, name});
+}
+
+// The argument to name when the array `name`, whose size reads the integer
+// arguments `uses`, asks for more than can be served: the largest of those
+// integers; without one, the array itself when it is an argument (its
+// copy), else the largest integer argument of the call.
+Position Engine::asking(std::uint64_t uses, int name) const {
+    auto largest_of = [&](std::uint64_t mask) {
+        int best = -1;
+        std::int64_t most = -1;
+        for (const Argument& a : g_.args) {
+            const std::int64_t v = f_.scalar[a.name] < 0 ? -f_.scalar[a.name] : f_.scalar[a.name];
+            if (a.kind == Kind::Integer && (mask >> a.name & 1) && v > most) {
+                best = a.name;
+                most = v;
+            }
+        }
+        return best;
+    };
+    int k = largest_of(uses);
+    if (k < 0 && name >= 0 && name < nargs_) k = name;
+    if (k < 0) k = largest_of(~std::uint64_t{0});
+    return Position::of_name(k < 0 ? 0 : k);
 }
 
 // The scalars that size the workspace (only they: an unchecked value never
@@ -242,8 +275,8 @@ void Engine::size_workspace() {
         if (a.kind == Kind::Integer && row.pr != kStringMarker && row.count > 0)
             f_.scalar[a.name] = a.is_early ? f_.value[a.name] : truncated_size(ZSCALR(prhs_[a.name]));
     }
-    for (const Argument& a : g_.args) size_entry(a.name, a.kind, argument_size(a, f_));
-    for (const gw::WorkArray& w : g_.work) size_entry(w.name, w.kind, w.size.fn(gw::Sizes(f_)));
+    for (const Argument& a : g_.args) size_entry(a.name, a.kind, argument_size(a, f_), a.size.uses);
+    for (const gw::WorkArray& w : g_.work) size_entry(w.name, w.kind, w.size.fn(gw::Sizes(f_)), w.size.uses);
     // An array larger than its workspace (a leading dimension of 0 leaves
     // the rows free) cannot be taken in.
     for (const Argument& a : g_.args) {
@@ -264,20 +297,51 @@ void Engine::check_early_needs() {
     }
 }
 
-// One request for the whole workspace and the conversion buffer, refused
-// with one message when the memory available now cannot hold it.
+// The bytes of the results the call will create, as the size arguments
+// read before any check give them (a result too large to index is refused
+// here, before any memory is taken).
+std::int64_t Engine::result_bytes(const FrameData& f) {
+    const gw::Values vals(f);
+    std::int64_t bytes = 0;
+    for (const gw::Result& r : g_.results) {
+        const Kind kind = ws_.kind_[r.name];
+        const std::int64_t rows = std::max<std::int64_t>(r.rows.fn(vals), 0);
+        const std::int64_t cols = std::max<std::int64_t>(r.cols.fn(vals), 0);
+        const std::uint64_t uses = r.rows.uses | r.cols.uses;
+        // Each dimension is a 4-byte integer or the size of an array given.
+        const std::int64_t n = rows * cols;
+        if (n > most_elements(kind)) array_size_error(rname_, asking(uses, r.name), n, most_elements(kind));
+        const std::int64_t b = n * (kind == Kind::Complex ? 16 : 8);
+        consider({b, uses, r.name});
+        bytes += b;
+    }
+    return bytes;
+}
+
+// One request for the whole workspace and the conversion buffer.  Before
+// it, the memory the call asks for (the workspace and the results) is
+// weighed against the memory free now: a request that cannot be served is
+// refused at once, naming the argument that asks for it, and so is one the
+// host then cannot provide.
 void Engine::allocate() {
     const int names = nargs_ + static_cast<int>(g_.work.size());
     std::int64_t total = buffer_size_;
     for (int k = 0; k < names; ++k) total += units_[k];
-    if (total * 8 > kAskAbove) {
+    // Integer arguments not converted yet count with the values read before
+    // any check, which their conversion gives when it succeeds.
+    FrameData estimate = f_;
+    for (const Argument& a : g_.args)
+        if (a.kind == Kind::Integer && !a.is_early) estimate.value[a.name] = estimate.scalar[a.name];
+    // Each result is counted twice: the host may hand it over to MATLAB as
+    // a copy (Octave does).
+    needed_ = total * 8 + 2 * result_bytes(estimate);
+    if (needed_ > kAskAbove) {
         const std::int64_t available = host().available_memory();
-        if (total * 8 > available)
-            ZERROR(orven::fixed("Not enough memory: " + std::string(rname_) + " needs " + gigabytes(total * 8) +
-                                    " of workspace, " + gigabytes(available) + " is free",
-                                kMessageLength));
+        if (needed_ > available) memory_error(rname_, asking(largest_.uses, largest_.name), needed_, available);
     }
-    double* base = static_cast<double*>(ZALLOC(total));
+    void* memory = try_alloc(total);
+    if (!memory) memory_error(rname_, asking(largest_.uses, largest_.name), needed_, host().available_memory());
+    double* base = static_cast<double*>(memory);
     for (int k = 0; k < names; ++k) {
         ws_.ptr_[k] = base;
         base += units_[k];
@@ -338,23 +402,28 @@ void Engine::create_results() {
         row.cols = std::max<std::int64_t>(r.cols.fn(vals), 0);
         row.count = row.rows * row.cols;
         row.complex_flag = ws_.kind_[r.name] == Kind::Complex ? 1 : 0;
-        if (row.count > capacity(r.name))
-            throw std::logic_error("result larger than its workspace in " + std::string(rname_));
     }
-    ZCREAT(plhs_, results_, nres_);
+    try {
+        ZCREAT(plhs_, results_, nres_);
+    } catch (const std::bad_alloc&) {
+        memory_error(rname_, asking(largest_.uses, largest_.name), needed_, host().available_memory());
+    }
 }
 
 void Engine::call_routine() { g_.call(ws_); }
 
-// Each result from the array it names, in result order.
+// Each result from the array it names, in result order.  A result may be
+// longer than its array: a work array holds only what the routine can
+// touch (the rest of the result stays zero, as the array's would have).
 void Engine::copy_out() {
     for (Position i : positions(nres_)) {
         const int k = g_.results[i.name()].name;
+        const std::int64_t n = capacity(k);
         switch (ws_.kind_[k]) {
-            case Kind::Integer: ZFRINT(ws_.i(k), i, results_, buffer_); break;
-            case Kind::Real: ZFRREA(ws_.r(k), i, results_); break;
-            case Kind::Complex: ZFRCPX(ws_.c(k), i, results_, buffer_); break;
-            case Kind::Logical: ZFRLOG(ws_.l(k), i, results_, buffer_); break;
+            case Kind::Integer: ZFRINT(ws_.i(k), n, i, results_, buffer_); break;
+            case Kind::Real: ZFRREA(ws_.r(k), n, i, results_); break;
+            case Kind::Complex: ZFRCPX(ws_.c(k), n, i, results_, buffer_); break;
+            case Kind::Logical: ZFRLOG(ws_.l(k), n, i, results_, buffer_); break;
             case Kind::String:
             case Kind::Function: break;
         }

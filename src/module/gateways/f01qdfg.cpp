@@ -36,7 +36,9 @@ constexpr Argument kArguments[] = {
     {ncolb, Int, early},
     {ifail, Int},
 };
-constexpr WorkArray kWork[] = {{WORK, Real, Sz<ncolb> + one}};
+// The routine's scratch holds NCOLB values, and the routine runs only when
+// b has NCOLB columns: a larger NCOLB takes no more than b's columns.
+constexpr WorkArray kWork[] = {{WORK, Real, min(Sz<ncolb>, cols<b>) + one}};
 constexpr Result kResults[] = {{b, Val<ldb>, cols<b>}, {ifail}};
 constexpr Need kNeeds[] = {content(b, check_sizes)};
 

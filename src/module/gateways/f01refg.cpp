@@ -28,7 +28,9 @@ constexpr Argument kArguments[] = {
     {a, Cplx, rows_by(lda)}, {lda, Int, early}, {theta, Cplx, vector}, {ncolq, Int, early},
     {n, Int},                {wheret, Text},    {m, Int},              {ifail, Int},
 };
-constexpr WorkArray kWork[] = {{WORK, Cplx, Sz<ncolq> + one}};
+// The routine's scratch holds NCOLQ values, and the routine runs only when
+// a has NCOLQ columns: a larger NCOLQ takes no more than a's columns.
+constexpr WorkArray kWork[] = {{WORK, Cplx, min(Sz<ncolq>, cols<a>) + one}};
 constexpr Result kResults[] = {{a, Val<lda>, cols<a>}, {ifail}};
 constexpr Need kNeeds[] = {content(a, check_sizes)};
 

@@ -40,7 +40,10 @@ constexpr Argument kArguments[] = {
     {lwork, Int, early},
     {ifail, Int},
 };
-constexpr WorkArray kWork[] = {{EVAL, Real, Sz<k>}, {WORK, Real, Sz<lwork>}};
+// The routine uses 3K + max(K*K, 2N) values of WORK whatever LWORK is above
+// that (it refuses a smaller LWORK): a larger LWORK takes no more.
+constexpr WorkArray kWork[] = {
+    {EVAL, Real, Sz<k>}, {WORK, Real, min(Sz<lwork>, Lit<3> * Sz<k> + max(Sz<k> * Sz<k>, Lit<2> * Sz<n>))}};
 constexpr Result kResults[] = {{m}, {x, Val<nrx>, Val<k>}, {EVAL, Val<k>, one}, {noits}, {ifail}};
 
 // ------------------------------------------------------------ the bridges

@@ -1,5 +1,7 @@
 // [C, IFAIL] = orvenf('f04atf', a, ia, b, iaa, n, ifail): real system
 // A*x = b by Crout factorization and iterative refinement.
+#include <algorithm>
+
 #include "gateways/gateway.hpp"
 #include "orven/solvers.hpp"
 
@@ -13,10 +15,13 @@ constexpr Argument kArguments[] = {
     {a, Real, rows_by(ia)}, {ia, Int, early},  {b, Real, vector},
     {iaa, Int, early},      {n, Int, early},   {ifail, Int},
 };
-// AA holds IAA x N; the routine refuses an IAA below N before using it.
+// AA is the routine's own work array (the factors), N by N with leading
+// dimension IAA.  The routine refuses an IAA below max(N, 1); above it, IAA
+// only spaces AA's columns, so the call passes max(N, 1) in its place and
+// AA holds no more than the factors.
 constexpr WorkArray kWork[] = {
     {C, Real, max1(Sz<n>)},
-    {AA, Real, max1(Sz<iaa> * max1(Sz<n>))},
+    {AA, Real, max1(min(Sz<iaa>, max1(Sz<n>)) * max1(Sz<n>))},
     {WK1, Real, max1(Sz<n> + one)},
     {WK2, Real, max1(Sz<n> + one)},
 };
@@ -25,8 +30,8 @@ constexpr Result kResults[] = {{C, max1(Val<n>), one}, {ifail}};
 constexpr Need kNeeds[] = {cols_at_least(a, Val<n>), length_at_least(b, Val<n>)};
 
 void call(const Workspace& w) {
-    orven::F04ATF(w.r(a), w.iv(ia), w.r(b), w.iv(n), w.r(C), w.r(AA), w.iv(iaa), w.r(WK1), w.r(WK2),
-                  w.iv(ifail));
+    const int IAA = std::min(w.iv(iaa), std::max(w.iv(n), 1));
+    orven::F04ATF(w.r(a), w.iv(ia), w.r(b), w.iv(n), w.r(C), w.r(AA), IAA, w.r(WK1), w.r(WK2), w.iv(ifail));
 }
 
 ORVENF_GATEWAY(f04atf);

@@ -1,7 +1,9 @@
 // [A, B, SVD, SIGMA, IRANK, WORK, IFAIL] = orvenf('f04jgf', a, nra, b, tol,
 // n, lwork, m, ifail): minimal-norm least-squares solution with rank
 // determination.  The work array, LWORK long, is the gateway's; the routine
-// itself refuses an LWORK below 4N.
+// itself refuses an LWORK below 4N, and uses 4N of it whatever LWORK is
+// above that: the workspace holds no more, and the WORK result, LWORK
+// long, is zero beyond it.
 #include "gateways/gateway.hpp"
 #include "orven/leastsq.hpp"
 
@@ -15,7 +17,8 @@ constexpr Argument kArguments[] = {
     {a, Real, matrix(nra, n)}, {nra, Int, early},   {b, Real, shape(by(m), exactly(1))}, {tol, Real},
     {n, Int, early},           {lwork, Int, early}, {m, Int, early},                       {ifail, Int},
 };
-constexpr WorkArray kWork[] = {{SVD, Logical, one}, {SIGMA, Real, one}, {IRANK, Int, one}, {WORK, Real, Sz<lwork>}};
+constexpr WorkArray kWork[] = {
+    {SVD, Logical, one}, {SIGMA, Real, one}, {IRANK, Int, one}, {WORK, Real, min(Sz<lwork>, Lit<4> * Sz<n>)}};
 constexpr Result kResults[] = {
     {a, Val<nra>, Val<n>}, {b, Val<m>, one}, {SVD}, {SIGMA}, {IRANK}, {WORK, Val<lwork>, one}, {ifail},
 };

@@ -121,6 +121,8 @@ constexpr Phase join(Phase a, Phase b) {
     return a == Phase::Any ? b : (b == Phase::Any || b == a) ? a : throw "a formula mixes Sz<> and Val<>";
 }
 
+// A formula: its phase, and `uses`, the integer arguments it reads (by
+// Sz<> or Val<>).
 template <class X>
 concept Formula = requires {
     { X::phase } -> std::convertible_to<Phase>;
@@ -130,7 +132,7 @@ concept Formula = requires {
 template <int K>
 struct ScalarOf {
     static constexpr Phase phase = Phase::Sizes;
-    static constexpr std::uint64_t uses = 0;
+    static constexpr std::uint64_t uses = std::uint64_t{1} << K;
     static std::int64_t eval(const Sizes& z) { return z.s(K); }
 };
 template <int K>
@@ -194,17 +196,19 @@ template <Formula A> constexpr Binary<A, Const<1>, OpMax> max1(A) { return {}; }
 using SizeFn = std::int64_t (*)(const Sizes&);
 using ValueFn = std::int64_t (*)(const Values&);
 
-// A formula of the workspace phase, type-erased.
+// A formula of the workspace phase, type-erased, with the size arguments
+// it reads (a request too large for the memory names one of them).
 struct SizeFormula {
     SizeFn fn = nullptr;
     // Whether a formula was given: the static checks ask this, not fn, since
     // a function's address is no constant to compare once the sanitizers
     // keep null-pointer checks.
     bool given = false;
+    std::uint64_t uses = 0;
     constexpr SizeFormula() = default;
     template <Formula X>
         requires(X::phase != Phase::Values)
-    constexpr SizeFormula(X) : fn([](const Sizes& z) { return X::eval(z); }), given(true) {}
+    constexpr SizeFormula(X) : fn([](const Sizes& z) { return X::eval(z); }), given(true), uses(X::uses) {}
 };
 
 // A formula of the values phase, type-erased, with the integer arguments

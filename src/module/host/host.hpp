@@ -33,6 +33,7 @@ public:
     virtual Data get_pi(Array a) = 0;
     virtual void copy_ptr_to_real8(Data d, double* dst, std::int64_t count) = 0;
     virtual void copy_real8_to_ptr(const double* src, Data d, std::int64_t count) = 0;
+    // A new m by n array, real or complex, every element zero.
     virtual Array create_full(std::int64_t m, std::int64_t n, int complex_flag) = 0;
     // First element of the real part; 0 for an array without elements.
     virtual double get_scalar(Array a) = 0;

@@ -5,12 +5,14 @@
 // non-numeric values have no numeric data, so the conversions reject them.
 // Every copy is bounded by the array's element count.
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,8 +105,18 @@ public:
         if (count < 0 || size <= 0 || count > memory_limit() / size) return nullptr;
         const std::int64_t bytes = count * size;
         if (allocated_ + bytes > memory_limit()) return nullptr;
-        allocated_ += bytes;
-        return mxCalloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size));
+        // Octave reports memory it cannot provide as an error of the
+        // statement: here it is nullptr, which the module reports itself.
+        void* p = nullptr;
+        try {
+            p = mxCalloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size));
+        } catch (const octave::execution_exception&) {
+            return nullptr;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        if (p) allocated_ += bytes;
+        return p;
     }
 
     // What the kernel counts as available now (free memory and what it can
@@ -117,8 +129,14 @@ public:
                 if (std::sscanf(line, "MemAvailable: %lld kB", reinterpret_cast<long long*>(&kb)) == 1) break;
             std::fclose(f);
         }
-        const std::int64_t left = memory_limit() - allocated_;
-        return kb < 0 ? left : std::min(left, kb * 1024);
+        std::int64_t left = memory_limit() - allocated_;
+        if (kb >= 0) left = std::min(left, kb * 1024);
+        // A limit on the address space (ulimit -v) leaves what the process
+        // has not mapped yet.
+        rlimit as{};
+        if (getrlimit(RLIMIT_AS, &as) == 0 && as.rlim_cur != RLIM_INFINITY)
+            left = std::min(left, static_cast<std::int64_t>(as.rlim_cur) - mapped_bytes());
+        return left;
     }
 
     void err_msg_txt(std::string_view text) override {
@@ -251,6 +269,16 @@ private:
     }
 
     // Workspace of one call may take up to three quarters of the memory.
+    // The process's mapped address space.
+    static std::int64_t mapped_bytes() {
+        long long pages = 0;
+        if (std::FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%lld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        return static_cast<std::int64_t>(pages) * sysconf(_SC_PAGESIZE);
+    }
+
     static std::int64_t memory_limit() {
         static const std::int64_t limit = [] {
             long pages = sysconf(_SC_PHYS_PAGES);

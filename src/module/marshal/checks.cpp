@@ -1,6 +1,7 @@
 // Argument checks, their messages and the small text routines they share.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 #include "marshal/marshal.hpp"
@@ -182,6 +183,32 @@ void out_of_range_error(std::string_view rname, Direction dir, Position k, std::
     write_prefix(rname);
     host().print_stdout(why);
     fail(argument_label(rname, dir, k, 15) + ") is out of range");
+}
+
+namespace {
+
+std::string gigabytes(std::int64_t bytes) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f GB", static_cast<double>(bytes) / 1e9);
+    return buf;
+}
+
+}  // namespace
+
+// The messages fit the message length for any argument name of 15
+// characters, the longest ZARGNM gives.
+void array_size_error(std::string_view rname, Position k, std::int64_t elements, std::int64_t most) {
+    write_prefix(rname);
+    host().print_stdout("Elements of the array asked for: " + digits(elements));
+    host().print_stdout("Most elements an array may hold: " + digits(most));
+    fail(argument_label(rname, Direction::Arguments, k, 15) + ") asks for an array beyond the size limit");
+}
+
+void memory_error(std::string_view rname, Position k, std::int64_t needed, std::int64_t available) {
+    write_prefix(rname);
+    host().print_stdout("Memory the call's arrays need: " + gigabytes(needed));
+    host().print_stdout("Memory free now              : " + gigabytes(std::max<std::int64_t>(available, 0)));
+    fail(argument_label(rname, Direction::Arguments, k, 15) + ") asks for more memory than is free");
 }
 
 void ZDIMS(std::string_view rname, Direction dir, ArgTable table, DimTable er, DimTable ec, int count) {

@@ -2,6 +2,7 @@
 //
 // MATLAB data arrive through the host's bulk copies, staged in the
 // gateway's conversion buffer where the library's element type differs.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -148,19 +149,29 @@ void ZCREAT(Array* plhs, ResultTable results, int count) {
     for (Position i : positions(count)) results[i].pi = host().get_pi(results[i].handle);
 }
 
-void ZFRINT(const int* src, Position k, const ResultTable& results, std::span<double> buffer) {
-    const std::int64_t n = results[k].count;
+namespace {
+
+std::int64_t copied(const ResultTable& results, Position k, std::int64_t capacity) {
+    return std::max<std::int64_t>(0, std::min(results[k].count, capacity));
+}
+
+}  // namespace
+
+void ZFRINT(const int* src, std::int64_t capacity, Position k, const ResultTable& results,
+            std::span<double> buffer) {
+    const std::int64_t n = copied(results, k, capacity);
     double* buf = stage(buffer, n);
     for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i];
     host().copy_real8_to_ptr(buf, results[k].pr, n);
 }
 
-void ZFRREA(const double* src, Position k, const ResultTable& results) {
-    host().copy_real8_to_ptr(src, results[k].pr, results[k].count);
+void ZFRREA(const double* src, std::int64_t capacity, Position k, const ResultTable& results) {
+    host().copy_real8_to_ptr(src, results[k].pr, copied(results, k, capacity));
 }
 
-void ZFRCPX(const double* src, Position k, const ResultTable& results, std::span<double> buffer) {
-    const std::int64_t n = results[k].count;
+void ZFRCPX(const double* src, std::int64_t capacity, Position k, const ResultTable& results,
+            std::span<double> buffer) {
+    const std::int64_t n = copied(results, k, capacity);
     double* buf = stage(buffer, n);
     for (std::int64_t i = 0; i < n; ++i) buf[i] = src[2 * i];
     host().copy_real8_to_ptr(buf, results[k].pr, n);
@@ -168,8 +179,9 @@ void ZFRCPX(const double* src, Position k, const ResultTable& results, std::span
     host().copy_real8_to_ptr(buf, results[k].pi, n);
 }
 
-void ZFRLOG(const int* src, Position k, const ResultTable& results, std::span<double> buffer) {
-    const std::int64_t n = results[k].count;
+void ZFRLOG(const int* src, std::int64_t capacity, Position k, const ResultTable& results,
+            std::span<double> buffer) {
+    const std::int64_t n = copied(results, k, capacity);
     double* buf = stage(buffer, n);
     for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i] != 0 ? 1.0 : 0.0;
     host().copy_real8_to_ptr(buf, results[k].pr, n);

@@ -166,6 +166,17 @@ void write_prefix(std::string_view rname);
 // output: which element, and the range it must lie in) and ends the call.
 [[noreturn]] void out_of_range_error(std::string_view rname, Direction dir, Position k, std::string_view why);
 
+// Refusals of a request that cannot be served, naming the argument k that
+// asks for it, before any memory is taken: an array of more elements than
+// an array may hold (`most`: the library counts its 8-byte values in 4-byte
+// integers), or more memory than is free now.  The numbers go to standard
+// output first.
+[[noreturn]] void array_size_error(std::string_view rname, Position k, std::int64_t elements, std::int64_t most);
+[[noreturn]] void memory_error(std::string_view rname, Position k, std::int64_t needed, std::int64_t available);
+
+// Most 8-byte values one array may hold.
+inline constexpr std::int64_t kMaxElements = 2147483647;
+
 // ------------------------------------------------------------ conversions
 
 // Each converts argument k of the table into dest, which holds `capacity`
@@ -195,15 +206,22 @@ struct ResultRow {
 using ResultTable = PositionTable<ResultRow>;
 
 void ZCREAT(Array* plhs, ResultTable results, int count);
-void ZFRINT(const int* src, Position k, const ResultTable& results, std::span<double> buffer);
-void ZFRREA(const double* src, Position k, const ResultTable& results);
-void ZFRCPX(const double* src, Position k, const ResultTable& results, std::span<double> buffer);
-void ZFRLOG(const int* src, Position k, const ResultTable& results, std::span<double> buffer);
+// Each copies the first min(count, capacity) elements of src, which holds
+// `capacity`, into result k; a longer result keeps its zeros beyond them.
+void ZFRINT(const int* src, std::int64_t capacity, Position k, const ResultTable& results,
+            std::span<double> buffer);
+void ZFRREA(const double* src, std::int64_t capacity, Position k, const ResultTable& results);
+void ZFRCPX(const double* src, std::int64_t capacity, Position k, const ResultTable& results,
+            std::span<double> buffer);
+void ZFRLOG(const int* src, std::int64_t capacity, Position k, const ResultTable& results,
+            std::span<double> buffer);
 
 // ------------------------------------------------------------ services
 
 // Workspace of max(count, 1) zero-filled units of 8 bytes for this call.
 void* ZALLOC(std::int64_t count);
+// The same, or nullptr when the host cannot provide it.
+void* try_alloc(std::int64_t count);
 void ZSIZE(Array a, std::int64_t& rows, std::int64_t& cols);
 double ZSCALR(Array a);
 // One line in the command window; nothing for a negative unit.

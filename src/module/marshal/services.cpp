@@ -34,9 +34,11 @@ HostScope::~HostScope() {
     if (!previous_) orven::set_line_sink(nullptr);
 }
 
+void* try_alloc(std::int64_t count) { return host().calloc(std::max<std::int64_t>(count, 1), 8); }
+
 void* ZALLOC(std::int64_t count) {
     const std::int64_t units = std::max<std::int64_t>(count, 1);
-    void* p = host().calloc(units, 8);
+    void* p = try_alloc(units);
     if (!p)
         ZERROR("Not enough memory for a workspace of " + std::to_string(units) +
                " elements of 8 bytes");
