@@ -56,10 +56,12 @@ function test_gateway_checks ()
           endfor
         case "R"
           m = args{k};
-          for v = {m + 1i, repmat("x", size (m)), num2cell(m), sparse(m)}
+          for v = {m + 1i, repmat("x", size (m)), num2cell(m)}
             bad = arg (v{1});
             check_error (@() call (bad{:}), nout, what ("must be REAL"));
           endfor
+          bad = arg (sparse (m));
+          check_error (@() call (bad{:}), nout, what ("must be a full REAL array, not sparse"));
           bad = arg ([m; m]);
           out = check_error (@() call (bad{:}), nout, what ("has incorrect dimension"));
           assert (strncmp (out, prefix, numel (prefix)));
