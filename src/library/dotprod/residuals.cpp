@@ -7,6 +7,7 @@
 #include "dd_ops.hpp"
 #include "isa.hpp"
 #include "orven/dotprod.hpp"
+#include "scaling.hpp"
 #include "target.hpp"
 
 namespace orven::dd {
@@ -347,6 +348,24 @@ void residual_sym_upper(int N, const double* A, long LDA, const double* X, const
         case Isa::Avx512: sym_w8(N, A, LDA, X, B, R); break;
         case Isa::Avx2: sym_w4(N, A, LDA, X, B, R); break;
         default: sym_w2(N, A, LDA, X, B, R);
+    }
+}
+
+void residual_rows_scaled(int M, int N, const double* A, long LDA, int EA, const double* X, const double* B,
+                          int EB, double* R) {
+    using scaling::times_pow2;
+    for (long j = 0; j < M; ++j) {
+        double S, s, hi, lo;
+        start(-times_pow2(B[j], EB), 0.0, S, s);
+        for (long k = 0; k < N; ++k) {
+            const double x = times_pow2(A[j + k * LDA], EA), y = X[k];
+            double hx, tx, hy, ty;
+            split_guarded(x, hx, tx);
+            split_guarded(y, hy, ty);
+            add_product(S, s, x, hx, tx, y, hy, ty);
+        }
+        finish(S, s, hi, lo);
+        R[j] = -hi;
     }
 }
 

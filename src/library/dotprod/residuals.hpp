@@ -23,4 +23,11 @@ void residual_rows(int M, int N, const double* A, long LDA, const double* X, con
 void residual_sym_upper(int N, const double* A, long LDA, const double* X, const double* B,
                         double* R);
 
+// residual_rows for the system with A multiplied by 2^EA and B by 2^EB,
+// each element scaled as it is read: R(j) is what residual_rows gives for
+// the scaled copies, to the last bit (one row after another, each as one
+// X03AAF call).
+void residual_rows_scaled(int M, int N, const double* A, long LDA, int EA, const double* X, const double* B,
+                          int EB, double* R);
+
 }  // namespace orven::dd

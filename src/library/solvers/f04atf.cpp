@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "../dotprod/dd_ops.hpp"
 #include "../dotprod/residuals.hpp"
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
@@ -18,15 +17,12 @@ namespace orven {
 namespace {
 
 // The refinement of F04AHF for one right-hand side, on the system
-// (2^ea*A)*y = 2^eb*b: AA and RPIV hold the Crout factors of 2^ea*A, and A
-// and B are scaled element by element as they are read, so that every
-// residual is formed, in double length, exactly as for the scaled copies
-// of A and b (each product and sum as dd::residual_rows forms it).  Y
-// receives y = 2^(eb-ea)*x; R is workspace.
+// (2^ea*A)*y = 2^eb*b: AA and RPIV hold the Crout factors of 2^ea*A, and
+// every residual is formed from A and B scaled element by element as they
+// are read, exactly as for their scaled copies (dd::residual_rows_scaled).
+// Y receives y = 2^(eb-ea)*x; R is workspace.
 void refine_scaled(int N, const double* A, int IA, const double* AA, int IAA, const double* RPIV,
                    const double* B, int ea, int eb, double* Y, double* R, int& ITER, int& IFAIL) {
-    using scaling::times_pow2;
-    CMat a(A, IA);
     bool first = true;
     solvers::refine(
         N, 1, B, N, X02AJF(), Y, N, R, N, ITER, IFAIL, "F04AHF",
@@ -35,21 +31,7 @@ void refine_scaled(int N, const double* A, int IA, const double* AA, int IAA, co
             first = false;
             F04AJF(N, 1, AA, IAA, RPIV, R, N);
         },
-        [&](int) {
-            for (int j = 1; j <= N; ++j) {
-                double S, s, hi, lo;
-                dd::start(-times_pow2(B[j - 1], eb), 0.0, S, s);
-                for (int k = 1; k <= N; ++k) {
-                    const double x = times_pow2(a(j, k), ea), y = Y[k - 1];
-                    double hx, tx, hy, ty;
-                    dd::split_guarded(x, hx, tx);
-                    dd::split_guarded(y, hy, ty);
-                    dd::add_product(S, s, x, hx, tx, y, hy, ty);
-                }
-                dd::finish(S, s, hi, lo);
-                R[j - 1] = -hi;
-            }
-        });
+        [&](int) { dd::residual_rows_scaled(N, N, A, IA, ea, Y, B, eb, R); });
 }
 
 }  // namespace
