@@ -54,7 +54,7 @@ Result run(double s, bool overflow = false) {
     return {ifail, m, eval};
 }
 
-TEST(ScaledDrivers, SimultaneousIteration) {
+TEST(SimIterScaling, OperatorsOfAnySize) {
     for (double s : {std::ldexp(1.0, -1000), std::ldexp(1.0, -600), 1.0, std::ldexp(1.0, 600),
                      std::ldexp(1.0, 1010)}) {
         SCOPED_TRACE(testing::Message() << "operator times " << s);
