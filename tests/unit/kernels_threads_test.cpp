@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <latch>
 #include <string>
@@ -30,6 +31,16 @@ struct Job {
     std::function<std::vector<double>()> run;
 };
 
+// "name n" (and " by m" when m > 0).
+std::string label(const char* name, int n, int m = 0) {
+    char buf[64];
+    if (m > 0)
+        std::snprintf(buf, sizeof buf, "%s %d by %d", name, n, m);
+    else
+        std::snprintf(buf, sizeof buf, "%s %d", name, n);
+    return buf;
+}
+
 template <class T>
 void append(std::vector<double>& out, const std::vector<T>& v) {
     const double* p = reinterpret_cast<const double*>(v.data());
@@ -39,7 +50,7 @@ void append(std::vector<double>& out, const std::vector<T>& v) {
 // Real LU (F07ADF) of an n by n matrix: the blocked product and the
 // triangular solve of the kernels.
 Job real_lu(int n, std::uint64_t seed) {
-    return {"F07ADF " + std::to_string(n), [=] {
+    return {label("F07ADF", n), [=] {
                 auto a = random_vector(std::size_t(n) * n, seed);
                 std::vector<int> ipiv(n);
                 int info = 0;
@@ -55,7 +66,7 @@ Job real_lu(int n, std::uint64_t seed) {
 // Cholesky (F07FDF) of a diagonally dominant symmetric matrix: the rank-k
 // update and the blocked product.
 Job cholesky(int n, std::uint64_t seed) {
-    return {"F07FDF " + std::to_string(n), [=] {
+    return {label("F07FDF", n), [=] {
                 auto a = random_vector(std::size_t(n) * n, seed);
                 for (int j = 0; j < n; ++j) {
                     for (int i = 0; i < j; ++i) a[i + std::size_t(j) * n] = a[j + std::size_t(i) * n];
@@ -71,7 +82,9 @@ Job cholesky(int n, std::uint64_t seed) {
 // Complex Crout LU (F07ARG) and a solve with NRHS right-hand sides
 // (F07ASG): the complex product and the complex triangular solve by panels.
 Job complex_lu_solve(int n, int nrhs, char trans, std::uint64_t seed) {
-    return {std::string("F07ARG/F07ASG ") + trans + " " + std::to_string(n), [=] {
+    char name[32];
+    std::snprintf(name, sizeof name, "F07ARG/F07ASG %c", trans);
+    return {label(name, n), [=] {
                 auto a = random_vector<Complex>(std::size_t(n) * n, seed);
                 auto b = random_vector<Complex>(std::size_t(n) * nrhs, seed + 1);
                 std::vector<double> rpiv(n);
@@ -92,7 +105,7 @@ Job complex_lu_solve(int n, int nrhs, char trans, std::uint64_t seed) {
 // QR factorization (F01QCF) of a tall matrix: the panels of the orthogonal
 // family and their scratch area.
 Job real_qr(int m, int n, std::uint64_t seed) {
-    return {"F01QCF " + std::to_string(m) + " by " + std::to_string(n), [=] {
+    return {label("F01QCF", m, n), [=] {
                 auto a = random_vector(std::size_t(m) * n, seed);
                 std::vector<double> zeta(n);
                 int ifail = 0;
