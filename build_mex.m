@@ -41,7 +41,7 @@ function module = build_mex (outdir)
   cleanup = onCleanup (@() remove_dir (objdir));
 
   inc = @(varargin) cellfun (@(d) ['-I' fullfile(here, d)], varargin, 'UniformOutput', false);
-  library_includes = inc ('include', fullfile ('src', 'library', 'internal'));
+  library_includes = inc ('include');
   core_includes = inc (fullfile ('src', 'module'), 'include');
   host_includes = inc (fullfile ('src', 'module'));
   cxxflags = '-O2 -std=c++20 -ffp-contract=off -fno-fast-math -fvisibility=hidden -fvisibility-inlines-hidden -Wno-psabi';

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "blas_loader.hpp"
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/rotations.hpp"
 
 namespace {

@@ -1,20 +1,60 @@
-# Fails when a source or header of the library includes a header of the
-# module (host/, marshal/, gateways/, entry.hpp): the library knows no host.
+# The include rules between the layers and tiers of the tree:
+#  - the library (src/library, include/) includes no header of the module
+#    (host/, marshal/, gateways/, entry.hpp): the library knows no host;
+#  - a family (src/library/<family>) includes no private header of another
+#    family: what families share is declared in include/orven/detail/;
+#  - the public headers (include/orven/*.hpp) include no internal header;
+#  - tests include the library's and the module's headers through their
+#    include paths, never by a path into src/.
 #   cmake -DROOT=<source tree> -P check_layers.cmake
-file(GLOB_RECURSE files ${ROOT}/src/library/*.cpp ${ROOT}/src/library/*.hpp ${ROOT}/src/library/*.h
-     ${ROOT}/include/*.hpp ${ROOT}/include/*.h)
+file(GLOB_RECURSE library ${ROOT}/src/library/*.cpp ${ROOT}/src/library/*.hpp ${ROOT}/include/*.hpp)
+file(GLOB_RECURSE tests ${ROOT}/tests/*.cpp ${ROOT}/tests/*.hpp)
 set(bad "")
-foreach(f ${files})
-  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include")
+
+function(family_of path out)  # the family directory a path lies in, or ""
+  file(RELATIVE_PATH rel ${ROOT}/src/library ${path})
+  if(rel MATCHES "^\\.\\." OR NOT rel MATCHES "/")
+    set(${out} "" PARENT_SCOPE)
+  else()
+    string(REGEX REPLACE "/.*" "" fam "${rel}")
+    set(${out} ${fam} PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(f ${library})
+  file(RELATIVE_PATH rel ${ROOT} ${f})
+  get_filename_component(dir ${f} DIRECTORY)
+  family_of(${f} own)
+  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line ${includes})
-    if(line MATCHES "[\"<](.*/)?(host|marshal|gateways|module)/" OR line MATCHES "[\"</]entry\\.hpp[\">]")
-      file(RELATIVE_PATH rel ${ROOT} ${f})
-      string(APPEND bad "  ${rel}: ${line}\n")
+    string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*" "\\1" inc "${line}")
+    if(inc MATCHES "^(.*/)?(host|marshal|gateways|module)/" OR inc MATCHES "(^|/)entry\\.hpp$")
+      string(APPEND bad "  ${rel}: ${line} (a header of the module)\n")
+    endif()
+    if(rel MATCHES "^include/orven/[^/]*$" AND inc MATCHES "detail/")
+      string(APPEND bad "  ${rel}: ${line} (an internal header in the public API)\n")
+    endif()
+    if(inc MATCHES "\\.\\./")
+      get_filename_component(target ${dir}/${inc} ABSOLUTE)
+      family_of(${target} theirs)
+      if(NOT theirs STREQUAL own)
+        string(APPEND bad "  ${rel}: ${line} (a private header of another family)\n")
+      endif()
     endif()
   endforeach()
 endforeach()
+
+foreach(f ${tests})
+  file(RELATIVE_PATH rel ${ROOT} ${f})
+  file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*src/")
+  foreach(line ${includes})
+    string(APPEND bad "  ${rel}: ${line} (a path into src/)\n")
+  endforeach()
+endforeach()
+
 if(bad)
-  message(FATAL_ERROR "The library includes headers of the module:\n${bad}")
+  message(FATAL_ERROR "Includes that cross the layers:\n${bad}")
 endif()
-list(LENGTH files count)
-message(STATUS "${count} library files, none includes a module header")
+list(LENGTH library nlib)
+list(LENGTH tests ntests)
+message(STATUS "${nlib} library files and ${ntests} test files keep to the layers")

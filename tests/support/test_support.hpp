@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/complex.hpp"
 
 namespace orven {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../../src/library/dotprod/residuals.hpp"
+#include "orven/detail/residuals.hpp"
 #include "capture.hpp"
 #include "orven/dotprod.hpp"
 #include "test_support.hpp"

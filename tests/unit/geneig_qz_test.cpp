@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../../src/library/geneig/qz_kernels.hpp"
+#include "orven/detail/qz_kernels.hpp"
 #include "geneig_support.hpp"
 #include "orven/geneig.hpp"
 #include "orven/services.hpp"

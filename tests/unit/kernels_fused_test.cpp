@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kernels_reference.hpp"
-#include "level2_fast.hpp"
+#include "orven/detail/level2_fast.hpp"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "orven/complex.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 #include "test_support.hpp"
 
 namespace ref {

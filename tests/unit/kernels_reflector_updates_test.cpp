@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "orven/matrix.hpp"
-#include "reflector_updates.hpp"
+#include "orven/detail/reflector_updates.hpp"
 #include "test_support.hpp"
 
 using namespace orven;

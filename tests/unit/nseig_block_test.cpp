@@ -16,7 +16,7 @@
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
 
-#include "../../src/library/nseig/f02apw.hpp"
+#include "orven/detail/f02apw.hpp"
 
 using namespace orven;
 

@@ -14,7 +14,7 @@
 #include "orven/services.hpp"
 #include "test_support.hpp"
 
-#include "../../src/library/nseig/complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 
 using namespace orven;
 

@@ -14,7 +14,7 @@
 #include "orven/services.hpp"
 #include "test_support.hpp"
 
-#include "../../src/library/nseig/f02apz.hpp"
+#include "orven/detail/f02apz.hpp"
 
 namespace {
 

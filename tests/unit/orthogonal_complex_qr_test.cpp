@@ -14,7 +14,7 @@
 #include "orthogonal_support.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/services.hpp"
 
 using namespace orven;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "capture.hpp"
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orthogonal_support.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "orven/complex.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 #include "test_support.hpp"
 
 using namespace orven;

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "chebyshev.hpp"
+#include "orven/detail/chebyshev.hpp"
 #include "orven/services.hpp"
 #include "orven/simiter.hpp"
 

@@ -2,7 +2,7 @@
 #include "orven/kernels.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

@@ -1,14 +1,14 @@
 // Residuals with double-length rows, several rows per vector: one lane per
 // row, each lane doing X03AAY's operations for its row in term order.
-#include "residuals.hpp"
+#include "orven/detail/residuals.hpp"
 
 #include <cmath>
 
-#include "dd_ops.hpp"
-#include "isa.hpp"
+#include "orven/detail/dd_ops.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/dotprod.hpp"
-#include "scaling.hpp"
-#include "target.hpp"
+#include "orven/detail/scaling.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::dd {
 

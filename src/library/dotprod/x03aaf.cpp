@@ -1,7 +1,7 @@
 // Accurate inner product: X03AAF and its double-length kernel X03AAY.
 #include "orven/dotprod.hpp"
 
-#include "dd_ops.hpp"
+#include "orven/detail/dd_ops.hpp"
 #include "orven/services.hpp"
 
 namespace orven {

@@ -1,6 +1,6 @@
 #include "orven/geneig.hpp"
 #include "orven/services.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

@@ -3,8 +3,8 @@
 
 #include "orven/geneig.hpp"
 #include "orven/matrix.hpp"
-#include "qz.hpp"
-#include "qz_kernels.hpp"
+#include "orven/detail/qz.hpp"
+#include "orven/detail/qz_kernels.hpp"
 
 namespace orven {
 

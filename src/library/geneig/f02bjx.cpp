@@ -4,8 +4,8 @@
 #include "orven/geneig.hpp"
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
-#include "qz.hpp"
-#include "qz_kernels.hpp"
+#include "orven/detail/qz.hpp"
+#include "orven/detail/qz_kernels.hpp"
 
 namespace orven {
 

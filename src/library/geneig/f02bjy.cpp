@@ -2,7 +2,7 @@
 
 #include "orven/geneig.hpp"
 #include "orven/matrix.hpp"
-#include "qz.hpp"
+#include "orven/detail/qz.hpp"
 
 namespace orven {
 

@@ -4,7 +4,7 @@
 #include "orven/geneig.hpp"
 #include "orven/leastsq.hpp"
 #include "orven/matrix.hpp"
-#include "qz_kernels.hpp"
+#include "orven/detail/qz_kernels.hpp"
 
 namespace orven {
 

@@ -16,13 +16,13 @@
 // their coefficient, and its column form starts its sum from the last
 // column itself, where the kernels' multiply every term; the step-by-step
 // stages fix these operations, so the batches here keep them.
-#include "qz_kernels.hpp"
+#include "orven/detail/qz_kernels.hpp"
 
 #include <algorithm>
 
-#include "isa.hpp"
-#include "lanes.hpp"
-#include "target.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/lanes.hpp"
+#include "orven/detail/target.hpp"
 
 // Vectors pass only between always-inlined helpers of one instruction set.
 #if defined(__clang__)

@@ -2,7 +2,7 @@
 // lie outside the safe range of scaling.hpp.
 #pragma once
 
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven::geneig {
 

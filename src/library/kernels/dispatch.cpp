@@ -7,8 +7,8 @@
 
 #include "avx2/avx2.hpp"
 #include "avx512/avx512.hpp"
-#include "isa.hpp"
-#include "level2_fast.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/level2_fast.hpp"
 #include "level3_loops.hpp"
 #include "orven/matrix.hpp"
 #include "ref/plain_loops.hpp"

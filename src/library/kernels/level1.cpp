@@ -12,7 +12,7 @@
 
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven {
 

@@ -9,8 +9,8 @@
 // independent sums over registers.
 #include <algorithm>
 
-#include "level2_fast.hpp"
-#include "option.hpp"
+#include "orven/detail/level2_fast.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "ref/plain_loops.hpp"

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "level3_loops.hpp"
-#include "option.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/kernels.hpp"
 #include "ref/plain_loops.hpp"
 

@@ -13,15 +13,15 @@
 // written once over a vector type (four lanes from the AVX2 level of isa()
 // up; the baseline runs the scalar row operations and two-lane column
 // operations).  No fused multiply-add.
-#include "reflector_updates.hpp"
+#include "orven/detail/reflector_updates.hpp"
 
 #include <immintrin.h>
 
 #include <cstring>
 
-#include "isa.hpp"
-#include "lanes.hpp"
-#include "target.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/lanes.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern {
 

@@ -6,8 +6,8 @@
 #include "orven/kernels.hpp"
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
-#include "complex_reflector.hpp"
-#include "scalar.hpp"
+#include "orven/detail/complex_reflector.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven {
 

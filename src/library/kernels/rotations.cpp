@@ -2,13 +2,13 @@
 // a tangent, and sequences of rotations that reduce a vector.
 #include <cmath>
 
-#include "option.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/complex.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
 #include "plane_rotation.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven {
 

@@ -24,13 +24,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "isa.hpp"
-#include "option.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
 #include "plane_rotation.hpp"
-#include "scalar.hpp"
-#include "target.hpp"
+#include "orven/detail/scalar.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven {
 

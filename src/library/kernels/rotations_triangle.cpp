@@ -14,13 +14,13 @@
 #include <cstring>
 #include <type_traits>
 
-#include "isa.hpp"
-#include "option.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
 #include "plane_rotation.hpp"
-#include "scalar.hpp"
-#include "target.hpp"
+#include "orven/detail/scalar.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven {
 

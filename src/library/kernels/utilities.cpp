@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "option.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
 

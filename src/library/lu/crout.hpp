@@ -20,7 +20,7 @@
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven::lu {
 

@@ -5,7 +5,7 @@
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
 #include "orven/matrix.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

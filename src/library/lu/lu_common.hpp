@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "option.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/kernels.hpp"
 
 namespace orven::lu {

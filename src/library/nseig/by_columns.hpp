@@ -3,7 +3,7 @@
 #pragma once
 
 #include "orven/matrix.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::nseig {
 

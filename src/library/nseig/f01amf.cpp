@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 #include "orven/complex.hpp"
 #include "orven/nseig.hpp"
 

@@ -7,10 +7,10 @@
 // the products one after the other in the same order (lanes of a vector
 // hold different elements of y, never parts of one sum).
 
-#include "complex_lr.hpp"
-#include "isa.hpp"
-#include "lanes.hpp"
-#include "target.hpp"
+#include "orven/detail/complex_lr.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/lanes.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven {
 

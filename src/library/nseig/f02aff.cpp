@@ -1,7 +1,7 @@
 // All eigenvalues of a real general matrix.
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

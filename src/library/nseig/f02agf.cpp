@@ -1,11 +1,11 @@
 // All eigenvalues and eigenvectors of a real general matrix.
 #include <cmath>
 
-#include "complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

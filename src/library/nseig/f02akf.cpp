@@ -1,8 +1,8 @@
 // All eigenvalues and eigenvectors of a complex general matrix.
-#include "complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

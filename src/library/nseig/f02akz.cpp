@@ -2,7 +2,7 @@
 // LR iteration with accumulated transformations.
 #include <cmath>
 
-#include "complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 #include "orven/complex.hpp"
 #include "orven/nseig.hpp"
 

@@ -1,8 +1,8 @@
 // Eigenvalues of a complex upper Hessenberg matrix by the LR iteration.
-#include "complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

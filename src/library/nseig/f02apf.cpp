@@ -2,8 +2,8 @@
 // iteration.
 #include <cmath>
 
-#include "f02apw.hpp"
-#include "f02apz.hpp"
+#include "orven/detail/f02apw.hpp"
+#include "orven/detail/f02apz.hpp"
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"

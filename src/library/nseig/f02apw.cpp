@@ -1,5 +1,5 @@
 // Eigenvalues of a converged 2 by 2 block whose discriminant overflows.
-#include "f02apw.hpp"
+#include "orven/detail/f02apw.hpp"
 
 #include <algorithm>
 #include <climits>

@@ -19,14 +19,14 @@
 // Each element still receives the same rounded operations in the same
 // order: only independent work is reordered.  On the plain paths
 // (plain_paths()) the plain sweep runs instead, the yardstick of the tests.
-#include "f02apz.hpp"
+#include "orven/detail/f02apz.hpp"
 
 #include <cmath>
 
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/matrix.hpp"
-#include "reflector_updates.hpp"
-#include "target.hpp"
+#include "orven/detail/reflector_updates.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven {
 

@@ -2,8 +2,8 @@
 // double-shift QR iteration with accumulated transformations.
 #include <cmath>
 
-#include "f02apw.hpp"
-#include "f02apz.hpp"
+#include "orven/detail/f02apw.hpp"
+#include "orven/detail/f02apz.hpp"
 #include "orven/complex.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"

@@ -2,7 +2,7 @@
 // F02ANF (eigenvalues) and F02AKZ (with accumulated transformations).
 #include <cmath>
 
-#include "complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 #include "orven/complex.hpp"
 
 namespace orven::nseig {

@@ -14,11 +14,11 @@
 #include <utility>
 
 #include "by_columns.hpp"
-#include "complex_lr.hpp"
-#include "isa.hpp"
-#include "lanes.hpp"
+#include "orven/detail/complex_lr.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/lanes.hpp"
 #include "orven/complex.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::nseig {
 

@@ -2,7 +2,7 @@
 // F02AGF and F02AKF.
 #include <cmath>
 
-#include "complex_lr.hpp"
+#include "orven/detail/complex_lr.hpp"
 
 namespace orven::nseig {
 

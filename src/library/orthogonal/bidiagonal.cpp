@@ -22,11 +22,11 @@
 
 #include <algorithm>
 
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::orth {
 

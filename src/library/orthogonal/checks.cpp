@@ -13,7 +13,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "option.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/orthogonal.hpp"
 
 namespace orven {

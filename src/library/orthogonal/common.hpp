@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "option.hpp"
+#include "orven/detail/option.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
 

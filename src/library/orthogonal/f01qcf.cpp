@@ -1,7 +1,7 @@
 #include "common.hpp"
 #include "householder.hpp"
 #include "orven/orthogonal.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "common.hpp"
-#include "complex_reflector.hpp"
+#include "orven/detail/complex_reflector.hpp"
 #include "householder.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"

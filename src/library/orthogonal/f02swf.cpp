@@ -4,12 +4,12 @@
 #include "bidiagonal.hpp"
 #include "by_element.hpp"
 #include "common.hpp"
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 #include "scratch.hpp"
 
 namespace orven {

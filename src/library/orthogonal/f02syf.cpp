@@ -3,7 +3,7 @@
 
 #include "by_element.hpp"
 #include "common.hpp"
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"

@@ -7,7 +7,7 @@
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 #include "svd_support.hpp"
 
 namespace orven {

@@ -28,7 +28,7 @@
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
 #include "panels.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven::orth {
 

@@ -15,12 +15,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
 #include "scratch.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::orth {
 

@@ -36,13 +36,13 @@
 #include <type_traits>
 
 #include "householder.hpp"
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "scratch.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::orth {
 

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "by_element.hpp"

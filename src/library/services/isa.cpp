@@ -1,6 +1,6 @@
 // Run-time choice of the instruction set of the fast paths, and the switch
 // to the plain forms of the reorganised drivers.
-#include "isa.hpp"
+#include "orven/detail/isa.hpp"
 
 namespace orven {
 

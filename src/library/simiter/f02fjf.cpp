@@ -2,14 +2,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "chebyshev.hpp"
+#include "orven/detail/chebyshev.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
 #include "orven/simiter.hpp"
 #include "orven/symeig.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 namespace {

@@ -2,7 +2,7 @@
 // refinement F04AFF and the solve with the Cholesky factor F04AGF.
 #include <string>
 
-#include "../dotprod/residuals.hpp"
+#include "orven/detail/residuals.hpp"
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
 #include "orven/matrix.hpp"

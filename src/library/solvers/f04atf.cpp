@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "../dotprod/residuals.hpp"
+#include "orven/detail/residuals.hpp"
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
 #include "orven/matrix.hpp"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "orven/matrix.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven::solvers {
 

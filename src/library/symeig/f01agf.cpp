@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "isa.hpp"
-#include "level2_fast.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/level2_fast.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"

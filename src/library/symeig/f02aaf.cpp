@@ -1,6 +1,6 @@
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

@@ -1,7 +1,7 @@
 #include "householder.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

@@ -4,7 +4,7 @@
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
-#include "scaling.hpp"
+#include "orven/detail/scaling.hpp"
 
 namespace orven {
 

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-#include "isa.hpp"
-#include "target.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::hh {
 

@@ -26,9 +26,9 @@
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
-#include "isa.hpp"
-#include "level2_fast.hpp"
-#include "scalar.hpp"
+#include "orven/detail/isa.hpp"
+#include "orven/detail/level2_fast.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven::hh {
 

@@ -3,7 +3,7 @@
 // forms take for a last block narrower than theirs.
 #pragma once
 
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern {
 

@@ -8,7 +8,7 @@
 
 #include <immintrin.h>
 
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern::avx2 {
 

@@ -10,7 +10,7 @@
 #include "../dispatch.hpp"
 #include "../generic/zlevel2.hpp"
 #include "blocks.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern::avx2 {
 

@@ -13,7 +13,7 @@
 #include "../generic/ztrsm.hpp"
 #include "avx2.hpp"
 #include "blocks.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern::avx2 {
 

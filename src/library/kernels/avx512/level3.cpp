@@ -8,7 +8,7 @@
 #include "../generic/ztile.hpp"
 #include "../generic/ztrsm.hpp"
 #include "avx512.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern::avx512 {
 

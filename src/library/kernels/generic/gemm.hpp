@@ -31,7 +31,7 @@
 
 #include "../arena.hpp"
 #include "orven/complex.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven::kern::blocked {
 

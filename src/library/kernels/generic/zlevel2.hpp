@@ -21,8 +21,8 @@
 #include <cstring>
 
 #include "orven/complex.hpp"
-#include "scalar.hpp"
-#include "target.hpp"
+#include "orven/detail/scalar.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern::zlevel2 {
 

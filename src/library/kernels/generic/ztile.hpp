@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "orven/complex.hpp"
-#include "target.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern::blocked {
 

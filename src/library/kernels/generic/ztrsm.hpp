@@ -10,8 +10,8 @@
 
 #include "../arena.hpp"
 #include "orven/complex.hpp"
-#include "scalar.hpp"
-#include "target.hpp"
+#include "orven/detail/scalar.hpp"
+#include "orven/detail/target.hpp"
 
 namespace orven::kern::blocked {
 

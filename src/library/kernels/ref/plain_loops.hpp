@@ -14,7 +14,7 @@
 #pragma once
 
 #include "orven/matrix.hpp"
-#include "scalar.hpp"
+#include "orven/detail/scalar.hpp"
 
 namespace orven::kern {
 
