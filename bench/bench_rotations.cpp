@@ -54,10 +54,10 @@ void BM_F06QXF(benchmark::State& st) {
 
 // The narrower paths of the same kernel (baseline SSE2, AVX2), for the
 // record; the default above uses the widest the processor has.
-void run_isa(benchmark::State& st, orven::Isa level) {
-    const orven::Isa keep = orven::isa();
-    if (orven::force_isa(level) != level) {
-        orven::force_isa(keep);
+void run_isa(benchmark::State& st, orven::detail::Isa level) {
+    const orven::detail::Isa keep = orven::detail::isa();
+    if (orven::detail::force_isa(level) != level) {
+        orven::detail::force_isa(keep);
         st.SkipWithError("instruction set not available");
         return;
     }
@@ -67,12 +67,12 @@ void run_isa(benchmark::State& st, orven::Isa level) {
         orven::F06QXF('R', 'V', 'B', n, n, 1, n, p.c.data(), p.s.data(), p.a.data(), n);
         benchmark::ClobberMemory();
     }
-    orven::force_isa(keep);
+    orven::detail::force_isa(keep);
     set_counters(st, n);
 }
 
-void BM_F06QXF_sse2(benchmark::State& st) { run_isa(st, orven::Isa::Baseline); }
-void BM_F06QXF_avx2(benchmark::State& st) { run_isa(st, orven::Isa::Avx2); }
+void BM_F06QXF_sse2(benchmark::State& st) { run_isa(st, orven::detail::Isa::Baseline); }
+void BM_F06QXF_avx2(benchmark::State& st) { run_isa(st, orven::detail::Isa::Avx2); }
 
 void run_drot(benchmark::State& st, const Blas& blas) {
     const orven_bench::drot_t drot = blas.drot;

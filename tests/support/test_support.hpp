@@ -118,10 +118,10 @@ inline Matrix random_matrix(int m, int n, int ld, std::uint64_t seed) {
 
 // ---------------------------------------------------------------- paths
 
-inline const char* isa_name(orven::Isa level) {
+inline const char* isa_name(orven::detail::Isa level) {
     switch (level) {
-        case orven::Isa::Avx512: return "AVX-512 path";
-        case orven::Isa::Avx2: return "AVX2 path";
+        case orven::detail::Isa::Avx512: return "AVX-512 path";
+        case orven::detail::Isa::Avx2: return "AVX2 path";
         default: return "baseline path";
     }
 }
@@ -130,22 +130,22 @@ inline const char* isa_name(orven::Isa level) {
 // widest first, and leaves the widest in use.
 template <class F>
 void on_every_isa(F f) {
-    const orven::Isa top = orven::isa_supported();
+    const orven::detail::Isa top = orven::detail::isa_supported();
     for (int level = static_cast<int>(top); level >= 0; --level) {
-        const orven::Isa now = orven::force_isa(static_cast<orven::Isa>(level));
+        const orven::detail::Isa now = orven::detail::force_isa(static_cast<orven::detail::Isa>(level));
         SCOPED_TRACE(isa_name(now));
         f();
     }
-    orven::force_isa(top);
+    orven::detail::force_isa(top);
 }
 
 // f's result on the plain paths: the plain step-by-step forms of the
 // drivers that reorganise their steps, the reference of their tests.
 template <class F>
 auto on_plain_paths(F f) {
-    orven::force_plain_paths(true);
+    orven::detail::force_plain_paths(true);
     auto result = f();
-    orven::force_plain_paths(false);
+    orven::detail::force_plain_paths(false);
     return result;
 }
 

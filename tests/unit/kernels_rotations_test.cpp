@@ -749,7 +749,7 @@ TEST(F06TXF, RightSideOnEveryPath) {
                     s[k] = {std::sin(0.3 + k) * std::cos(1.1 * k), std::sin(0.3 + k) * std::sin(1.1 * k)};
                 }
                 c[4] = 1.0, s[4] = {0.0, 0.0};
-                orven::force_isa(orven::Isa::Baseline);
+                orven::detail::force_isa(orven::detail::Isa::Baseline);
                 std::vector<Complex> ref = a;
                 F06TXF('R', piv, dir, m, n, k1, k2, c.data(), s.data(), ref.data(), lda);
                 orven_test::on_every_isa([&] {

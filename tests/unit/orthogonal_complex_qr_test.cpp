@@ -284,7 +284,7 @@ CMatrix awkward(int m, int n, int ld, unsigned seed, bool nonfinite) {
 
 template <class F>
 void against_baseline(F run) {
-    force_isa(Isa::Baseline);
+    detail::force_isa(detail::Isa::Baseline);
     const CMatrix ref = run();
     orven_test::on_every_isa([&] { EXPECT_TRUE(same(run(), ref)); });
 }

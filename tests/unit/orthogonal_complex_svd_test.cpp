@@ -277,7 +277,7 @@ TEST(ComplexSVD, TriangleSvdOnEveryPath) {
             F02XUF(n, a.data(), n, 2, b.data(), n, true, q.data(), n, sv.data(), true, rw.data(), cw.data(), ifail);
             ASSERT_EQ(ifail, 0);
         };
-        force_isa(Isa::Baseline);
+        detail::force_isa(detail::Isa::Baseline);
         ZMatrix ra, rq, rb;
         std::vector<double> rs;
         run(ra, rq, rb, rs);
@@ -546,7 +546,7 @@ TEST(ComplexSVD, DriverOnEveryPath) {
                                rw.data(), cw.data(), ifail);
                         EXPECT_EQ(ifail, 0);
                     };
-                    force_isa(Isa::Baseline);
+                    detail::force_isa(detail::Isa::Baseline);
                     ZMatrix ra, rq, rp, rb;
                     std::vector<double> rs, rr;
                     run(ra, rq, rp, rb, rs, rr);

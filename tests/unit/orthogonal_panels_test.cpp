@@ -180,7 +180,7 @@ TEST(Panels, QRFactorizationMatchesThePlainLoop) {
             SCOPED_TRACE(std::to_string(m) + " by " + std::to_string(n) + (nonfinite ? " nonfinite" : ""));
             const int lda = m + 2;
             const Matrix a0 = awkward(m, n, lda, seed++, nonfinite);
-            force_isa(Isa::Baseline);
+            detail::force_isa(detail::Isa::Baseline);
             Matrix ref = a0;
             std::vector<double> zref(n);
             plain_qcf(m, n, ref.data(), lda, zref.data());
@@ -202,7 +202,7 @@ TEST(Panels, ApplyingAndFormingQMatchThePlainLoops) {
         const int lda = m + 1;
         Matrix f = awkward(m, n, lda, seed++, false);
         std::vector<double> zeta(n);
-        force_isa(Isa::Baseline);
+        detail::force_isa(detail::Isa::Baseline);
         plain_qcf(m, n, f.data(), lda, zeta.data());
         Matrix fi = f;  // zeta on the diagonal
         for (int k = 0; k < n; ++k) fi[k + static_cast<long>(k) * lda] = zeta[k];
@@ -211,7 +211,7 @@ TEST(Panels, ApplyingAndFormingQMatchThePlainLoops) {
         for (bool forward : {true, false})
             for (bool sep : {true, false}) {
                 Matrix& fac = sep ? f : fi;
-                force_isa(Isa::Baseline);
+                detail::force_isa(detail::Isa::Baseline);
                 Matrix ref = b0;
                 plain_qdf(forward, sep, m, n, fac.data(), lda, zeta.data(), ncolb, ref.data(), m);
                 orven_test::on_every_isa([&] {
@@ -228,7 +228,7 @@ TEST(Panels, ApplyingAndFormingQMatchThePlainLoops) {
                 Matrix start(static_cast<std::size_t>(lda) * ncolq, 7.0);
                 const Matrix& fac = sep ? f : fi;
                 std::copy(fac.begin(), fac.begin() + static_cast<long>(lda) * std::min(n, ncolq), start.begin());
-                force_isa(Isa::Baseline);
+                detail::force_isa(detail::Isa::Baseline);
                 Matrix ref = start;
                 plain_qef(sep, m, n, ncolq, ref.data(), lda, zeta.data());
                 orven_test::on_every_isa([&] {
@@ -249,7 +249,7 @@ TEST(Panels, ScaledQRMatchesThePlainLoop) {
             SCOPED_TRACE(std::to_string(m) + " by " + std::to_string(n) + (nonfinite ? " nonfinite" : ""));
             const int lda = m + 3;
             const Matrix a0 = awkward(m, n, lda, seed++, nonfinite);
-            force_isa(Isa::Baseline);
+            detail::force_isa(detail::Isa::Baseline);
             Matrix ref = a0;
             std::vector<double> aref(n, -3.0);
             plain_qaf(m, n, ref.data(), lda, aref.data());
@@ -277,7 +277,7 @@ TEST(Panels, BidiagonalReductionMatchesThePlainLoop) {
             if (n > 6)
                 for (int j = 3; j < n; ++j) a0[2 + static_cast<long>(j) * lda] = 0.0;  // row 3 reduced
             const Matrix y0 = awkward(n, 3, n, seed++, false);
-            force_isa(Isa::Baseline);
+            detail::force_isa(detail::Isa::Baseline);
             Matrix ra = a0, ry = y0, rq(static_cast<std::size_t>(n) * n, 5.0);
             std::vector<double> rd(n, 9.0), re(n, 9.0);
             plain_swf(n, ra.data(), lda, rd.data(), re.data(), 3, ry.data(), n, rq.data(), n);
@@ -312,7 +312,7 @@ TEST(Panels, InverseNormMatchesThePlainLoop) {
             if (kind == 2) r[(n - 1) + static_cast<long>(n - 1) * ld] = 1e-310;  // too small
             if (kind == 3)
                 for (int j = 0; j < n; ++j) r[j + static_cast<long>(j) * ld] *= std::pow(10.0, -(j % 9));
-            force_isa(Isa::Baseline);
+            detail::force_isa(detail::Isa::Baseline);
             const double ref = plain_jgr(n, r.data(), ld);
             std::vector<double> w(n);
             orven_test::on_every_isa([&] {
@@ -348,7 +348,7 @@ TEST(Panels, BidiagonalQRWithVectorsMatchesThePlainPath) {
             F02SYF(n, d.data(), e.data(), 2, b.data(), n, 3, y.data(), 3, 5, z.data(), n, w.data(), ifail);
             EXPECT_EQ(ifail, 0);
         };
-        force_isa(Isa::Baseline);
+        detail::force_isa(detail::Isa::Baseline);
         Matrix rd, re, rb, ry, rz;
         std::vector<double> rw;
         run(rd, re, rb, ry, rz, rw);
@@ -393,7 +393,7 @@ TEST(Panels, SvdDriverMatchesItsPlainPath) {
                                w.data(), ifail);
                         EXPECT_TRUE(ifail == 0 || nonfinite);
                     };
-                    force_isa(Isa::Baseline);
+                    detail::force_isa(detail::Isa::Baseline);
                     Matrix ra, rq, rp, rb;
                     std::vector<double> rs, rw;
                     run(ra, rq, rp, rb, rs, rw);

@@ -15,7 +15,7 @@
 // Internal to the library: nothing here is part of its API.
 #pragma once
 
-namespace orven {
+namespace orven::detail {
 
 enum class Isa : int { Baseline = 0, Avx2 = 1, Avx512 = 2 };
 
@@ -34,4 +34,4 @@ Isa force_isa(Isa level);
 bool plain_paths();
 void force_plain_paths(bool on);
 
-}  // namespace orven
+}  // namespace orven::detail

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace orven {
+namespace orven::detail {
 
 // The option letter in upper case (the letters are plain ASCII).
 inline constexpr char option_letter(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
@@ -14,4 +14,4 @@ inline constexpr bool option_in(char c, std::string_view letters) {
     return c != '\0' && letters.find(option_letter(c)) != std::string_view::npos;
 }
 
-}  // namespace orven
+}  // namespace orven::detail

@@ -335,18 +335,18 @@ void sym_w2(int N, const double* A, long LDA, const double* X, const double* B, 
 
 void residual_rows(int M, int N, const double* A, long LDA, const double* X, const double* B,
                    double* R) {
-    switch (isa()) {
-        case Isa::Avx512: rows_w8(M, N, A, LDA, X, B, R); break;
-        case Isa::Avx2: rows_w4(M, N, A, LDA, X, B, R); break;
+    switch (detail::isa()) {
+        case detail::Isa::Avx512: rows_w8(M, N, A, LDA, X, B, R); break;
+        case detail::Isa::Avx2: rows_w4(M, N, A, LDA, X, B, R); break;
         default: rows_w2(M, N, A, LDA, X, B, R);
     }
 }
 
 void residual_sym_upper(int N, const double* A, long LDA, const double* X, const double* B,
                         double* R) {
-    switch (isa()) {
-        case Isa::Avx512: sym_w8(N, A, LDA, X, B, R); break;
-        case Isa::Avx2: sym_w4(N, A, LDA, X, B, R); break;
+    switch (detail::isa()) {
+        case detail::Isa::Avx512: sym_w8(N, A, LDA, X, B, R); break;
+        case detail::Isa::Avx2: sym_w4(N, A, LDA, X, B, R); break;
         default: sym_w2(N, A, LDA, X, B, R);
     }
 }

@@ -381,12 +381,12 @@ ORVEN_TARGET_AVX512 long times_upper_avx512(Mat v, long N, Mat b) {
 ORVEN_TARGET_AVX2 long times_upper_avx2(Mat v, long N, Mat b) { return times_upper_body<4, 2>(v, N, b); }
 long times_upper_sse2(Mat v, long N, Mat b) { return times_upper_body<2, 2>(v, N, b); }
 
-long tile_rows() { return isa() == Isa::Avx512 ? 16 : isa() == Isa::Avx2 ? 8 : 4; }
+long tile_rows() { return detail::isa() == detail::Isa::Avx512 ? 16 : detail::isa() == detail::Isa::Avx2 ? 8 : 4; }
 
 long col_ops_tiles(Mat X, long i0, long i1, const Op* ops, int n) {
-    const Isa level = isa();
-    return level == Isa::Avx512 ? col_ops_avx512(X, i0, i1, ops, n)
-           : level == Isa::Avx2  ? col_ops_avx2(X, i0, i1, ops, n)
+    const detail::Isa level = detail::isa();
+    return level == detail::Isa::Avx512 ? col_ops_avx512(X, i0, i1, ops, n)
+           : level == detail::Isa::Avx2  ? col_ops_avx2(X, i0, i1, ops, n)
                                  : col_ops_sse2(X, i0, i1, ops, n);
 }
 
@@ -404,9 +404,9 @@ void row_op(Mat X, const Op& f, long j0, long j1) {
 
 void col_op(Mat X, const Op& f, long i0, long i1) {
     if (i0 > i1) return;
-    const Isa level = isa();
-    long i = level == Isa::Avx512 ? col_op_avx512(X, f, i0, i1)
-             : level == Isa::Avx2  ? col_op_avx2(X, f, i0, i1)
+    const detail::Isa level = detail::isa();
+    long i = level == detail::Isa::Avx512 ? col_op_avx512(X, f, i0, i1)
+             : level == detail::Isa::Avx2  ? col_op_avx2(X, f, i0, i1)
                                    : col_op_sse2(X, f, i0, i1);
     const long k = f.k;
     for (; i <= i1; ++i) {
@@ -430,8 +430,8 @@ void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
         }
         return lo;
     };
-    const Isa level = isa();
-    const long width = level == Isa::Avx512 ? 8 : level == Isa::Avx2 ? 8 : 4;
+    const detail::Isa level = detail::isa();
+    const long width = level == detail::Isa::Avx512 ? 8 : level == detail::Isa::Avx2 ? 8 : 4;
     long j = j0;
     while (j <= j1) {
         const int b = p(j);
@@ -445,8 +445,8 @@ void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
         const int bw = p(je);
         long done = j;
         if (je - j + 1 == width)
-            done = level == Isa::Avx512 ? row_ops_avx512(X, j, je, ops + bw, n - bw)
-                   : level == Isa::Avx2  ? row_ops_avx2(X, j, je, ops + bw, n - bw)
+            done = level == detail::Isa::Avx512 ? row_ops_avx512(X, j, je, ops + bw, n - bw)
+                   : level == detail::Isa::Avx2  ? row_ops_avx2(X, j, je, ops + bw, n - bw)
                                          : row_ops_sse2(X, j, je, ops + bw, n - bw);
         for (long c = done; c <= je; ++c)
             for (int q = p(c); q < n; ++q) row_op(X, ops[q], c, c);
@@ -485,9 +485,9 @@ void col_ops(Mat X, long i0, long i1, const Op* ops, int n) {
 }
 
 void times_upper(Mat v, long N, Mat b) {
-    const Isa level = isa();
-    long r = level == Isa::Avx512 ? times_upper_avx512(v, N, b)
-             : level == Isa::Avx2  ? times_upper_avx2(v, N, b)
+    const detail::Isa level = detail::isa();
+    long r = level == detail::Isa::Avx512 ? times_upper_avx512(v, N, b)
+             : level == detail::Isa::Avx2  ? times_upper_avx2(v, N, b)
                                    : times_upper_sse2(v, N, b);
     for (; r <= N; ++r)
         for (long j = N; j >= 1; --j) {

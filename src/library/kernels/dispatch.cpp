@@ -41,7 +41,7 @@ const KernelTable& avx512_kernels() {
 const KernelTable& kernels() {
     static const KernelTable baseline{};
     static const KernelTable* const by_level[] = {&baseline, &avx2_kernels(), &avx512_kernels()};
-    return *by_level[static_cast<int>(isa())];
+    return *by_level[static_cast<int>(detail::isa())];
 }
 
 // ---------------------------------------------------------------- Level 2

@@ -24,7 +24,7 @@ namespace {
 // Argument checks shared by the real and complex twins, in the order made;
 // each returns the number of the first illegal argument, or 0.
 int gemv_check(char TRANS, int M, int N, int LDA, int INCX, int INCY) {
-    if (!option_in(TRANS, "NTC")) return 1;
+    if (!detail::option_in(TRANS, "NTC")) return 1;
     if (M < 0) return 2;
     if (N < 0) return 3;
     if (LDA < max(1, M)) return 6;
@@ -34,9 +34,9 @@ int gemv_check(char TRANS, int M, int N, int LDA, int INCX, int INCY) {
 }
 
 int trsv_check(char UPLO, char TRANS, char DIAG, int N, int LDA, int INCX) {
-    if (!option_in(UPLO, "UL")) return 1;
-    if (!option_in(TRANS, "NTC")) return 2;
-    if (!option_in(DIAG, "UN")) return 3;
+    if (!detail::option_in(UPLO, "UL")) return 1;
+    if (!detail::option_in(TRANS, "NTC")) return 2;
+    if (!detail::option_in(DIAG, "UN")) return 3;
     if (N < 0) return 4;
     if (LDA < max(1, N)) return 6;
     if (INCX == 0) return 8;
@@ -64,7 +64,7 @@ void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, co
     if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06PAF/DGEMV ", info);
 
     if (M == 0 || N == 0 || (ALPHA == 0.0 && BETA == 1.0)) return;
-    const bool notrans = option_letter(TRANS) == 'N';
+    const bool notrans = detail::option_letter(TRANS) == 'N';
     const int lenx = notrans ? N : M;
     const int leny = notrans ? M : N;
     const Vec y = vec(Y, leny, INCY);
@@ -86,7 +86,7 @@ void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, co
 void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX,
             double BETA, double* Y, int INCY) {
     int info = 0;
-    if (!option_in(UPLO, "UL")) info = 1;
+    if (!detail::option_in(UPLO, "UL")) info = 1;
     else if (N < 0) info = 2;
     else if (LDA < max(1, N)) info = 5;
     else if (INCX == 0) info = 7;
@@ -97,7 +97,7 @@ void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const doub
     const Vec y = vec(Y, N, INCY);
     kern::scale_y(N, BETA, y);
     if (ALPHA == 0.0) return;
-    kern::symv(option_letter(UPLO) == 'U', N, ALPHA, A, LDA, vec(X, N, INCX).p, INCX, y.p, INCY);
+    kern::symv(detail::option_letter(UPLO) == 'U', N, ALPHA, A, LDA, vec(X, N, INCX).p, INCX, y.p, INCY);
 }
 
 // x := op(A)^-1 * x, A triangular n by n held in its UPLO triangle, with a
@@ -113,7 +113,7 @@ void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, d
     if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06PJF/DTRSV ", info);
 
     if (N == 0) return;
-    kern::trsv(option_letter(UPLO) == 'U', option_letter(TRANS) == 'N', option_letter(DIAG) == 'N', N,
+    kern::trsv(detail::option_letter(UPLO) == 'U', detail::option_letter(TRANS) == 'N', detail::option_letter(DIAG) == 'N', N,
                A, LDA, vec(X, N, INCX).p, INCX);
 }
 
@@ -135,7 +135,7 @@ void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double*
 void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
             double* A, int LDA) {
     int info = 0;
-    if (!option_in(UPLO, "UL")) info = 1;
+    if (!detail::option_in(UPLO, "UL")) info = 1;
     else if (N < 0) info = 2;
     else if (INCX == 0) info = 5;
     else if (INCY == 0) info = 7;
@@ -143,7 +143,7 @@ void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const dou
     if (info != 0) F06AAZ("F06PRF/DSYR2 ", info);
 
     if (N == 0 || ALPHA == 0.0) return;
-    kern::syr2(option_letter(UPLO) == 'U', N, ALPHA, vec(X, N, INCX).p, INCX, vec(Y, N, INCY).p,
+    kern::syr2(detail::option_letter(UPLO) == 'U', N, ALPHA, vec(X, N, INCX).p, INCX, vec(Y, N, INCY).p,
                INCY, A, LDA);
 }
 
@@ -159,7 +159,7 @@ void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, 
     if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06SAF/ZGEMV ", info);
 
     if (M == 0 || N == 0 || (is_zero(ALPHA) && is_one(BETA))) return;
-    const char t = option_letter(TRANS);
+    const char t = detail::option_letter(TRANS);
     const int lenx = t == 'N' ? N : M;
     const int leny = t == 'N' ? M : N;
     const ZVec y = vec(Y, leny, INCY);
@@ -180,7 +180,7 @@ void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, 
     if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06SJF/ZTRSV ", info);
 
     if (N == 0) return;
-    kern::trsv(option_letter(UPLO) == 'U', option_letter(TRANS), option_letter(DIAG) == 'N', N, A, LDA,
+    kern::trsv(detail::option_letter(UPLO) == 'U', detail::option_letter(TRANS), detail::option_letter(DIAG) == 'N', N, A, LDA,
                vec(X, N, INCX).p, INCX);
 }
 

@@ -20,13 +20,13 @@ namespace {
 
 // Checks shared by F06YAF and F06ZAF; 0 when all arguments are legal.
 int gemm_check(char TRANSA, char TRANSB, int M, int N, int K, int LDA, int LDB, int LDC) {
-    if (!option_in(TRANSA, "NTC")) return 1;
-    if (!option_in(TRANSB, "NTC")) return 2;
+    if (!detail::option_in(TRANSA, "NTC")) return 1;
+    if (!detail::option_in(TRANSB, "NTC")) return 2;
     if (M < 0) return 3;
     if (N < 0) return 4;
     if (K < 0) return 5;
-    const int rowsa = option_letter(TRANSA) == 'N' ? M : K;
-    const int rowsb = option_letter(TRANSB) == 'N' ? K : N;
+    const int rowsa = detail::option_letter(TRANSA) == 'N' ? M : K;
+    const int rowsb = detail::option_letter(TRANSB) == 'N' ? K : N;
     if (LDA < max(1, rowsa)) return 8;
     if (LDB < max(1, rowsb)) return 10;
     if (LDC < max(1, M)) return 13;
@@ -35,13 +35,13 @@ int gemm_check(char TRANSA, char TRANSB, int M, int N, int K, int LDA, int LDB, 
 
 // Checks shared by F06YJF and F06ZJF.
 int trsm_check(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, int LDA, int LDB) {
-    if (!option_in(SIDE, "LR")) return 1;
-    if (!option_in(UPLO, "UL")) return 2;
-    if (!option_in(TRANSA, "NTC")) return 3;
-    if (!option_in(DIAG, "UN")) return 4;
+    if (!detail::option_in(SIDE, "LR")) return 1;
+    if (!detail::option_in(UPLO, "UL")) return 2;
+    if (!detail::option_in(TRANSA, "NTC")) return 3;
+    if (!detail::option_in(DIAG, "UN")) return 4;
     if (M < 0) return 5;
     if (N < 0) return 6;
-    if (LDA < max(1, option_letter(SIDE) == 'L' ? M : N)) return 9;
+    if (LDA < max(1, detail::option_letter(SIDE) == 'L' ? M : N)) return 9;
     if (LDB < max(1, M)) return 11;
     return 0;
 }
@@ -64,7 +64,7 @@ void F06YAF(char TRANSA, char TRANSB, int M, int N, int K, double ALPHA, const d
         kern::scale_matrix(M, N, BETA, Mat(C, LDC));
         return;
     }
-    kern::gemm(option_letter(TRANSA) != 'N', option_letter(TRANSB) != 'N', M, N, K, ALPHA, A, LDA, B,
+    kern::gemm(detail::option_letter(TRANSA) != 'N', detail::option_letter(TRANSB) != 'N', M, N, K, ALPHA, A, LDA, B,
                LDB, BETA, C, LDC);
 }
 
@@ -78,7 +78,7 @@ void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const 
         kern::scale_matrix(M, N, BETA, ZMat(C, LDC));
         return;
     }
-    kern::gemm(option_letter(TRANSA), option_letter(TRANSB), M, N, K, ALPHA, A, LDA, B, LDB, BETA, C,
+    kern::gemm(detail::option_letter(TRANSA), detail::option_letter(TRANSB), M, N, K, ALPHA, A, LDA, B, LDB, BETA, C,
                LDC);
 }
 
@@ -102,8 +102,8 @@ void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double A
         kern::scale_matrix(M, N, 0.0, Mat(B, LDB));
         return;
     }
-    const char t = option_letter(TRANSA) == 'N' ? 'N' : 'T';
-    kern::trsm(option_letter(SIDE) == 'L', option_letter(UPLO) == 'U', t, option_letter(DIAG) == 'N',
+    const char t = detail::option_letter(TRANSA) == 'N' ? 'N' : 'T';
+    kern::trsm(detail::option_letter(SIDE) == 'L', detail::option_letter(UPLO) == 'U', t, detail::option_letter(DIAG) == 'N',
                M, N, ALPHA, A, LDA, B, LDB);
 }
 
@@ -119,8 +119,8 @@ void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex 
         kern::scale_matrix(M, N, ALPHA, ZMat(B, LDB));
         return;
     }
-    kern::trsm(option_letter(SIDE) == 'L', option_letter(UPLO) == 'U', option_letter(TRANSA),
-               option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
+    kern::trsm(detail::option_letter(SIDE) == 'L', detail::option_letter(UPLO) == 'U', detail::option_letter(TRANSA),
+               detail::option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
 }
 
 // C := ALPHA*A*A' + BETA*C (TRANS = "N", A n by k) or ALPHA*A'*A + BETA*C
@@ -134,9 +134,9 @@ void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex 
 void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA,
             double BETA, double* C, int LDC) {
     int info = 0;
-    const bool notrans = option_letter(TRANS) == 'N';
-    if (!option_in(UPLO, "UL")) info = 1;
-    else if (!option_in(TRANS, "NTC")) info = 2;
+    const bool notrans = detail::option_letter(TRANS) == 'N';
+    if (!detail::option_in(UPLO, "UL")) info = 1;
+    else if (!detail::option_in(TRANS, "NTC")) info = 2;
     else if (N < 0) info = 3;
     else if (K < 0) info = 4;
     else if (LDA < max(1, notrans ? N : K)) info = 7;
@@ -144,7 +144,7 @@ void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, 
     if (info != 0) F06AAZ("F06YPF/DSYRK ", info);
 
     if (N == 0 || ((ALPHA == 0.0 || K == 0) && BETA == 1.0)) return;
-    const bool upper = option_letter(UPLO) == 'U';
+    const bool upper = detail::option_letter(UPLO) == 'U';
     if (ALPHA == 0.0) {
         const Mat c(C, LDC);
         for (int j = 1; j <= N; ++j) {

@@ -224,7 +224,7 @@ ORVEN_TARGET_AVX2 void col_ops_avx2(Mat a, long i0, const Op* R, int nr) {
 template <bool TO_K>
 void col_ops(Mat a, long r0, long r1, const Op* R, int nr) {
     if (nr == 0 || r0 > r1) return;
-    if (isa() >= Isa::Avx2) {
+    if (detail::isa() >= detail::Isa::Avx2) {
         // Rows that every update of the batch covers, in blocks of 16.
         constexpr long block = kGroups * kLanes<v4d>;
         const long full = (TO_K && R[0].k < r1) ? R[0].k : r1;
@@ -244,7 +244,7 @@ void col_ops(Mat a, long r0, long r1, const Op* R, int nr) {
 void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
     if (nr == 0) return;
     long j = j0;
-    if (isa() >= Isa::Avx2) {
+    if (detail::isa() >= detail::Isa::Avx2) {
         constexpr int lanes = kLanes<v4d>;
         for (; j + lanes * kGroups - 1 <= j1; j += lanes * kGroups) {
             double* c[lanes * kGroups];

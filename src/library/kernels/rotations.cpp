@@ -199,7 +199,7 @@ namespace {
 template <class T>
 void reduce_vector(char PIV, char DIR, int N, T& ALPHA, T* X, int INCX, double* C, T* S) {
     using kern::generate;
-    const char piv = option_letter(PIV), dir = option_letter(DIR);
+    const char piv = detail::option_letter(PIV), dir = detail::option_letter(DIR);
     if (N < 1 || (piv != 'V' && piv != 'F') || (dir != 'F' && dir != 'B')) return;
     const VecView<T> x = vec(X, N, INCX);
     const Vec c(C);

@@ -48,7 +48,7 @@ enum Pattern { kVF, kVB, kT, kB };
 
 // Decodes PIV and DIR; false for an unknown letter.
 bool pattern_of(char PIV, char DIR, Pattern& pat, bool& forward) {
-    const char piv = option_letter(PIV), dir = option_letter(DIR);
+    const char piv = detail::option_letter(PIV), dir = detail::option_letter(DIR);
     if (dir != 'F' && dir != 'B') return false;
     forward = dir == 'F';
     if (piv == 'V')
@@ -204,9 +204,9 @@ using RightFn = void (*)(double*, long, long, long, const RotEntry*, int);
 
 template <bool CARRYP, bool SWAP>
 RightFn right_fn() {
-    switch (isa()) {
-        case Isa::Avx512: return right_avx512<CARRYP, SWAP>;
-        case Isa::Avx2: return right_avx2<CARRYP, SWAP>;
+    switch (detail::isa()) {
+        case detail::Isa::Avx512: return right_avx512<CARRYP, SWAP>;
+        case detail::Isa::Avx2: return right_avx2<CARRYP, SWAP>;
         default: return right_sse2<CARRYP, SWAP>;
     }
 }
@@ -345,7 +345,7 @@ double* colptr(long l, void* ctx) {
 // Common checks of the rotation-sequence routines; false: nothing to do.
 bool seq_args(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, char& side,
               Pattern& pat, bool& forward) {
-    side = option_letter(SIDE);
+    side = detail::option_letter(SIDE);
     if (std::min({M, N, K1}) < 1 || K1 >= K2) return false;
     if (side == 'L') {
         if (K2 > M) return false;
@@ -438,7 +438,7 @@ void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
         // two complex numbers to a vector: the columns of a block stay in
         // the cache, and rows are independent, so each element receives
         // the operations of the plain loop in the same order.
-        const bool wide = isa() >= Isa::Avx2;
+        const bool wide = detail::isa() >= detail::Isa::Avx2;
         constexpr long kRows = 128;
         for (long i0 = 1; i0 <= M; i0 += wide ? kRows : M) {
             const long rows = wide ? std::min<long>(kRows, M - i0 + 1) : M;

@@ -154,12 +154,12 @@ void triangle_update(char SIDE, int N, int K1, int K2, double* C, T* S, T* A, in
     using kern::generate;
     using kern::rotate_left;
     using kern::rotate_right;
-    const char side = option_letter(SIDE);
+    const char side = detail::option_letter(SIDE);
     if (std::min(N, K1) < 1 || K1 >= K2 || K2 > N) return;
     const MatView<T> a(A, LDA);
     const Vec c(C);
     const VecView<T> s(S);
-    const bool wide = isa() >= Isa::Avx2;
+    const bool wide = detail::isa() >= detail::Isa::Avx2;
     if (side == 'L') {
         for (long j = K1 + 1; j <= N; ++j)
             for (long k = K1, e = std::min<long>(j - 1, K2 - 1); k <= e; ++k)
@@ -254,7 +254,7 @@ void F06TTF(char SIDE, int N, int K1, int K2, double* C, Complex* S, Complex* A,
 namespace kern {
 
 void right_pairs_wide(long n, double c, Complex s, Complex* x, Complex* y) {
-    if (isa() == Isa::Avx512)
+    if (detail::isa() == detail::Isa::Avx512)
         right_pairs_avx512(n, c, s, x, y);
     else
         right_pairs_avx2(n, c, s, x, y);

@@ -14,7 +14,7 @@ namespace {
 
 template <class T>
 void copy_part(char PART, int M, int N, const T* A, int LDA, T* B, int LDB) {
-    const char part = option_letter(PART);
+    const char part = detail::option_letter(PART);
     const MatView<const T> a(A, LDA);
     const MatView<T> b(B, LDB);
     if (part == 'G') {
@@ -31,7 +31,7 @@ void copy_part(char PART, int M, int N, const T* A, int LDA, T* B, int LDB) {
 
 template <class T>
 void set_part(char PART, int M, int N, T VAL, T DVAL, T* A, int LDA) {
-    const char part = option_letter(PART);
+    const char part = detail::option_letter(PART);
     const MatView<T> a(A, LDA);
     if (part == 'G') {
         for (long j = 1; j <= N; ++j)
@@ -52,7 +52,7 @@ void set_part(char PART, int M, int N, T VAL, T DVAL, T* A, int LDA) {
 
 template <class T>
 void permute(char SIDE, char TRANS, int N, const double* RPERM, int K, T* B, int LDB) {
-    const char side = option_letter(SIDE), trans = option_letter(TRANS);
+    const char side = detail::option_letter(SIDE), trans = detail::option_letter(TRANS);
     if (std::min(N, K) <= 0) return;
     if ((side != 'L' && side != 'R') || (trans != 'N' && trans != 'T')) return;
     // Rows for "L", columns for "R"; forward for "LT" and "RN".

@@ -303,7 +303,7 @@ template <class T>
 void crout_solve(char TRANS, int N, int NRHS, const T* A, int LDA, const double* RPIV, T* B,
                  int LDB, int& INFO) {
     using K = Crout<T>;
-    const char tr = option_letter(TRANS);
+    const char tr = detail::option_letter(TRANS);
     const bool notran = tr == 'N';
     check_solve(notran || tr == 'T' || tr == 'C', N, NRHS, LDA, LDB, 8, INFO, K::kSolve);
     if (N == 0 || NRHS == 0) return;

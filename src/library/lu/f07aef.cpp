@@ -21,7 +21,7 @@ namespace orven {
 //          tested for.
 void F07AEF(char TRANS, int N, int NRHS, const double* A, int LDA, const int* IPIV, double* B,
             int LDB, int& INFO) {
-    const char tr = option_letter(TRANS);
+    const char tr = detail::option_letter(TRANS);
     const bool notran = tr == 'N';
     lu::check_solve(notran || tr == 'T' || tr == 'C', N, NRHS, LDA, LDB, 8, INFO, "F07AEF/DGETRS");
     if (N == 0 || NRHS == 0) return;

@@ -145,7 +145,7 @@ void lower_by_column_blocks(int N, double* a, int LDA, int& INFO) {
 
 // Checks shared by F07FDF and F07FDZ; reports under SRNAME.
 void check_args(char UPLO, int N, int LDA, int& INFO, const char* SRNAME) {
-    const char ul = option_letter(UPLO);
+    const char ul = detail::option_letter(UPLO);
     INFO = 0;
     if (ul != 'U' && ul != 'L') {
         INFO = -1;
@@ -176,7 +176,7 @@ void check_args(char UPLO, int N, int LDA, int& INFO, const char* SRNAME) {
 void F07FDZ(char UPLO, int N, double* A, int LDA, int& INFO) {
     check_args(UPLO, N, LDA, INFO, "F07FDZ/DPOTF2");
     if (N == 0) return;
-    const bool upper = option_letter(UPLO) == 'U';
+    const bool upper = detail::option_letter(UPLO) == 'U';
     if (N > lu::PANEL) {
         if (upper)
             upper_by_row_blocks(N, A, LDA, INFO);
@@ -199,7 +199,7 @@ void F07FDZ(char UPLO, int N, double* A, int LDA, int& INFO) {
 void F07FDF(char UPLO, int N, double* a, int LDA, int& INFO) {
     check_args(UPLO, N, LDA, INFO, "F07FDF/DPOTRF");
     if (N == 0) return;
-    const bool upper = option_letter(UPLO) == 'U';
+    const bool upper = detail::option_letter(UPLO) == 'U';
     int NB = 0;
     F07ZAZ(1, "F07FDF", NB, 0);
     if (NB <= 1) {

@@ -17,7 +17,7 @@ namespace orven {
 //   INFO   out: 0; -1, -2, -3, -5, -7 for an illegal UPLO, N, NRHS, LDA, LDB
 //          (F06AAZ, hard failure).
 void F07FEF(char UPLO, int N, int NRHS, const double* A, int LDA, double* B, int LDB, int& INFO) {
-    const char ul = option_letter(UPLO);
+    const char ul = detail::option_letter(UPLO);
     lu::check_solve(ul == 'U' || ul == 'L', N, NRHS, LDA, LDB, 7, INFO, "F07FEF/DPOTRS");
     if (N == 0 || NRHS == 0) return;
 

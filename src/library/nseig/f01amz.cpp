@@ -184,14 +184,14 @@ namespace nseig {
 
 void transform_back(int N, int lo, int hi, Mat ar, Mat ai, Mat vr, Mat vi) {
     if (hi < lo) return;
-    if (plain_paths()) {
+    if (detail::plain_paths()) {
         for (long j = N; j >= lo; --j) {
             const long mm = (j - 1 < hi) ? j - 1 : hi;
             if (mm >= lo)
                 F01AMZ(hi - lo + 1, mm - lo + 1, vr.at(lo, lo), vr.ld, vi.at(lo, lo), vi.ld, ar.at(lo, j), ai.at(lo, j),
                        vr.at(lo, j), vi.at(lo, j));
         }
-    } else if (isa() >= Isa::Avx2) {
+    } else if (detail::isa() >= detail::Isa::Avx2) {
         back_transform_avx2(vr, vi, ar, ai, lo, hi, N);
     } else {
         back_transform<v2d>(vr, vi, ar, ai, lo, hi, N);
@@ -206,7 +206,7 @@ void transform_back(int N, int lo, int hi, Mat ar, Mat ai, Mat vr, Mat vi) {
 void F01AMZ(int M, int N, const double* BR, int IBR, const double* BI, int IBI, const double* XR,
             const double* XI, double* YR, double* YI) {
     if (M <= 0 || N <= 0) return;
-    if (isa() >= Isa::Avx2)
+    if (detail::isa() >= detail::Isa::Avx2)
         amz_avx2(M, N, BR, IBR, BI, IBI, XR, XI, YR, YI);
     else
         column_list<v2d, false>(M, N, BR, IBR, BI, IBI, XR, XI, YR, YI);
@@ -215,7 +215,7 @@ void F01AMZ(int M, int N, const double* BR, int IBR, const double* BI, int IBI, 
 // F01AMY: forward elimination of column J (see complex_lr.hpp).  Step c
 // reads A(c, J) as the earlier steps have left it.
 void F01AMY(int K, int L, int J, double* AR, int IAR, double* AI, int IAI) {
-    if (isa() >= Isa::Avx2)
+    if (detail::isa() >= detail::Isa::Avx2)
         amy_avx2(K, L, J, Mat(AR, IAR), Mat(AI, IAI));
     else
         amy<v2d>(K, L, J, Mat(AR, IAR), Mat(AI, IAI));

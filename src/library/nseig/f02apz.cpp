@@ -142,7 +142,7 @@ void F02APY(QRPending& P) {
 void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r,
             QRPending* P) {
     Mat a(A, IA);
-    if (plain_paths()) {
+    if (detail::plain_paths()) {
         plain_sweep(a, m, l, en, ROWMIN, p, q, r, P);
         return;
     }

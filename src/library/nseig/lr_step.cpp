@@ -198,13 +198,13 @@ void organised_sse2(int l, int m, int en, Mat ar, Mat ai, Vec evalr, Elim* E) {
 }  // namespace
 
 void lr_step(int l, int m, int en, Mat ar, Mat ai, double* EVALR) {
-    if (plain_paths() || en - m > kMaxSteps) {
+    if (detail::plain_paths() || en - m > kMaxSteps) {
         plain_step(l, m, en, ar, ai, Vec(EVALR));
         return;
     }
     Elim store_[kMaxSteps];
     Elim* E = store_ - (m + 1);  // E[i], i = m+1..en
-    if (isa() >= Isa::Avx2)
+    if (detail::isa() >= detail::Isa::Avx2)
         organised_avx2(l, m, en, ar, ai, Vec(EVALR), E);
     else
         organised_sse2(l, m, en, ar, ai, Vec(EVALR), E);

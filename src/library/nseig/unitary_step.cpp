@@ -337,11 +337,11 @@ void organised_step(int N, int l, int en, Mat ar, Mat ai, Vec evalr, PendingRota
     ++P.nsweep;
     Rot* R = P.rot + P.nrot - (l + 1);  // R[i], i = l+1..en
     P.nrot += en - l;
-    if (isa() >= Isa::Avx2)
+    if (detail::isa() >= detail::Isa::Avx2)
         decompose_avx2(N, l, en, ar, ai, evalr, R);
     else
         decompose_sse2(N, l, en, ar, ai, evalr, R);
-    if (isa() >= Isa::Avx2)
+    if (detail::isa() >= detail::Isa::Avx2)
         recombine_avx2(l, en, ar, ai, R);
     else
         recombine_sse2(l, en, ar, ai, R);
@@ -351,7 +351,7 @@ void organised_step(int N, int l, int en, Mat ar, Mat ai, Vec evalr, PendingRota
 
 void flush_rotations(PendingRotations& P) {
     if (P.nsweep > 0 && P.hi >= P.lo) {
-        if (isa() >= Isa::Avx2)
+        if (detail::isa() >= detail::Isa::Avx2)
             apply_pending_avx2(P);
         else
             apply_pending_sse2(P);
@@ -361,7 +361,7 @@ void flush_rotations(PendingRotations& P) {
 }
 
 void unitary_step(int N, int l, int en, Mat ar, Mat ai, double* EVALR, PendingRotations& P) {
-    if (plain_paths() || en - l > PendingRotations::kMaxRotations) {
+    if (detail::plain_paths() || en - l > PendingRotations::kMaxRotations) {
         flush_rotations(P);
         plain_step(N, P.lo, P.hi, l, en, ar, ai, Vec(EVALR), P.vr, P.vi);
     } else {

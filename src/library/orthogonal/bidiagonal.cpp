@@ -213,8 +213,8 @@ ORVEN_TARGET_AVX512 void chains_avx512(Mat a, long col0, long lo, const double* 
 
 bool swf_fused(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* Y, int LDY,
                bool WANTQ, double* Q, int LDQ) {
-    if (isa() < Isa::Avx2) return false;
-    const bool wide = isa() == Isa::Avx512;
+    if (detail::isa() < detail::Isa::Avx2) return false;
+    const bool wide = detail::isa() == detail::Isa::Avx512;
     auto chains = wide ? chains_avx512 : chains_avx2;
     auto pair = wide ? pair_avx512 : pair_avx2;
     const long G = wide ? 16 : 8;  // columns per group

@@ -55,8 +55,8 @@ ArgumentCheck rq_factor(const FactorArguments& a) {
 
 ArgumentCheck apply_q(const ApplyQArguments& a, std::string_view trans_letters) {
     Check c;
-    c.letter(!option_in(a.TRANS, trans_letters), "TRANS", a.TRANS);
-    c.letter(!option_in(a.WHERET, "IS"), "WHERET", a.WHERET);
+    c.letter(!detail::option_in(a.TRANS, trans_letters), "TRANS", a.TRANS);
+    c.letter(!detail::option_in(a.WHERET, "IS"), "WHERET", a.WHERET);
     c.number(a.M < a.N, "M", a.M);
     c.number(a.N < 0, "N", a.N);
     c.number(a.LDA < a.M, "LDA", a.LDA);
@@ -67,7 +67,7 @@ ArgumentCheck apply_q(const ApplyQArguments& a, std::string_view trans_letters) 
 
 ArgumentCheck form_q(const FormQArguments& a) {
     Check c;
-    c.letter(!option_in(a.WHERET, "IS"), "WHERET", a.WHERET);
+    c.letter(!detail::option_in(a.WHERET, "IS"), "WHERET", a.WHERET);
     c.number(a.M < a.N, "M", a.M);
     c.number(a.N < 0, "N", a.N);
     c.number(a.NCOLQ < 0 || a.NCOLQ > a.M, "NCOLQ", a.NCOLQ);
@@ -77,7 +77,7 @@ ArgumentCheck form_q(const FormQArguments& a) {
 
 ArgumentCheck form_p(const FormPArguments& a) {
     Check c;
-    c.letter(!option_in(a.WHERET, "IS"), "WHERET", a.WHERET);
+    c.letter(!detail::option_in(a.WHERET, "IS"), "WHERET", a.WHERET);
     c.number(a.M < 0, "M", a.M);
     c.number(a.N < a.M, "N", a.N);
     c.number(a.NROWP < 0 || a.NROWP > a.N, "NROWP", a.NROWP);

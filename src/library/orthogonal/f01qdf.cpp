@@ -19,7 +19,7 @@ namespace orven {
 // A reflector with zeta_k <= 0 is skipped.
 void F01QDF(char TRANS, char WHERET, int M, int N, double* A, int LDA, const double* ZETA,
             int NCOLB, double* B, int LDB, double* WORK, int& IFAIL) {
-    const char trans = option_letter(TRANS), wheret = option_letter(WHERET);
+    const char trans = detail::option_letter(TRANS), wheret = detail::option_letter(WHERET);
     const int nerr = orth::report(
         f01qdf_check({.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
         IFAIL, "F01QDF");

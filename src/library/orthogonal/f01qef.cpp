@@ -21,7 +21,7 @@ void F01QEF(char WHERET, int M, int N, int NCOLQ, double* A, int LDA, const doub
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QEF", 46);
         return;
     }
-    orth::form_q(option_letter(WHERET) == 'S', M, N, NCOLQ, A, LDA, ZETA, WORK);
+    orth::form_q(detail::option_letter(WHERET) == 'S', M, N, NCOLQ, A, LDA, ZETA, WORK);
     IFAIL = 0;
 }
 

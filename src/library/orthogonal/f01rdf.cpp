@@ -25,7 +25,7 @@ void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Co
         IFAIL = 0;
         return;
     }
-    const char trans = option_letter(TRANS), wheret = option_letter(WHERET);
+    const char trans = detail::option_letter(TRANS), wheret = detail::option_letter(WHERET);
     const int nerr = orth::report(
         f01rdf_check({.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
         IFAIL, "F01RDF");

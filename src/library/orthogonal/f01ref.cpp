@@ -29,7 +29,7 @@ void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Com
         IFAIL = orth::count_exit(IFAIL, nerr, "F01REF", 46);
         return;
     }
-    orth::form_q(option_letter(WHERET) == 'S', M, N, NCOLQ, A, LDA, THETA, WORK);
+    orth::form_q(detail::option_letter(WHERET) == 'S', M, N, NCOLQ, A, LDA, THETA, WORK);
     IFAIL = 0;
 }
 

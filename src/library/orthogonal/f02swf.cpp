@@ -107,7 +107,7 @@ void to_bidiagonal(int N, T* A, int LDA, double* D, double* E, int NCOLY, T* Y, 
         // the scratch area holds it (each rotation gives the same values
         // either way, as in F02SYF; a complex one with its sine
         // conjugated); Q' is zero but where set.
-        T* qt = isa() >= Isa::Avx2 ? reinterpret_cast<T*>(orth::scratch(orth::kParts<T> * N * static_cast<long>(N)))
+        T* qt = detail::isa() >= detail::Isa::Avx2 ? reinterpret_cast<T*>(orth::scratch(orth::kParts<T> * N * static_cast<long>(N)))
                                    : nullptr;
         if (qt) {
             const MatView<T> t(qt, N);

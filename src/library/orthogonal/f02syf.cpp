@@ -258,7 +258,7 @@ void bidiagonal_qr(int N, double* D, double* E, int NCOLB, T* B, int LDB, int NR
     // p := c*p + s*q, q := c*q - s*p and skip the identity, so Z' holds
     // exactly the values Z would; Z gets them back at the end.
     T* zt = nullptr;
-    if (NCOLZ > 0 && isa() >= Isa::Avx2)
+    if (NCOLZ > 0 && detail::isa() >= detail::Isa::Avx2)
         zt = reinterpret_cast<T*>(orth::scratch(orth::kParts<T> * N * static_cast<long>(NCOLZ)));
     if (zt) orth::transpose(N, NCOLZ, Z, LDZ, zt, NCOLZ);
     auto rotate_z = [&](char piv, char dir, int k1, int k2) {

@@ -287,7 +287,7 @@ void form_p_checked(const char* NAME, ArgumentCheck (*CHECK)(const FormPArgument
         IFAIL = count_exit(IFAIL, nerr, NAME, 46);
         return;
     }
-    form_p(option_letter(WHERET) == 'S', M, N, NROWP, A, LDA, S, WORK);
+    form_p(detail::option_letter(WHERET) == 'S', M, N, NROWP, A, LDA, S, WORK);
     IFAIL = 0;
 }
 

@@ -71,11 +71,11 @@ ORVEN_TARGET_AVX512 void update_avx512(double* X, long i, const double* rcol,
 }  // namespace
 
 bool inverse_norm_blocks(int N, const double* R, int NRR, double& RESULT) {
-    if (isa() < Isa::Avx2 || X02DAF(0.0)) return false;
+    if (detail::isa() < detail::Isa::Avx2 || X02DAF(0.0)) return false;
     double* X = scratch(static_cast<long>(N) * kLanes + N);
     if (!X) return false;
     double* col = X + static_cast<long>(N) * kLanes;
-    auto update = isa() == Isa::Avx512 ? update_avx512 : update_avx2;
+    auto update = detail::isa() == detail::Isa::Avx512 ? update_avx512 : update_avx2;
     const double small = X02AMF(), big = 1.0 / small;
     CMat r(R, NRR);
     double scale = 0.0, ssq = 1.0;

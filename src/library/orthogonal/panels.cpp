@@ -294,7 +294,7 @@ public:
 
     Group(int W, long M, bool scaled)
         : W_(W), M_(M), kind_(P == 2 ? 2 : (scaled ? 1 : 0)), p_(group_area()),
-          fns_((isa() == Isa::Avx512 ? table_avx512() : table_avx2()).fn[W == 8 ? 0 : (W == 16 ? 1 : 2)][kind_]) {
+          fns_((detail::isa() == detail::Isa::Avx512 ? table_avx512() : table_avx2()).fn[W == 8 ? 0 : (W == 16 ? 1 : 2)][kind_]) {
         std::fill(acc_, acc_ + P * W, 0.0);
     }
 
@@ -524,7 +524,7 @@ void apply_sequence(Group<T>& g, Reflectors<T>& refl, int start, Next next, S s,
 // The lane count of a fast path, 0 where the plain loop is the better one.
 template <class T>
 int lanes(long M, long NCOL, long MINCOL) {
-    return isa() >= Isa::Avx2 ? lanes_for<T>(M, NCOL, MINCOL) : 0;
+    return detail::isa() >= detail::Isa::Avx2 ? lanes_for<T>(M, NCOL, MINCOL) : 0;
 }
 
 // The first reflector after K (K < J <= LAST) that is a full one, or 0.

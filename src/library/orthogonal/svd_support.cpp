@@ -48,7 +48,7 @@ template <class T>
 void rows_times_t(int M, int N, T* A, int LDA, const T* U, int LDU, T* BUF) {
     const MatView<T> a(A, LDA);
     const long mb = block_of(N * kParts<T>);
-    T* c = isa() >= Isa::Avx2 ? reinterpret_cast<T*>(scratch(kParts<T> * mb * N)) : nullptr;
+    T* c = detail::isa() >= detail::Isa::Avx2 ? reinterpret_cast<T*>(scratch(kParts<T> * mb * N)) : nullptr;
     if (!c) {
         for (int i = 1; i <= M; ++i) {
             copy(N, a.at(i, 1), LDA, BUF, 1);
@@ -67,7 +67,7 @@ template <class T>
 void cols_times_t(int M, int N, T* A, int LDA, const T* V, int LDV, T* BUF) {
     const MatView<T> a(A, LDA);
     const long nb = block_of(M * kParts<T>);
-    T* c = isa() >= Isa::Avx2 ? reinterpret_cast<T*>(scratch(kParts<T> * nb * M)) : nullptr;
+    T* c = detail::isa() >= detail::Isa::Avx2 ? reinterpret_cast<T*>(scratch(kParts<T> * nb * M)) : nullptr;
     if (!c) {
         for (int j = 1; j <= N; ++j) {
             copy(M, a.col(j), 1, BUF, 1);

@@ -2,7 +2,7 @@
 // to the plain forms of the reorganised drivers.
 #include "orven/detail/isa.hpp"
 
-namespace orven {
+namespace orven::detail {
 
 namespace {
 
@@ -39,4 +39,4 @@ bool plain_paths() { return g_plain; }
 
 void force_plain_paths(bool on) { g_plain = on; }
 
-}  // namespace orven
+}  // namespace orven::detail

@@ -48,7 +48,7 @@ void F01AGF(int N, double /*TOL*/, double* A, int IA, double* D, double* E, doub
     const double smin = X02AMF();
     Mat a(A, IA);
     Vec d(D), e(E), e2(E2);
-    const bool fuse = N <= kFuseMax && !plain_paths();
+    const bool fuse = N <= kFuseMax && !detail::plain_paths();
     // With fusion: X holds the vector of the coming step (the row moved up
     // by the last step) while D and E still hold u and q of the update that
     // is pending on the leading l by l triangle; Y receives the product.

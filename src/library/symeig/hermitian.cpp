@@ -60,7 +60,7 @@ void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, const SplitMat&
 
 void her2_hemv(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A, const SplitVec& X,
                const SplitVec& P) {
-    if (isa() >= Isa::Avx2 && !plain_paths())
+    if (detail::isa() >= detail::Isa::Avx2 && !detail::plain_paths())
         her2_hemv_avx2(L, U, Q, A, X, P);
     else
         plain_her2_hemv(L, U, Q, A, X, P);
@@ -340,13 +340,13 @@ void plain_accumulate(long L, long I, double H, const SplitMat& A, const SplitVe
 }  // namespace
 
 void accumulate(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0, long J1) {
-    if (isa() >= Isa::Avx2 && !plain_paths()) {
+    if (detail::isa() >= detail::Isa::Avx2 && !detail::plain_paths()) {
         accumulate_avx2(L, I, H, A, X, J0, J1);
         return;
     }
     plain_accumulate(L, I, H, A, X, J0, J1);
 }
 
-long panel_width(const SplitMat&, long N) { return plain_paths() ? N : 8; }
+long panel_width(const SplitMat&, long N) { return detail::plain_paths() ? N : 8; }
 
 }  // namespace orven::hh

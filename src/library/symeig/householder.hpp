@@ -217,7 +217,7 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
     // own product (into PB) in one pass over the triangle, with the same
     // rounded operations in the same order; x and P then receive XB and PB,
     // so every array ends as in the plain form, step after step.
-    const bool fuse = N <= kFuseMax && !plain_paths();
+    const bool fuse = N <= kFuseMax && !detail::plain_paths();
     double xbuf[cplx ? 2 : 1][kFuseMax], pbuf[cplx ? 2 : 1][kFuseMax];
     const V xb = view_of<V>(xbuf), pb = view_of<V>(pbuf);
     bool pending = false;  // (x, P) hold an update pending on the leading l by l triangle
