@@ -28,6 +28,7 @@ install_missing() {
   command -v make >/dev/null || need+=(make)
   command -v ninja >/dev/null || need+=(ninja-build)
   command -v ld.lld >/dev/null || need+=(lld)
+  command -v clang-format >/dev/null || need+=(clang-format)
   command -v octave-cli >/dev/null || need+=(octave)
   command -v mkoctfile >/dev/null || need+=(liboctave-dev)
   [ -e /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
@@ -97,15 +98,22 @@ case "$what" in
     # The library and the module, and the Octave tests against the module.
     build build -DORVEN_CXX_TESTS=OFF
     stage "build: library and module"
+    # The sanitized build of the C++ tests runs beside the Octave tests and
+    # the package check, which leave a core idle much of the time.
+    echo "== C++ unit, module and fuzz tests under AddressSanitizer and UBSan: building (build/sanitize.log)"
+    build build-sanitize -DORVEN_SANITIZE=ON > build/sanitize.log 2>&1 &
+    sanitize_build=$!
     ctest --test-dir build --output-on-failure -j"$jobs"
-    stage "tests: Octave end to end, layers, links"
     echo "== the Octave package, installed with the module just built"
     tarball=$(package/build.sh build/package)
     package/check.sh "$tarball" build/octave/orvenf.mex
-    stage "tests: the Octave package"
-    echo "== C++ unit, module and fuzz tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-    build build-sanitize -DORVEN_SANITIZE=ON
-    stage "build: sanitized library and C++ tests"
+    stage "tests: Octave end to end, the package"
+    if ! wait $sanitize_build; then
+      cat build/sanitize.log
+      exit 1
+    fi
+    stage "build: sanitized library and C++ tests (rest)"
+    echo "== C++ unit, module and fuzz tests under AddressSanitizer and UBSan"
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
     stage "tests: C++ under the sanitizers"
