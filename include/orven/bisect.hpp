@@ -25,7 +25,6 @@ void F02BBF(double* A, int IA, int N, double ALB, double UB, int M, int& NEV, do
 void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1, const double* E,
             double* E2, int M, int& NEV, double* EVAL, double* V, int IV, int* ITS, double* XW, int* LW,
             int& IFAIL);
-int F02BEZ(int P, int Q, const double* D, const double* E2, int N, double X, double EPS);
 void F01AHF(int N, int M1, int M2, const double* A, int IA, const double* EC, double* Z, int IZ);
 
 }  // namespace orven

@@ -28,9 +28,4 @@ namespace orven {
 void X03AAF(const double* A, int LENA, const double* B, int LENB, int N, int INCA, int INCB,
             double CHI, double CLO, double& DHI, double& DLO, int EXTRA, int& IFAIL);
 
-// X03AAY: the double-length accumulation of X03AAF, without checks (N <= 0
-// gives the normalised starting value).
-void X03AAY(const double* A, int LENA, const double* B, int LENB, int N, int INCA, int INCB,
-            double CHI, double CLO, double& DHI, double& DLO);
-
 }  // namespace orven

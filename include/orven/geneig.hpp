@@ -35,12 +35,5 @@ void F01AFF(int N, int M1, int M2, double* B, int IB, double* DL, double* Z, int
 
 void F02BJF(int N, double* A, int IA, double* B, int IB, double EPS1, double* ALPR, double* ALPI,
             double* BETA, bool MATV, double* V, int IV, int* ITS, int& IFAIL);
-void F02BJW(int N, double* A, int IA, double* B, int IB, bool MATV, double* V, int IV);
-void F02BJX(int N, double* A, int IA, double* B, int IB, double EPS1, bool MATV, double* V, int IV,
-            int* ITS, int& IFAIL);
-void F02BJY(int N, double* A, int IA, double* B, int IB, double* ALPR, double* ALPI, double* BETA,
-            bool MATV, double* V, int IV);
-void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALPR, const double* ALPI,
-            const double* BETA, double* V, int IV);
 
 }  // namespace orven

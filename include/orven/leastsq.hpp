@@ -11,10 +11,5 @@ namespace orven {
 
 void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, double& SIGMA,
             int& IRANK, double* WORK, int LWORK, int& IFAIL);
-void F04JGZ(int M, int N, bool SVD, int IRANK, double* B, const double* A, int NRA,
-            const double* SV, int NSV, double* X, double& SIGMA, double* WORK, int& IFAIL);
-void F04JAY(int N, int IRANK, const double* SV, int NSV, const double* C, const double* PT,
-            int NRPT, double* X, double* WORK);
-double F04JGW(int N, const double* X);
 
 }  // namespace orven

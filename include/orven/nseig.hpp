@@ -52,10 +52,6 @@ void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, 
 // factors (inside it).
 void F01ATF(int N, int RADIX, double* A, int IA, int& KLOW, int& KHIGH, double* SCALE);
 
-// Exchange step of the balancing: records J as SCALE(M) and, when J differs
-// from M, swaps columns J and M in rows 1..L and rows J and M in columns K..N.
-void F01ATZ(int M, double* A, int IA, double* SCALE, int L, int K, int N, int J);
-
 // Reduces rows and columns KLOW..KHIGH of A to upper Hessenberg form by
 // elimination with partial pivoting applied as similarities; the
 // multipliers stay below the subdiagonal and IROW(j) is the pivot row of
@@ -107,9 +103,6 @@ void F02AKF(double* AR, int IAR, double* AI, int IAI, int N, double* EVALR, doub
 void F01AVF(int N, int RADIX, double* AR, int IAR, double* AI, int IAI, int& KLOW, int& KHIGH,
             double* SCALE);
 
-// Exchange step of F01AVF: F01ATZ on both arrays.
-void F01AVZ(int M, double* AR, int IAR, double* AI, int IAI, double* SCALE, int L, int K, int N, int J);
-
 // Reduces rows and columns KLOW..KHIGH of AR + i*AI to upper Hessenberg
 // form by elimination with partial pivoting applied as similarities; the
 // multipliers stay below the subdiagonal (rows put back in the order in
@@ -123,23 +116,9 @@ void F01AMF(int N, int KLOW, int KHIGH, double* AR, int IAR, double* AI, int IAI
 void F02ANF(int N, double EPS, double* AR, int IAR, double* AI, int IAI, double* EVALR, double* EVALI,
             int& IFAIL);
 
-// VR + i*VI := the transformation matrix of the elimination left in AR, AI
-// and IROW by F01AMF.
-void F02AKY(int N, int KLOW, int KHIGH, const int* IROW, const double* AR, int IAR, const double* AI,
-            int IAI, double* VR, int IVR, double* VI, int IVI);
-
 // Undoes the balancing recorded in SCALE on the rows of the N by M matrix
 // VR + i*VI (F01AUF on both arrays).
 void F01AWF(int N, int KLOW, int KHIGH, int M, const double* SCALE, double* VR, int IVR, double* VI,
             int IVI);
-
-// Eigenvalues and eigenvectors of the upper Hessenberg matrix AR + i*AI
-// (destroyed), VR + i*VI holding on entry the transformation that produced
-// it.  Rows and columns outside LOW..UPP hold isolated eigenvalues.  On
-// exit column j of VR + i*VI is the (unnormalized) eigenvector of
-// eigenvalue j.  IFAIL returns 0, or 1 when the budget of 30*N iterations
-// is used up (no error exit).
-void F02AKZ(int N, int LOW, int UPP, double EPS, double* AR, int IAR, double* AI, int IAI, double* EVALR,
-            double* EVALI, double* VR, int IVR, double* VI, int IVI, int& IFAIL);
 
 }  // namespace orven

@@ -113,8 +113,6 @@ void F01QEF(char WHERET, int M, int N, int NCOLQ, double* A, int LDA, const doub
 void F01QJF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL);
 void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const double* ZETA,
             double* WORK, int& IFAIL);
-void F02WEX(int N1, int N2, double& ALPHA, double* X1, int INCX1, double* X2, int INCX2,
-            double TOL, double& ZETA);
 
 void F01RCF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL);
 void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Complex* THETA,
@@ -124,42 +122,21 @@ void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Com
 void F01RJF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL);
 void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA,
             Complex* WORK, int& IFAIL);
-void F02XEX(int N1, int N2, Complex& ALPHA, Complex* X1, int INCX1, Complex* X2, int INCX2,
-            double TOL, Complex& THETA);
 
 // ------------------------------------------------- scaled reflectors, rotations
 
 void F01QAF(int M, int N, const double* A, int NRA, double* QR, int NRQR, double* ALPHA,
             int& IFAIL);
-void F01QAY(int N, double* X, bool NORMGIVEN, double& ZETA, double SMALL, double SQRTSMALL,
-            double BIG);
-void F01QAZ(int N, const double* U, double ZETA, double* Y);
-double F01QAX(int NDIM, int N, double INIT, bool ADD, const double* X, const double* Y,
-              bool GUARD);
-void F01QAW(int N, double* Y, double A, const double* X, bool GUARD);
-double F04JGV(int N, const double* X, double SMALL, double BIG);
-void F04JGT(int N, const double* X, double& SCALE, double& SSQ, double SMALL, bool GUARD);
-double F04JGU(double SCALE, double SSQ, double BIG);
 
 void F01LZF(int N, const double* A, int NRA, double* C, int NRC, bool WANTB, double* B,
             bool WANTQ, bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ,
             int NCZ, double* D, double* E, double* WORK1, double* WORK2, int& IFAIL);
-double F01LZZ(double A, double B, double SMALL, double BIG);
-void F01LZW(double T, double& C, double& S, double SQEPS, double RSQEPS, double BIG);
-void F01LZY(int N, double C, double S, double* X, double* Y);
-void F01LZX(int N, const double* C, const double* S, double* X);
 
 // ------------------------------------------- bidiagonal QR, kept rotations
 
 void F02SZF(int N, const double* D, const double* E, double* SV, bool WANTB, double* B,
             bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ, int NCZ,
             double* WORK1, double* WORK2, double* WORK3, int& IFAIL);
-void F02SZZ(int N, const double* C, const double* S, double* X);
-void F02WAZ(int M, int N, const double* QR, int NRQR, const double* ALPHA, const double* B,
-            double* C);
-void F02WAY(int N, const double* T, int NRT, double* PT, int NRPT);
-void F02WCY(int N, const double* T, int NRT, double* Q, int NRQ, double* COSINES,
-            double* SINES);
 
 // ---------------------------------------------------------------- SVD drivers
 
@@ -171,12 +148,6 @@ void F02WUF(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ
 void F02WDF(int M, int N, double* A, int NRA, bool WANTB, double* B, double TOL, bool& SVD,
             int& IRANK, double* Z, double* SV, bool WANTR, double* R, int NRR, bool WANTPT,
             double* PT, int NRPT, double* WORK, int LWORK, int& IFAIL);
-int F02WDY(int N, const double* SV, double TOL);
-double F02WDZ(int N, const double* R, int NRR, double* WORK);
-double F04JGS(int N, const double* R, int NRR);
-double F04JGR(int N, const double* R, int NRR, double* WORK);
-void F04JGY(int N, const double* R, int NRR, const double* B, double* X, int& FAIL);
-bool F04JGX(double X, double D, double SMALL);
 
 // Length of WORK that F02WEF uses for these arguments (at least 1); 0 when
 // M or N is 0 (nothing is touched).  Callers that size WORK from user input
@@ -192,13 +163,6 @@ void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* 
 void F02SXF(int N, double* A, int LDA, int NCOLY, double* Y, int LDY, double* WORK, int& IFAIL);
 void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROWY, double* Y,
             int LDY, int NCOLZ, double* Z, int LDZ, double* WORK, int& IFAIL);
-void F02XUT(double TOL, int N, const double* D, const double* E, bool& ZERO, int& L);
-void F02XUS(int N, double* D, double* E, bool WANT, double* C, double* S);
-void F02XUW(int L, int N, double* D, double* E, bool WANT, double* C, double* S);
-void F02XUU(int MODE, double DL, double EL, double DKM1, double DK, double EKM2, double EKM1,
-            double& C, double& S);
-void F02XUV(char SHIFT, int L, int K, double* D, double* E, double C, double S, bool WANTLT,
-            double* CL, double* SL, bool WANTRT, double* CR, double* SR);
 
 // ------------------------------------------------------------- complex SVD
 // Their real twins' arguments with complex matrices; the bidiagonal matrix

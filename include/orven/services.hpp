@@ -62,18 +62,6 @@ int P01ABF(int IFAIL, int IERROR, std::string_view SRNAME, int NREC, const std::
 int P01ACF(int IFAIL, int IERROR, std::string_view SRNAME, std::string_view VARBNM, int NREC,
            const std::string* REC);
 
-// Reports that integer argument NAME of SRNAME has the invalid value IVALUE
-// and adds 1 to NERR.  Silent only for IFAIL = 1 (units digit 1, tens 0).
-void P01ABY(int IVALUE, std::string_view NAME, int IFAIL, int& NERR, std::string_view SRNAME);
-
-// The same for an option-letter argument with the invalid text CVALUE.
-void P01ABW(std::string_view CVALUE, std::string_view NAME, int IFAIL, int& NERR,
-            std::string_view SRNAME);
-
-// Ends the current call (hard failure) by throwing HardFailure for the last
-// failure that P01ABF or P01ACF reported.
-[[noreturn]] void P01ABZ();
-
 // ---------------------------------------------------------------- constants
 
 double X02AJF();  // relative machine precision
@@ -88,20 +76,11 @@ bool X02DAF(double X);  // whether underflows flush to zero: never here
 void X04AAF(int MODE, int& NOUT);  // error-message unit
 void X04ABF(int MODE, int& NADV);  // advisory-message unit
 
-// Fills MCONST (12 entries, 1-based in the description, 0-based here): the
-// constants on the first call only, the units and entry 10 on every call.
-void X02ZAZ();
-extern double MCONST[12];
-
 // ---------------------------------------------------------------- random numbers
 
 // The next pseudo-random number, uniform in (0, 1 - X02AJF]; X is ignored.
 // One sequence for the life of the library: x(i) = x0 * 13**(13 i) mod
 // 2**60, divided by 2**60.
 double G05CAF(double X);
-// Sets up the generator on its own first call; clears FLAG.
-void G05CAZ(bool& FLAG);
-// Refills the generator's batch of 63 numbers (REINIT: from the seed).
-void G05CAY(bool REINIT);
 
 }  // namespace orven

@@ -36,21 +36,6 @@ void F01MCF(int N, const double* A, int LAL, int* NROW, double* AL, double* D, i
 void F04MCF(int N, const double* AL, int LAL, const double* D, const int* NROW, int IR,
             const double* B, int NRB, int ISELCT, double* X, int NRX, int& IFAIL);
 
-// The steps of F04MCF on checked arguments: the first step reads B and
-// writes X, the later ones work in X.
-void F04MCZ(int N, const double* AL, const double* D, const int* NROW, int IR, const double* B,
-            int NRB, int ISELCT, double* X, int NRX);
-// L Y = B (unit diagonal), Y may be B.
-void F04MCX(int N, const double* AL, const int* NROW, int IR, const double* B, int NRB, double* Y,
-            int NRY);
-// D Y = B, Y may be B.
-void F04MCY(int N, const double* D, int IR, const double* B, int NRB, double* Y, int NRY);
-// L' X = Y (unit diagonal), X may be Y.
-void F04MCW(int N, const double* AL, const int* NROW, int IR, const double* Y, int NRY, double* X,
-            int NRX);
-// Copies the N by IR matrix Y into X.
-void F04MCV(int N, int IR, const double* Y, int NRY, double* X, int NRX);
-
 // ---------------------------------------------------------------- sparse LU
 
 // Solves A x = b (MTYPE = 1) or A' x = b (any other MTYPE) with the packed
@@ -59,8 +44,5 @@ void F04MCV(int N, int IR, const double* Y, int NRY, double* X, int NRX);
 // receives the largest right-hand-side value dropped on a singular row.
 void F04AXF(int N, const double* A, int LICN, const int* ICN, const int* IKEEP, double* RHS, double* W,
             int MTYPE, const int* IDISP, double& RESID);
-void F04AXZ(int N, const int* ICN, const double* A, int LICN, const int* LENR, const int* LENRL,
-            const int* LENOFF, const int* IDISP, const int* IP, const int* IQ, double* X, double* W,
-            int MTYPE, double& RESID);
 
 }  // namespace orven

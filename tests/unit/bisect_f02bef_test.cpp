@@ -11,6 +11,7 @@
 #include "capture.hpp"
 #include "orven/bisect.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/bisect.hpp"
 
 using namespace orven;
 

@@ -14,6 +14,7 @@
 #include "geneig_support.hpp"
 #include "orven/geneig.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/geneig.hpp"
 #include "test_support.hpp"
 
 using namespace orven;

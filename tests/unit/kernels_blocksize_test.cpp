@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "orven/blocksize.hpp"
+#include "orven/detail/blocksize.hpp"
+#include "orven/detail/lu.hpp"
 
 using namespace orven;
 

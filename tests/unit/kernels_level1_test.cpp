@@ -8,6 +8,7 @@
 #include "kernels_reference.hpp"
 #include "orven/kernels.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/kernels.hpp"
 
 using namespace orven;
 using orven_test::LineCapture;

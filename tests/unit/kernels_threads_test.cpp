@@ -17,6 +17,7 @@
 
 #include "orven/lu.hpp"
 #include "orven/orthogonal.hpp"
+#include "orven/detail/lu.hpp"
 #include "test_support.hpp"
 
 using namespace orven;

@@ -3,6 +3,8 @@
 
 #include "lu_testing.hpp"
 #include "orven/lu.hpp"
+#include "orven/detail/blocksize.hpp"
+#include "orven/detail/lu.hpp"
 
 using namespace orven;
 using namespace lu_test;

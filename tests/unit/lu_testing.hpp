@@ -16,6 +16,7 @@
 #include "test_support.hpp"
 #include "orven/blocksize.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/blocksize.hpp"
 
 namespace lu_test {
 

@@ -15,6 +15,7 @@
 #include "test_support.hpp"
 
 #include "orven/detail/complex_lr.hpp"
+#include "orven/detail/nseig.hpp"
 
 using namespace orven;
 

@@ -16,6 +16,7 @@
 #include "orven/rotations.hpp"
 #include "orven/detail/isa.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 using namespace orven;
 using namespace orth_test;

@@ -11,6 +11,7 @@
 #include "orthogonal_support.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 using namespace orven;
 using namespace orth_test;

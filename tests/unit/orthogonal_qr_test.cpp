@@ -11,6 +11,7 @@
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 using namespace orven;
 using namespace orth_test;

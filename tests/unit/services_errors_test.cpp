@@ -6,6 +6,7 @@
 
 #include "capture.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/services.hpp"
 
 using namespace orven;
 using orven_test::LineCapture;

@@ -12,6 +12,7 @@
 #include "orven/lu.hpp"
 #include "orven/services.hpp"
 #include "orven/solvers.hpp"
+#include "orven/detail/lu.hpp"
 #include "test_support.hpp"
 
 using namespace orven;

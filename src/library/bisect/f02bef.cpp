@@ -5,6 +5,8 @@
 #include "orven/leastsq.hpp"
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/bisect.hpp"
+#include "orven/detail/leastsq.hpp"
 
 namespace orven {
 

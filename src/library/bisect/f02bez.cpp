@@ -2,6 +2,7 @@
 
 #include "orven/bisect.hpp"
 #include "orven/matrix.hpp"
+#include "orven/detail/bisect.hpp"
 
 namespace orven {
 

@@ -3,6 +3,7 @@
 
 #include "orven/detail/dd_ops.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/dotprod.hpp"
 
 namespace orven {
 

@@ -1,6 +1,7 @@
 #include "orven/geneig.hpp"
 #include "orven/services.hpp"
 #include "orven/detail/scaling.hpp"
+#include "orven/detail/geneig.hpp"
 
 namespace orven {
 

@@ -5,6 +5,7 @@
 #include "orven/matrix.hpp"
 #include "orven/detail/qz.hpp"
 #include "orven/detail/qz_kernels.hpp"
+#include "orven/detail/geneig.hpp"
 
 namespace orven {
 

@@ -6,6 +6,7 @@
 #include "orven/services.hpp"
 #include "orven/detail/qz.hpp"
 #include "orven/detail/qz_kernels.hpp"
+#include "orven/detail/geneig.hpp"
 
 namespace orven {
 

@@ -3,6 +3,7 @@
 #include "orven/geneig.hpp"
 #include "orven/matrix.hpp"
 #include "orven/detail/qz.hpp"
+#include "orven/detail/geneig.hpp"
 
 namespace orven {
 

@@ -5,6 +5,8 @@
 #include "orven/leastsq.hpp"
 #include "orven/matrix.hpp"
 #include "orven/detail/qz_kernels.hpp"
+#include "orven/detail/geneig.hpp"
+#include "orven/detail/leastsq.hpp"
 
 namespace orven {
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "orven/blocksize.hpp"
+#include "orven/detail/blocksize.hpp"
 
 namespace orven {
 

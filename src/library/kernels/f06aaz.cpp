@@ -3,6 +3,8 @@
 
 #include "orven/kernels.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/kernels.hpp"
+#include "orven/detail/services.hpp"
 
 namespace orven {
 

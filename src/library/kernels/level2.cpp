@@ -13,6 +13,7 @@
 #include "orven/detail/option.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
+#include "orven/detail/kernels.hpp"
 #include "ref/plain_loops.hpp"
 
 namespace orven {

@@ -10,6 +10,7 @@
 #include "level3_loops.hpp"
 #include "orven/detail/option.hpp"
 #include "orven/kernels.hpp"
+#include "orven/detail/kernels.hpp"
 #include "ref/plain_loops.hpp"
 
 namespace orven {

@@ -7,6 +7,8 @@
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
 #include "orven/detail/scaling.hpp"
+#include "orven/detail/leastsq.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven {
 

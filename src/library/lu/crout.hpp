@@ -21,6 +21,9 @@
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
 #include "orven/detail/scalar.hpp"
+#include "orven/detail/blocksize.hpp"
+#include "orven/detail/kernels.hpp"
+#include "orven/detail/lu.hpp"
 
 namespace orven::lu {
 

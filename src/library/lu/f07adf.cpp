@@ -6,6 +6,8 @@
 #include "orven/lu.hpp"
 #include "orven/matrix.hpp"
 #include "orven/detail/scaling.hpp"
+#include "orven/detail/blocksize.hpp"
+#include "orven/detail/lu.hpp"
 
 namespace orven {
 

@@ -4,6 +4,7 @@
 // that of the complex twins F07ARG, F07ARH, F07ARJ (crout.hpp).
 #include "crout.hpp"
 #include "orven/lu.hpp"
+#include "orven/detail/lu.hpp"
 
 namespace orven {
 

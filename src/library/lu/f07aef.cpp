@@ -2,6 +2,8 @@
 #include "lu_common.hpp"
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
+#include "orven/detail/kernels.hpp"
+#include "orven/detail/lu.hpp"
 
 namespace orven {
 

@@ -5,6 +5,7 @@
 // measures its candidates by their moduli and has no relative threshold.
 #include "crout.hpp"
 #include "orven/lu.hpp"
+#include "orven/detail/lu.hpp"
 
 namespace orven {
 

@@ -2,6 +2,7 @@
 // crout.hpp).
 #include "crout.hpp"
 #include "orven/lu.hpp"
+#include "orven/detail/lu.hpp"
 
 namespace orven {
 

@@ -7,6 +7,9 @@
 #include "orven/kernels.hpp"
 #include "orven/lu.hpp"
 #include "orven/matrix.hpp"
+#include "orven/detail/blocksize.hpp"
+#include "orven/detail/kernels.hpp"
+#include "orven/detail/lu.hpp"
 
 namespace orven {
 

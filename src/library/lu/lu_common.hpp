@@ -5,6 +5,7 @@
 
 #include "orven/detail/option.hpp"
 #include "orven/kernels.hpp"
+#include "orven/detail/kernels.hpp"
 
 namespace orven::lu {
 

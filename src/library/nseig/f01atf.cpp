@@ -1,6 +1,7 @@
 // Balancing of a real general matrix (the one-plane form of balance.hpp).
 #include "balance.hpp"
 #include "orven/nseig.hpp"
+#include "orven/detail/nseig.hpp"
 
 namespace orven {
 

@@ -2,6 +2,7 @@
 // forms of balance.hpp).
 #include "balance.hpp"
 #include "orven/nseig.hpp"
+#include "orven/detail/nseig.hpp"
 
 namespace orven {
 

@@ -3,6 +3,7 @@
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
 #include "orven/detail/scaling.hpp"
+#include "orven/detail/nseig.hpp"
 
 namespace orven {
 

@@ -5,6 +5,7 @@
 #include "orven/detail/complex_lr.hpp"
 #include "orven/complex.hpp"
 #include "orven/nseig.hpp"
+#include "orven/detail/nseig.hpp"
 
 namespace orven {
 

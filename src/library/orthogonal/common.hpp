@@ -7,6 +7,7 @@
 #include "orven/detail/option.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/services.hpp"
 
 namespace orven::orth {
 

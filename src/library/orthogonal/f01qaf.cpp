@@ -5,6 +5,7 @@
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
+#include "orven/detail/orthogonal.hpp"
 #include "panels.hpp"
 
 namespace orven {

@@ -7,6 +7,7 @@
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven {
 

@@ -5,6 +5,7 @@
 #include "householder.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven {
 

@@ -10,6 +10,7 @@
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
 #include "orven/detail/scalar.hpp"
+#include "orven/detail/services.hpp"
 #include "scratch.hpp"
 
 namespace orven {

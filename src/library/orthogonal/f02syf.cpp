@@ -8,6 +8,8 @@
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
+#include "orven/detail/orthogonal.hpp"
+#include "orven/detail/services.hpp"
 #include "scratch.hpp"
 
 namespace orven {

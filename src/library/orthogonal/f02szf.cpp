@@ -4,6 +4,7 @@
 #include "common.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven {
 

@@ -4,6 +4,7 @@
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
 #include "orven/services.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven {
 

@@ -4,6 +4,7 @@
 #include "inverse_norm.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven {
 

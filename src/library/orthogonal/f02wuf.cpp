@@ -1,6 +1,7 @@
 #include "common.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
+#include "orven/detail/services.hpp"
 
 namespace orven {
 

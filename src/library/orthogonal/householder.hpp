@@ -29,6 +29,7 @@
 #include "orven/rotations.hpp"
 #include "panels.hpp"
 #include "orven/detail/scalar.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven::orth {
 

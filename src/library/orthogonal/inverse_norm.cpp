@@ -21,6 +21,7 @@
 #include "orven/services.hpp"
 #include "scratch.hpp"
 #include "orven/detail/target.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven::orth {
 

@@ -43,6 +43,7 @@
 #include "orven/orthogonal.hpp"
 #include "orven/rotations.hpp"
 #include "orven/detail/target.hpp"
+#include "orven/detail/orthogonal.hpp"
 
 namespace orven::orth {
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "orven/services.hpp"
+#include "orven/detail/services.hpp"
 
 namespace orven {
 namespace {

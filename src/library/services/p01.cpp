@@ -5,6 +5,7 @@
 // and for positive IFAIL with t /= 0; a failure with messages is soft when
 // |u| = 1 and hard otherwise.  IFAIL = -13 writes only the caller's records.
 #include "orven/services.hpp"
+#include "orven/detail/services.hpp"
 
 #include <cstdlib>
 

@@ -10,6 +10,7 @@
 #include "orven/simiter.hpp"
 #include "orven/symeig.hpp"
 #include "orven/detail/scaling.hpp"
+#include "orven/detail/services.hpp"
 
 namespace orven {
 namespace {

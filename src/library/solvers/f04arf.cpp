@@ -4,6 +4,7 @@
 #include "orven/lu.hpp"
 #include "orven/services.hpp"
 #include "orven/solvers.hpp"
+#include "orven/detail/lu.hpp"
 #include "refine.hpp"
 #include "scaled.hpp"
 

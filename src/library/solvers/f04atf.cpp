@@ -9,6 +9,7 @@
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
 #include "orven/solvers.hpp"
+#include "orven/detail/lu.hpp"
 #include "refine.hpp"
 #include "scaled.hpp"
 

@@ -3,6 +3,7 @@
 
 #include "orven/matrix.hpp"
 #include "orven/sparse.hpp"
+#include "orven/detail/sparse.hpp"
 
 namespace orven {
 

@@ -5,6 +5,7 @@
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
 #include "orven/sparse.hpp"
+#include "orven/detail/sparse.hpp"
 
 namespace orven {
 
