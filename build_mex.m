@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function module = build_mex (outdir)
 % BUILD_MEX  Build the orvenf module with mex, in MATLAB or in Octave.
 %

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # One command for a fresh machine: installs what is missing (Octave and its
 # headers, CMake, the compiler, GoogleTest from Debian's packages), builds,
 # then either runs the demo in Octave or runs every test.

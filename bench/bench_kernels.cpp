@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Level-2 and Level-3 kernels against the system BLAS: Debian's reference
 // BLAS and single-threaded OpenBLAS, both loaded at run time (blas_loader.hpp)
 // and measured in the same process on the same data.
@@ -142,11 +143,14 @@ void ours_ger(int n, Complex al, const Complex* x, const Complex* y, Complex* a)
     orven::F06SNF(n, n, al, x, 1, y, 1, a, n);
 }
 void ours_trsv(char u, char t, int n, const double* a, double* x) { orven::F06PJF(u, t, 'N', n, a, n, x, 1); }
-void ours_trsv(char u, char t, int n, const Complex* a, Complex* x) { orven::F06SJF(u, t, 'N', n, a, n, x, 1); }
+void ours_trsv(char u, char t, int n, const Complex* a, Complex* x) {
+    orven::F06SJF(u, t, 'N', n, a, n, x, 1);
+}
 void ours_gemm(char ta, char tb, int n, double al, const double* a, const double* b, double be, double* c) {
     orven::F06YAF(ta, tb, n, n, n, al, a, n, b, n, be, c, n);
 }
-void ours_gemm(char ta, char tb, int n, Complex al, const Complex* a, const Complex* b, Complex be, Complex* c) {
+void ours_gemm(char ta, char tb, int n, Complex al, const Complex* a, const Complex* b, Complex be,
+               Complex* c) {
     orven::F06ZAF(ta, tb, n, n, n, al, a, n, b, n, be, c, n);
 }
 void ours_trsm(char s, char u, char t, char d, int n, double al, const double* a, double* b) {
@@ -182,8 +186,8 @@ void ger(benchmark::State& st, Impl impl, int n) {
     const Blas* b = blas(impl);
     for (auto _ : st) {
         if (b)
-            (kComplex<T> ? b->zgerc : b->dger)(&n, &n, f(&alpha), f(x.data()), &one, f(y.data()), &one, f(a.data()),
-                                               &n);
+            (kComplex<T> ? b->zgerc : b->dger)(&n, &n, f(&alpha), f(x.data()), &one, f(y.data()), &one,
+                                               f(a.data()), &n);
         else
             ours_ger(n, alpha, x.data(), y.data(), a.data());
         benchmark::DoNotOptimize(a.data());
@@ -199,8 +203,8 @@ void trsv(benchmark::State& st, Impl impl, char uplo, char trans, int n) {
     for (auto _ : st) {
         x = x0;  // keep the data in range: repeated solves would underflow
         if (b)
-            (kComplex<T> ? b->ztrsv : b->dtrsv)(&uplo, &trans, "N", &n, f(a.data()), &n, f(x.data()), &one, 1, 1,
-                                                1);
+            (kComplex<T> ? b->ztrsv : b->dtrsv)(&uplo, &trans, "N", &n, f(a.data()), &n, f(x.data()), &one, 1,
+                                                1, 1);
         else
             ours_trsv(uplo, trans, n, a.data(), x.data());
         benchmark::DoNotOptimize(x.data());
@@ -216,8 +220,8 @@ void gemm(benchmark::State& st, Impl impl, char ta, char tb, int n) {
     const Blas* b = blas(impl);
     for (auto _ : st) {
         if (b)
-            (kComplex<T> ? b->zgemm : b->dgemm)(&ta, &tb, &n, &n, &n, f(&alpha), f(a.data()), &n, f(bm.data()), &n,
-                                                f(&beta), f(c.data()), &n, 1, 1);
+            (kComplex<T> ? b->zgemm : b->dgemm)(&ta, &tb, &n, &n, &n, f(&alpha), f(a.data()), &n,
+                                                f(bm.data()), &n, f(&beta), f(c.data()), &n, 1, 1);
         else
             ours_gemm(ta, tb, n, alpha, a.data(), bm.data(), beta, c.data());
         benchmark::DoNotOptimize(c.data());
@@ -235,8 +239,8 @@ void trsm(benchmark::State& st, Impl impl, char side, char uplo, char trans, cha
         bm = b0;
         st.ResumeTiming();
         if (b)
-            (kComplex<T> ? b->ztrsm : b->dtrsm)(&side, &uplo, &trans, &diag, &n, &n, f(&alpha), f(a.data()), &n,
-                                                f(bm.data()), &n, 1, 1, 1, 1);
+            (kComplex<T> ? b->ztrsm : b->dtrsm)(&side, &uplo, &trans, &diag, &n, &n, f(&alpha), f(a.data()),
+                                                &n, f(bm.data()), &n, 1, 1, 1, 1);
         else
             ours_trsm(side, uplo, trans, diag, n, alpha, a.data(), bm.data());
         benchmark::DoNotOptimize(bm.data());
@@ -298,8 +302,9 @@ void add(const std::string& kernel, int n, bool with_ref, F f) {
         if (impl == kRef && !with_ref) continue;
         if (impl != kOrven && !blas(impl)) continue;
         const std::string name = kernel + "/" + kImplName[impl] + "/" + std::to_string(n);
-        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) { f(st, impl, n); })
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+            f(st, impl, n);
+        })->Unit(benchmark::kMicrosecond);
     }
 }
 
@@ -310,13 +315,17 @@ void register_all() {
         add("F06PCF_U", n, true, [](benchmark::State& s, Impl i, int n) { symv(s, i, n); });
         add("F06PMF", n, true, [](benchmark::State& s, Impl i, int n) { ger<double>(s, i, n); });
         add("F06PRF_U", n, true, [](benchmark::State& s, Impl i, int n) { syr2(s, i, n); });
-        add("F06PJF_UN", n, true, [](benchmark::State& s, Impl i, int n) { trsv<double>(s, i, 'U', 'N', n); });
-        add("F06PJF_UT", n, true, [](benchmark::State& s, Impl i, int n) { trsv<double>(s, i, 'U', 'T', n); });
+        add("F06PJF_UN", n, true,
+            [](benchmark::State& s, Impl i, int n) { trsv<double>(s, i, 'U', 'N', n); });
+        add("F06PJF_UT", n, true,
+            [](benchmark::State& s, Impl i, int n) { trsv<double>(s, i, 'U', 'T', n); });
     }
     for (int n : {64, 100, 256, 1000, 2000}) {
         // The reference BLAS takes seconds per call at n = 2000.
-        add("F06YAF_NN", n, n <= 1000, [](benchmark::State& s, Impl i, int n) { gemm<double>(s, i, 'N', 'N', n); });
-        add("F06YAF_TN", n, n <= 1000, [](benchmark::State& s, Impl i, int n) { gemm<double>(s, i, 'T', 'N', n); });
+        add("F06YAF_NN", n, n <= 1000,
+            [](benchmark::State& s, Impl i, int n) { gemm<double>(s, i, 'N', 'N', n); });
+        add("F06YAF_TN", n, n <= 1000,
+            [](benchmark::State& s, Impl i, int n) { gemm<double>(s, i, 'T', 'N', n); });
         add("F06YJF_LLNU", n, n <= 1000,
             [](benchmark::State& s, Impl i, int n) { trsm<double>(s, i, 'L', 'L', 'N', 'U', n); });
     }

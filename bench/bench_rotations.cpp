@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // F06QXF (right side, variable pivot, backward: the eigenvector update of the
 // symmetric QL iteration) on an n by n matrix with n-1 rotations, against the
 // same rotations applied one at a time to column pairs by a system BLAS drot_
@@ -38,8 +39,8 @@ struct Problem {
 };
 
 void set_counters(benchmark::State& st, int n) {
-    st.counters["GFLOP/s"] = benchmark::Counter(6.0 * n * (n - 1), benchmark::Counter::kIsIterationInvariantRate,
-                                                benchmark::Counter::kIs1000);
+    st.counters["GFLOP/s"] = benchmark::Counter(
+        6.0 * n * (n - 1), benchmark::Counter::kIsIterationInvariantRate, benchmark::Counter::kIs1000);
 }
 
 void BM_F06QXF(benchmark::State& st) {
@@ -85,8 +86,8 @@ void run_drot(benchmark::State& st, const Blas& blas) {
     for (auto _ : st) {
         // Backward, planes (k, k+1): the order F06QXF uses.
         for (int k = n - 1; k >= 1; --k)
-            drot(&n, p.a.data() + static_cast<size_t>(k - 1) * n, &one, p.a.data() + static_cast<size_t>(k) * n,
-                 &one, &p.c[k - 1], &p.s[k - 1]);
+            drot(&n, p.a.data() + static_cast<size_t>(k - 1) * n, &one,
+                 p.a.data() + static_cast<size_t>(k) * n, &one, &p.c[k - 1], &p.s[k - 1]);
         benchmark::ClobberMemory();
     }
     set_counters(st, n);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Loads a system BLAS shared library by path, privately (RTLD_LOCAL), so
 // that several BLAS libraries can sit side by side in one benchmark process,
 // and looks up its Fortran entry points.  For benchmarks only: the library
@@ -14,38 +15,32 @@
 namespace orven_bench {
 
 inline constexpr const char* kReferenceBlas = "/usr/lib/x86_64-linux-gnu/blas/libblas.so.3";
-inline constexpr const char* kOpenBlasSerial =
-    "/usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3";
+inline constexpr const char* kOpenBlasSerial = "/usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3";
 
 // Fortran calling convention: everything by reference, a hidden length for
 // each character argument at the end.
 using fchar_len = std::size_t;
-using dgemv_t = void (*)(const char*, const int*, const int*, const double*, const double*,
-                         const int*, const double*, const int*, const double*, double*,
-                         const int*, fchar_len);
-using dsymv_t = void (*)(const char*, const int*, const double*, const double*, const int*,
-                         const double*, const int*, const double*, double*, const int*,
-                         fchar_len);
-using dtrsv_t = void (*)(const char*, const char*, const char*, const int*, const double*,
-                         const int*, double*, const int*, fchar_len, fchar_len, fchar_len);
-using dger_t = void (*)(const int*, const int*, const double*, const double*, const int*,
-                        const double*, const int*, double*, const int*);
-using dsyr2_t = void (*)(const char*, const int*, const double*, const double*, const int*,
-                         const double*, const int*, double*, const int*, fchar_len);
-using dgemm_t = void (*)(const char*, const char*, const int*, const int*, const int*,
-                         const double*, const double*, const int*, const double*, const int*,
-                         const double*, double*, const int*, fchar_len, fchar_len);
-using dtrsm_t = void (*)(const char*, const char*, const char*, const char*, const int*,
-                         const int*, const double*, const double*, const int*, double*,
-                         const int*, fchar_len, fchar_len, fchar_len, fchar_len);
-using dsyrk_t = void (*)(const char*, const char*, const int*, const int*, const double*,
-                         const double*, const int*, const double*, double*, const int*,
+using dgemv_t = void (*)(const char*, const int*, const int*, const double*, const double*, const int*,
+                         const double*, const int*, const double*, double*, const int*, fchar_len);
+using dsymv_t = void (*)(const char*, const int*, const double*, const double*, const int*, const double*,
+                         const int*, const double*, double*, const int*, fchar_len);
+using dtrsv_t = void (*)(const char*, const char*, const char*, const int*, const double*, const int*,
+                         double*, const int*, fchar_len, fchar_len, fchar_len);
+using dger_t = void (*)(const int*, const int*, const double*, const double*, const int*, const double*,
+                        const int*, double*, const int*);
+using dsyr2_t = void (*)(const char*, const int*, const double*, const double*, const int*, const double*,
+                         const int*, double*, const int*, fchar_len);
+using dgemm_t = void (*)(const char*, const char*, const int*, const int*, const int*, const double*,
+                         const double*, const int*, const double*, const int*, const double*, double*,
+                         const int*, fchar_len, fchar_len);
+using dtrsm_t = void (*)(const char*, const char*, const char*, const char*, const int*, const int*,
+                         const double*, const double*, const int*, double*, const int*, fchar_len, fchar_len,
                          fchar_len, fchar_len);
+using dsyrk_t = void (*)(const char*, const char*, const int*, const int*, const double*, const double*,
+                         const int*, const double*, double*, const int*, fchar_len, fchar_len);
 using ddot_t = double (*)(const int*, const double*, const int*, const double*, const int*);
-using daxpy_t = void (*)(const int*, const double*, const double*, const int*, double*,
-                         const int*);
-using drot_t = void (*)(const int*, double*, const int*, double*, const int*, const double*,
-                        const double*);
+using daxpy_t = void (*)(const int*, const double*, const double*, const int*, double*, const int*);
+using drot_t = void (*)(const int*, double*, const int*, double*, const int*, const double*, const double*);
 
 struct Blas {
     void* handle = nullptr;

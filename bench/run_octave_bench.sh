@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # End-to-end benchmark: runs bench_e2e in octave-cli against the built
 # module, once with Debian's reference BLAS/LAPACK and once with
 # single-threaded OpenBLAS (when installed), so the ratios of both runs

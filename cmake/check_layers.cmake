@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # The include rules between the layers and tiers of the tree:
 #  - the library (src/library, include/) includes no header of the module
 #    (host/, marshal/, gateways/, entry.hpp): the library knows no host;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: BSD-3-Clause
 # Library families beyond the services, each with the families it builds on.
 # A family is the directory src/library/<name>; add one line per new family.
 orven_family(kernels DEPENDS services)

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f01mcf (varargin)
 % F01MCF  L*D*L' factorization of a variable-bandwidth positive-definite matrix.
 %

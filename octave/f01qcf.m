@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f01qcf (varargin)
 % F01QCF  QR factorization of a real M-by-N matrix, M >= N.
 %

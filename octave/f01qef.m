@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f01qef (varargin)
 % F01QEF  The first columns of Q of the QR factorization of f01qcf.
 %

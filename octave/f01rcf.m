@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f01rcf (varargin)
 % F01RCF  QR factorization of a complex M-by-N matrix, M >= N.
 %

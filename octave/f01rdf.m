@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f01rdf (varargin)
 % F01RDF  Multiply a complex matrix by Q or Q' of the QR factorization of f01rcf.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02adf (varargin)
 % F02ADF  Eigenvalues of A*x = lambda*B*x, A symmetric, B positive definite.
 %

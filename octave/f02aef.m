@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02aef (varargin)
 % F02AEF  Eigenvalues and eigenvectors of A*x = lambda*B*x, A symmetric, B positive definite.
 %

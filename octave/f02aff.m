@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02aff (varargin)
 % F02AFF  All eigenvalues of a real general matrix.
 %

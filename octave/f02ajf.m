@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02ajf (varargin)
 % F02AJF  All eigenvalues of a complex general matrix.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02axf (varargin)
 % F02AXF  All eigenvalues and eigenvectors of a complex Hermitian matrix.
 %

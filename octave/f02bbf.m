@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02bbf (varargin)
 % F02BBF  Eigenvalues of a real symmetric matrix in an interval, and their eigenvectors.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02bjf (varargin)
 % F02BJF  Eigenvalues and eigenvectors of A*x = lambda*B*x, A and B real general, by the QZ algorithm.
 %

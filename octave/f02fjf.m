@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02fjf (varargin)
 % F02FJF  A few eigenvalues of largest absolute value, and their vectors, of a symmetric operator given by functions.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02wef (varargin)
 % F02WEF  Singular value decomposition of a real M-by-N matrix.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f02xef (varargin)
 % F02XEF  Singular value decomposition of a complex M-by-N matrix.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04adf (varargin)
 % F04ADF  Solution of a complex system of linear equations A*X = B.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04arf (varargin)
 % F04ARF  Solution of a real system of linear equations A*x = b.
 %

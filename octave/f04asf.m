@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04asf (varargin)
 % F04ASF  Accurate solution of a positive-definite system A*x = b.
 %

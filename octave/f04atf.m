@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04atf (varargin)
 % F04ATF  Accurate solution of a real system A*x = b by iterative refinement.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04axf (varargin)
 % F04AXF  Sparse system A*x = b or A'*x = b with a supplied LU factorization.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04faf (varargin)
 % F04FAF  Symmetric positive-definite tridiagonal system A*x = b.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04jgf (varargin)
 % F04JGF  Least-squares solution of A*x = b with rank determination, M >= N.
 %

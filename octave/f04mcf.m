@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f04mcf (varargin)
 % F04MCF  Solve with the variable-bandwidth L*D*L' factors of f01mcf.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f07adf (varargin)
 % F07ADF  LU factorization of a real general matrix with partial pivoting.
 %

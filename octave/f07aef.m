@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f07aef (varargin)
 % F07AEF  Solve A*X = B or A'*X = B with the LU factors of f07adf.
 %

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f07fdf (varargin)
 % F07FDF  Cholesky factorization of a real symmetric positive-definite matrix.
 %

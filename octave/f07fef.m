@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = f07fef (varargin)
 % F07FEF  Solve A*X = B with the Cholesky factor of f07fdf.
 %

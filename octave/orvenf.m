@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function varargout = orvenf (varargin)
 % ORVENF  Call a routine of the orven numerical linear-algebra library.
 %

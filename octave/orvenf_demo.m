@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## A short tour of orvenf: each result is checked against Octave's own.
 
 ## The routines of the tour that the module has.

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 function [a, icn, ikeep, idisp, licn, n] = orvenf_sparse_lu (S, form)
 % ORVENF_SPARSE_LU  Packed sparse LU factorization for f04axf, from Octave's lu.
 %

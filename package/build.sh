@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Makes the Octave package orvenf-<version>.tar.gz from this checkout:
 #   DESCRIPTION, COPYING,  from package/ (COPYING is the checkout's LICENSE)
 #   NEWS                   from the top of the checkout

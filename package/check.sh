@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Checks an orvenf package as a user meets it, in a throw-away home and
 # Octave package prefix: pkg install, pkg load, help, demo and test of every
 # routine it lists, pkg test orvenf, then pkg uninstall, after which nothing

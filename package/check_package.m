@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Installs the package TARBALL into a package prefix under the current
 ## directory, and checks it as a user meets it: pkg install and pkg load
 ## give a working orvenf whose help is the index and names the version,

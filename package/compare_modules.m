@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## ncalls = compare_modules (module, reference, run)
 ## Calls the function handle RUN (tests, a demo: anything that calls orvenf)
 ## with every orvenf call made twice, by MODULE and by REFERENCE, two builds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Compiles SOURCES as one translation unit, NAME.cpp beside OUTPUT, made of
 # one #include line per source (by absolute path, so each source's own
 # "..." includes resolve from its directory), with $MKOCTFILE and the

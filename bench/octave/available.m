@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Whether the module provides the routine NAME (a routine still to come
 ## answers "Routine not found.").
 function ok = available (name)

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The benchmark cases at order n, each timed against its built-in.  A
 ## routine that the module does not provide yet is skipped.
 function bench_cases (n, reps)

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The complex QR and SVD cases at order n, each timed against its built-in
 ## on the same complex matrix.  A routine that the module does not provide
 ## yet is skipped.

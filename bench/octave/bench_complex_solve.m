@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## bench_complex_solve (n, reps)
 ## f04adf against mldivide for a complex A of order n, one right-hand side
 ## and n/10 of them.  Skipped while the module does not provide f04adf.

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## End-to-end benchmark: each orvenf routine against the matching Octave
 ## built-in on the same matrices, at several sizes.  Prints one line per case.
 function bench_e2e (sizes)

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The complex Hermitian eigenproblem at order n, given as real and
 ## imaginary parts:
 ##   f02awf  vs eig(H)

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## bench_ratio (label, f_ours, f_builtin, reps)
 ## Times an orvenf call and a built-in expression on the same data in the
 ## same run, interleaved, and prints the median times and their ratio

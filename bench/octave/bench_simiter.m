@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## f02fjf on large sparse operators, where the cost belongs to the user's
 ## functions: for each case the time, the iterations, the callbacks made,
 ## the share of the time that the same calls of the same functions take

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The tridiagonal, variable-bandwidth and sparse solvers against Octave's
 ## own sparse paths on the same matrices, each case at the orders it is
 ## meant for (not the dense sizes of bench_cases):

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## plot_ratios (png, log1, log2, ...)
 ## Reads the output of bench_e2e runs (one log per BLAS: a line "BLAS: NAME
 ## (...)", then a line per case, "LABEL n=N  orvenf ... ratio R") and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Selected eigenvalues of a real symmetric matrix, those in a half-open
 // interval [ALB, UB), and their eigenvectors, by bisection with Sturm
 // counts and inverse iteration.
@@ -19,12 +20,10 @@
 
 namespace orven {
 
-void F02BBF(double* A, int IA, int N, double ALB, double UB, int M, int& NEV, double* EVAL, double* V,
-            int IV, double* D, double* E, double* E2, double* XW, double* EC, int* LW, int* ITS,
-            int& IFAIL);
-void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1, const double* E,
-            double* E2, int M, int& NEV, double* EVAL, double* V, int IV, int* ITS, double* XW, int* LW,
-            int& IFAIL);
+void F02BBF(double* A, int IA, int N, double ALB, double UB, int M, int& NEV, double* EVAL, double* V, int IV,
+            double* D, double* E, double* E2, double* XW, double* EC, int* LW, int* ITS, int& IFAIL);
+void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1, const double* E, double* E2,
+            int M, int& NEV, double* EVAL, double* V, int IV, int* ITS, double* XW, int* LW, int& IFAIL);
 void F01AHF(int N, int M1, int M2, const double* A, int IA, const double* EC, double* Z, int IZ);
 
 }  // namespace orven

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Block-size table of the blocked factorizations.
 //
 // A static table of eight tuning parameters for each of 48 routine families
@@ -9,6 +10,4 @@
 
 #include <string_view>
 
-namespace orven {
-
-}  // namespace orven
+namespace orven {}  // namespace orven

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Complex numbers and the complex arithmetic helpers.
 //
 // Complex is two doubles, the real part first, with standard layout: an

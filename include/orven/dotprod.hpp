@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Accurate inner products (chapter X03).
 //
 // X03AAF forms c + sum a(i)*b(i) for two strided vectors and returns it as a
@@ -25,7 +26,7 @@ namespace orven {
 //             "X03AAF" (no records):
 //     1  INCA <= 0 or INCB <= 0;
 //     2  LENA < INCA*(N-1)+1 or LENB < INCB*(N-1)+1 (replaces a 1).
-void X03AAF(const double* A, int LENA, const double* B, int LENB, int N, int INCA, int INCB,
-            double CHI, double CLO, double& DHI, double& DLO, int EXTRA, int& IFAIL);
+void X03AAF(const double* A, int LENA, const double* B, int LENB, int N, int INCA, int INCB, double CHI,
+            double CLO, double& DHI, double& DLO, int EXTRA, int& IFAIL);
 
 }  // namespace orven

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Generalized eigenproblems A x = lambda B x.
 //
 // Symmetric-definite (A symmetric, B symmetric positive-definite, both given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Vector, matrix-vector and matrix-matrix kernels (chapter F06).
 //
 // Each kernel that performs a standard BLAS operation answers to two names,
@@ -78,32 +79,30 @@ inline constexpr auto& ZDSCAL = F06JDF;
 // ================================================================ Level 2
 
 // y := ALPHA*op(A)*x + BETA*y, A m by n, op(A) = A ("N") or A' ("T", "C").
-void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, const double* X,
-            int INCX, double BETA, double* Y, int INCY);
-// y := ALPHA*A*x + BETA*y, A symmetric, stored in its UPLO triangle.
-void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX,
+void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX,
             double BETA, double* Y, int INCY);
+// y := ALPHA*A*x + BETA*y, A symmetric, stored in its UPLO triangle.
+void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX, double BETA,
+            double* Y, int INCY);
 // x := op(A)^-1 * x, A triangular (UPLO), unit diagonal if DIAG = "U".
-void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X,
-            int INCX);
+void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X, int INCX);
 // A := ALPHA*x*y' + A.
-void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
-            double* A, int LDA);
+void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY, double* A,
+            int LDA);
 // A := ALPHA*x*y' + ALPHA*y*x' + A, UPLO triangle only.
-void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
-            double* A, int LDA);
+void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY, double* A,
+            int LDA);
 // Complex y := ALPHA*op(A)*x + BETA*y, op(A) = A, A' ("T") or A^H ("C").
-void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* X,
-            int INCX, Complex BETA, Complex* Y, int INCY);
+void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* X, int INCX,
+            Complex BETA, Complex* Y, int INCY);
 // Complex x := op(A)^-1 * x, A triangular.
-void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, Complex* X,
-            int INCX);
+void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, Complex* X, int INCX);
 // Complex A := ALPHA*x*y^H + A.
-void F06SNF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
-            Complex* A, int LDA);
+void F06SNF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY, Complex* A,
+            int LDA);
 // Complex A := ALPHA*x*y' + A.
-void F06SMF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
-            Complex* A, int LDA);
+void F06SMF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY, Complex* A,
+            int LDA);
 
 inline constexpr auto& DGEMV = F06PAF;
 inline constexpr auto& DSYMV = F06PCF;
@@ -121,17 +120,17 @@ inline constexpr auto& ZGERU = F06SMF;
 void F06YAF(char TRANSA, char TRANSB, int M, int N, int K, double ALPHA, const double* A, int LDA,
             const double* B, int LDB, double BETA, double* C, int LDC);
 // Complex C := ALPHA*op(A)*op(B) + BETA*C, op also A^H ("C").
-void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const Complex* A,
-            int LDA, const Complex* B, int LDB, Complex BETA, Complex* C, int LDC);
+void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const Complex* A, int LDA,
+            const Complex* B, int LDB, Complex BETA, Complex* C, int LDC);
 // B := ALPHA*op(A)^-1*B (SIDE = "L") or ALPHA*B*op(A)^-1 (SIDE = "R"), A triangular.
-void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double ALPHA,
-            const double* A, int LDA, double* B, int LDB);
+void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double ALPHA, const double* A,
+            int LDA, double* B, int LDB);
 // Complex triangular solve with several right-hand sides.
-void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex ALPHA,
-            const Complex* A, int LDA, Complex* B, int LDB);
+void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex ALPHA, const Complex* A,
+            int LDA, Complex* B, int LDB);
 // C := ALPHA*A*A' + BETA*C ("N") or ALPHA*A'*A + BETA*C ("T", "C"), UPLO triangle of C.
-void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA,
-            double BETA, double* C, int LDC);
+void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA, double BETA,
+            double* C, int LDC);
 
 inline constexpr auto& DGEMM = F06YAF;
 inline constexpr auto& ZGEMM = F06ZAF;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Linear least squares with rank determination.
 //
 //   F04JGF  minimal-norm solution of min ||b - A x||, A M by N, M >= N:
@@ -9,7 +10,7 @@
 
 namespace orven {
 
-void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, double& SIGMA,
-            int& IRANK, double* WORK, int LWORK, int& IFAIL);
+void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, double& SIGMA, int& IRANK,
+            double* WORK, int LWORK, int& IFAIL);
 
 }  // namespace orven

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // LU and Cholesky factorizations of dense real matrices and the solves that
 // use them (chapter F07).
 //
@@ -29,8 +30,8 @@ namespace orven {
 // LU factorization with partial pivoting of the M by N matrix A.
 void F07ADF(int M, int N, double* A, int LDA, int* IPIV, int& INFO);
 // Solves A*X = B ("N") or A'*X = B ("T", "C") with the factors of F07ADF.
-void F07AEF(char TRANS, int N, int NRHS, const double* A, int LDA, const int* IPIV, double* B,
-            int LDB, int& INFO);
+void F07AEF(char TRANS, int N, int NRHS, const double* A, int LDA, const int* IPIV, double* B, int LDB,
+            int& INFO);
 
 inline constexpr auto& DGETRF = F07ADF;
 inline constexpr auto& DGETRS = F07AEF;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // 1-based views of column-major matrices and strided vectors, real or
 // complex.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Eigenvalues and eigenvectors of a real general (nonsymmetric) matrix.
 //
 // The work is split into stages that the two drivers share:
@@ -43,8 +44,8 @@ void F02AFF(double* A, int IA, int N, double* EVALR, double* EVALI, int* ITS, in
 // is the eigenvector of eigenvalue j, of unit Euclidean norm with its
 // largest component real and positive.  Error code 1 as F02AFF.  No
 // argument checks: N >= 1, IA, IVR, IVI >= N are the caller's to guarantee.
-void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, int IVR,
-            double* VI, int IVI, int* ITS, int& IFAIL);
+void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, int IVR, double* VI, int IVI,
+            int* ITS, int& IFAIL);
 
 // Balances A in place: permutations isolate eigenvalues into rows and
 // columns outside KLOW..KHIGH, and the block KLOW..KHIGH is scaled by powers
@@ -61,13 +62,11 @@ void F01AKF(int N, int KLOW, int KHIGH, double* A, int IA, int* IROW);
 // Eigenvalues of the upper Hessenberg matrix A (destroyed) by the
 // double-shift QR iteration; EPS is the relative machine precision.  Error
 // code 1: the budget of 30*N iterations is used up.
-void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, int* ITS,
-            int& IFAIL);
+void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, int* ITS, int& IFAIL);
 
 // V := the transformation matrix of the elimination left in A and IROW by
 // F01AKF.
-void F01APF(int N, int KLOW, int KHIGH, const int* IROW, const double* A, int IA, double* V,
-            int IV);
+void F01APF(int N, int KLOW, int KHIGH, const int* IROW, const double* A, int IA, double* V, int IV);
 
 // Undoes the balancing recorded in SCALE on the rows of the N by M matrix V.
 void F01AUF(int N, int KLOW, int KHIGH, int M, const double* SCALE, double* V, int IV);
@@ -78,8 +77,8 @@ void F01AUF(int N, int KLOW, int KHIGH, int M, const double* SCALE, double* V, i
 // V returns the eigenvector of a real eigenvalue j; for a pair at j, j+1,
 // columns j and j+1 hold the real and imaginary parts of the vector of the
 // eigenvalue with positive imaginary part.  Error code 1 as F02APF.
-void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, int IV,
-            double* EVALR, double* EVALI, int* ITS, int& IFAIL);
+void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, int IV, double* EVALR,
+            double* EVALI, int* ITS, int& IFAIL);
 
 // ---------------------------------------------------------------- complex
 
@@ -100,8 +99,7 @@ void F02AKF(double* AR, int IAR, double* AI, int IAI, int N, double* EVALR, doub
 
 // Balances AR + i*AI in place as F01ATF does a real matrix, the size of an
 // element being its complex modulus.
-void F01AVF(int N, int RADIX, double* AR, int IAR, double* AI, int IAI, int& KLOW, int& KHIGH,
-            double* SCALE);
+void F01AVF(int N, int RADIX, double* AR, int IAR, double* AI, int IAI, int& KLOW, int& KHIGH, double* SCALE);
 
 // Reduces rows and columns KLOW..KHIGH of AR + i*AI to upper Hessenberg
 // form by elimination with partial pivoting applied as similarities; the
@@ -118,7 +116,6 @@ void F02ANF(int N, double EPS, double* AR, int IAR, double* AI, int IAI, double*
 
 // Undoes the balancing recorded in SCALE on the rows of the N by M matrix
 // VR + i*VI (F01AUF on both arrays).
-void F01AWF(int N, int KLOW, int KHIGH, int M, const double* SCALE, double* VR, int IVR, double* VI,
-            int IVI);
+void F01AWF(int N, int KLOW, int KHIGH, int M, const double* SCALE, double* VR, int IVR, double* VI, int IVI);
 
 }  // namespace orven

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Real orthogonal factorizations and the singular value decomposition.
 //
 // QR and RQ by Householder reflectors (reflector u = (zeta; z), H = I - u*u'):
@@ -106,48 +107,46 @@ ArgumentCheck f02xef_check(const SvdArguments& a);
 // ---------------------------------------------------------------- QR and RQ
 
 void F01QCF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL);
-void F01QDF(char TRANS, char WHERET, int M, int N, double* A, int LDA, const double* ZETA,
-            int NCOLB, double* B, int LDB, double* WORK, int& IFAIL);
-void F01QEF(char WHERET, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA,
-            double* WORK, int& IFAIL);
+void F01QDF(char TRANS, char WHERET, int M, int N, double* A, int LDA, const double* ZETA, int NCOLB,
+            double* B, int LDB, double* WORK, int& IFAIL);
+void F01QEF(char WHERET, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA, double* WORK,
+            int& IFAIL);
 void F01QJF(int M, int N, double* A, int LDA, double* ZETA, int& IFAIL);
-void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const double* ZETA,
-            double* WORK, int& IFAIL);
+void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const double* ZETA, double* WORK,
+            int& IFAIL);
 
 void F01RCF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL);
-void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Complex* THETA,
-            int NCOLB, Complex* B, int LDB, Complex* WORK, int& IFAIL);
-void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Complex* THETA,
-            Complex* WORK, int& IFAIL);
+void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Complex* THETA, int NCOLB,
+            Complex* B, int LDB, Complex* WORK, int& IFAIL);
+void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Complex* THETA, Complex* WORK,
+            int& IFAIL);
 void F01RJF(int M, int N, Complex* A, int LDA, Complex* THETA, int& IFAIL);
-void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA,
-            Complex* WORK, int& IFAIL);
+void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA, Complex* WORK,
+            int& IFAIL);
 
 // ------------------------------------------------- scaled reflectors, rotations
 
-void F01QAF(int M, int N, const double* A, int NRA, double* QR, int NRQR, double* ALPHA,
-            int& IFAIL);
+void F01QAF(int M, int N, const double* A, int NRA, double* QR, int NRQR, double* ALPHA, int& IFAIL);
 
-void F01LZF(int N, const double* A, int NRA, double* C, int NRC, bool WANTB, double* B,
-            bool WANTQ, bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ,
-            int NCZ, double* D, double* E, double* WORK1, double* WORK2, int& IFAIL);
+void F01LZF(int N, const double* A, int NRA, double* C, int NRC, bool WANTB, double* B, bool WANTQ,
+            bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ, int NCZ, double* D,
+            double* E, double* WORK1, double* WORK2, int& IFAIL);
 
 // ------------------------------------------- bidiagonal QR, kept rotations
 
-void F02SZF(int N, const double* D, const double* E, double* SV, bool WANTB, double* B,
-            bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ, int NCZ,
-            double* WORK1, double* WORK2, double* WORK3, int& IFAIL);
+void F02SZF(int N, const double* D, const double* E, double* SV, bool WANTB, double* B, bool WANTY, double* Y,
+            int NRY, int LY, bool WANTZ, double* Z, int NRZ, int NCZ, double* WORK1, double* WORK2,
+            double* WORK3, int& IFAIL);
 
 // ---------------------------------------------------------------- SVD drivers
 
-void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ,
-            double* Q, int LDQ, double* SV, bool WANTP, double* PT, int LDPT, double* WORK,
-            int& IFAIL);
-void F02WUF(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ, double* Q,
-            int LDQ, double* SV, bool WANTP, double* WORK, int& IFAIL);
-void F02WDF(int M, int N, double* A, int NRA, bool WANTB, double* B, double TOL, bool& SVD,
-            int& IRANK, double* Z, double* SV, bool WANTR, double* R, int NRR, bool WANTPT,
-            double* PT, int NRPT, double* WORK, int LWORK, int& IFAIL);
+void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ, double* Q, int LDQ,
+            double* SV, bool WANTP, double* PT, int LDPT, double* WORK, int& IFAIL);
+void F02WUF(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ, double* Q, int LDQ,
+            double* SV, bool WANTP, double* WORK, int& IFAIL);
+void F02WDF(int M, int N, double* A, int NRA, bool WANTB, double* B, double TOL, bool& SVD, int& IRANK,
+            double* Z, double* SV, bool WANTR, double* R, int NRR, bool WANTPT, double* PT, int NRPT,
+            double* WORK, int LWORK, int& IFAIL);
 
 // Length of WORK that F02WEF uses for these arguments (at least 1); 0 when
 // M or N is 0 (nothing is touched).  Callers that size WORK from user input
@@ -158,26 +157,26 @@ void f02xef_work_lengths(int M, int N, int NCOLB, bool WANTQ, bool WANTP, long& 
 
 // ---------------------------------------------- triangle SVD with sequences
 
-void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* Y, int LDY,
-            bool WANTQ, double* Q, int LDQ, int& IFAIL);
+void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* Y, int LDY, bool WANTQ,
+            double* Q, int LDQ, int& IFAIL);
 void F02SXF(int N, double* A, int LDA, int NCOLY, double* Y, int LDY, double* WORK, int& IFAIL);
-void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROWY, double* Y,
-            int LDY, int NCOLZ, double* Z, int LDZ, double* WORK, int& IFAIL);
+void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROWY, double* Y, int LDY,
+            int NCOLZ, double* Z, int LDZ, double* WORK, int& IFAIL);
 
 // ------------------------------------------------------------- complex SVD
 // Their real twins' arguments with complex matrices; the bidiagonal matrix
 // and the singular values stay real.
 
-void F02XEF(int M, int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ,
-            Complex* Q, int LDQ, double* SV, bool WANTP, Complex* PH, int LDPH, double* RWORK,
-            Complex* CWORK, int& IFAIL);
-void F02XUF(int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q,
-            int LDQ, double* SV, bool WANTP, double* RWORK, Complex* CWORK, int& IFAIL);
-void F02UWF(int N, Complex* A, int LDA, double* D, double* E, int NCOLY, Complex* Y, int LDY,
-            bool WANTQ, Complex* Q, int LDQ, Complex* CWORK, int& IFAIL);
+void F02XEF(int M, int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q,
+            int LDQ, double* SV, bool WANTP, Complex* PH, int LDPH, double* RWORK, Complex* CWORK,
+            int& IFAIL);
+void F02XUF(int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q, int LDQ,
+            double* SV, bool WANTP, double* RWORK, Complex* CWORK, int& IFAIL);
+void F02UWF(int N, Complex* A, int LDA, double* D, double* E, int NCOLY, Complex* Y, int LDY, bool WANTQ,
+            Complex* Q, int LDQ, Complex* CWORK, int& IFAIL);
 void F02UXF(int N, Complex* A, int LDA, int NCOLY, Complex* Y, int LDY, double* RWORK, Complex* CWORK,
             int& IFAIL);
-void F02UYF(int N, double* D, double* E, int NCOLB, Complex* B, int LDB, int NROWY, Complex* Y,
-            int LDY, int NCOLZ, Complex* Z, int LDZ, double* WORK, int& IFAIL);
+void F02UYF(int N, double* D, double* E, int NCOLB, Complex* B, int LDB, int NROWY, Complex* Y, int LDY,
+            int NCOLZ, Complex* Z, int LDZ, double* WORK, int& IFAIL);
 
 }  // namespace orven

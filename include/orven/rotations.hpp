@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Plane rotations, elementary reflectors, matrix utilities and rotation
 // sequences (chapter F06).
 //
@@ -64,8 +65,7 @@ Complex F06CLF(Complex A, Complex B, int& OVFL);
 void F06FQF(char PIV, char DIR, int N, double& ALPHA, double* X, int INCX, double* C, double* S);
 
 // Complex version of F06FQF: C real, ALPHA, X and S complex.
-void F06HQF(char PIV, char DIR, int N, Complex& ALPHA, Complex* X, int INCX, double* C,
-            Complex* S);
+void F06HQF(char PIV, char DIR, int N, Complex& ALPHA, Complex* X, int INCX, double* C, Complex* S);
 
 // ================================================================ utilities
 
@@ -85,14 +85,14 @@ void F06VKF(char SIDE, char TRANS, int N, const double* RPERM, int K, Complex* B
 
 // Applies the rotation sequence (C(k), S(k)), K1 <= k < K2, to the m by n
 // matrix A from SIDE with pivot PIV and direction DIR.
-void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const double* S, double* A, int LDA);
+void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C, const double* S,
+            double* A, int LDA);
 // Complex rotations (C real, S complex) on a complex A.
-void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const Complex* S, Complex* A, int LDA);
+void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C, const Complex* S,
+            Complex* A, int LDA);
 // Real rotations on a complex A.
-void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const double* S, Complex* A, int LDA);
+void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C, const double* S,
+            Complex* A, int LDA);
 
 // Applies the rotations k = K1..K2-1 in the planes (k, k+1) to the upper
 // triangular n by n A from SIDE and restores the triangle with rotations

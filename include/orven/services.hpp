@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Library services: error exits under the IFAIL convention, machine
 // constants, message units and the formatting of message records.
 //
@@ -64,11 +65,11 @@ int P01ACF(int IFAIL, int IERROR, std::string_view SRNAME, std::string_view VARB
 
 // ---------------------------------------------------------------- constants
 
-double X02AJF();  // relative machine precision
-double X02AMF();  // safe range: smallest positive real with a finite reciprocal
-double X02AKF();  // smallest positive normalised real
-int X02BHF();     // base of the arithmetic
-int X02BJF();     // digits of the base in the significand
+double X02AJF();        // relative machine precision
+double X02AMF();        // safe range: smallest positive real with a finite reciprocal
+double X02AKF();        // smallest positive normalised real
+int X02BHF();           // base of the arithmetic
+int X02BJF();           // digits of the base in the significand
 bool X02DAF(double X);  // whether underflows flush to zero: never here
 
 // Message units: MODE 0 reads the unit into NOUT, MODE 1 sets it from NOUT,

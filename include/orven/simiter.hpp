@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A few eigenvalues of largest absolute value of a symmetric operator that
 // is given only through functions: simultaneous iteration with Chebyshev
 // acceleration and Rayleigh-Ritz steps (F02FJF).

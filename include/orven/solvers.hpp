@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Dense linear equations (chapter F04): A*x = b for a general real matrix
 // by Crout factorization, with and without iterative refinement, for a
 // symmetric positive-definite matrix by Cholesky factorization with
@@ -51,8 +52,8 @@ void F04ARF(double* A, int IA, const double* B, int N, double* C, double* WK, in
 //     2  A is too ill-conditioned: the refinement stopped halving its
 //        correction before the correction fell to 2*eps relative size;
 //     3  N < 0, IA < max(1, N) or IAA < max(1, N).
-void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* AA, int IAA,
-            double* WK1, double* WK2, int& IFAIL);
+void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* AA, int IAA, double* WK1,
+            double* WK2, int& IFAIL);
 
 // F04AHF: iterative refinement of the solutions of A*X = B for NRHS
 // right-hand sides, from X = 0.  Each step solves for the correction with
@@ -71,9 +72,8 @@ void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* 
 //              (no records).
 // A correction or solution that is not finite counts as one that failed
 // to halve: such a run ends with code 1, never with an accepted solution.
-void F04AHF(int N, int NRHS, const double* A, int IA, const double* AA, int IAA,
-            const double* RPIV, const double* B, int IB, double EPS, double* X, int IX, double* R,
-            int IR, int& ITER, int& IFAIL);
+void F04AHF(int N, int NRHS, const double* A, int IA, const double* AA, int IAA, const double* RPIV,
+            const double* B, int IB, double EPS, double* X, int IX, double* R, int IR, int& ITER, int& IFAIL);
 
 // F04AJF: overwrites the N by NRHS matrix B with the solutions of A*X = B,
 // with the Crout factors (AA, RPIV) of F07ADG: the interchanges, then L
@@ -99,22 +99,20 @@ void F04AJF(int N, int NRHS, const double* AA, int IAA, const double* RPIV, doub
 //     2  A is too ill-conditioned: iterative refinement fails to improve
 //        the solution;
 //     3  N < 0, or IA < max(1, N).
-void F04ASF(double* A, int IA, const double* B, int N, double* C, double* WK1, double* WK2,
-            int& IFAIL);
+void F04ASF(double* A, int IA, const double* B, int N, double* C, double* WK1, double* WK2, int& IFAIL);
 
 // F04AFF: iterative refinement as F04AHF for a symmetric positive-definite
 // matrix whose upper triangle and diagonal hold the matrix, the strictly
 // lower triangle holds L and WK1 holds 1/L(i, i) (as F04ASF leaves them);
 // corrections by F04AGF, residuals from the upper triangle.  Error code 1
 // under "F04AFF".
-void F04AFF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double EPS,
-            double* X, int IX, double* R, int IR, int& ITER, int& IFAIL);
+void F04AFF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double EPS, double* X,
+            int IX, double* R, int IR, int& ITER, int& IFAIL);
 
 // F04AGF: X := the solutions of L*L'*X = B (N by NRHS; X may be B itself),
 // with A and WK1 as F04AFF takes them: L's diagonal is swapped into A for
 // the solves and back out afterwards.  Nothing is checked.
-void F04AGF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double* X,
-            int IX);
+void F04AGF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double* X, int IX);
 
 // ---------------------------------------------------------------- complex
 
@@ -135,7 +133,7 @@ void F04AGF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, in
 //        candidate pivots are all exactly zero;
 //     2  N < 0, M < 0, IA < max(1, N), IB < max(1, N) or IC < max(1, N)
 //        (the first that holds is reported).
-void F04ADF(Complex* A, int IA, const Complex* B, int IB, int N, int M, Complex* C, int IC,
-            double* WK, int& IFAIL);
+void F04ADF(Complex* A, int IA, const Complex* B, int IB, int N, int M, Complex* C, int IC, double* WK,
+            int& IFAIL);
 
 }  // namespace orven

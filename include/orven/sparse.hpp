@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Solvers for structured sparse systems (chapters F01 and F04).
 //
 //  - F04FAF: symmetric positive-definite tridiagonal A x = b by a twisted
@@ -33,8 +34,8 @@ void F01MCF(int N, const double* A, int LAL, int* NROW, double* AL, double* D, i
 
 // Solves one of the systems ISELCT = 1..6 with the factors of F01MCF for the
 // IR columns of B (leading dimension NRB) into X (leading dimension NRX).
-void F04MCF(int N, const double* AL, int LAL, const double* D, const int* NROW, int IR,
-            const double* B, int NRB, int ISELCT, double* X, int NRX, int& IFAIL);
+void F04MCF(int N, const double* AL, int LAL, const double* D, const int* NROW, int IR, const double* B,
+            int NRB, int ISELCT, double* X, int NRX, int& IFAIL);
 
 // ---------------------------------------------------------------- sparse LU
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The real symmetric eigenproblem: all eigenvalues, and optionally all
 // eigenvectors, of a real symmetric matrix given by its lower triangle.
 //
@@ -35,17 +36,15 @@ void F01AJF(int N, double TOL, const double* A, int IA, double* D, double* E, do
 void F02AVF(int N, double EPS, double* D, double* E, int& IFAIL);
 void F02AMF(int N, double EPS, double* D, double* E, double* Z, int IZ, int& IFAIL);
 
-void F01BCF(int N, double TOL, double* AR, int IAR, double* AI, int IAI, double* D, double* E,
-            double* WKR, double* WKI);
-void F02AYF(int N, double EPS, double* D, double* E, double* VR, int IVR, double* VI, int IVI,
-            int& IFAIL);
+void F01BCF(int N, double TOL, double* AR, int IAR, double* AI, int IAI, double* D, double* E, double* WKR,
+            double* WKI);
+void F02AYF(int N, double EPS, double* D, double* E, double* VR, int IVR, double* VI, int IVI, int& IFAIL);
 
 void F02AAF(double* A, int IA, int N, double* EVAL, double* WORK, int& IFAIL);
-void F02ABF(const double* A, int IA, int N, double* EVAL, double* V, int IV, double* WORK,
-            int& IFAIL);
-void F02AWF(double* AR, int IAR, double* AI, int IAI, int N, double* EVAL, double* WORK,
-            double* WKR, double* WKI, int& IFAIL);
-void F02AXF(const double* AR, int IAR, const double* AI, int IAI, int N, double* EVAL, double* VR,
-            int IVR, double* VI, int IVI, double* WORK, double* WKR, double* WKI, int& IFAIL);
+void F02ABF(const double* A, int IA, int N, double* EVAL, double* V, int IV, double* WORK, int& IFAIL);
+void F02AWF(double* AR, int IAR, double* AI, int IAI, int N, double* EVAL, double* WORK, double* WKR,
+            double* WKI, int& IFAIL);
+void F02AXF(const double* AR, int IAR, const double* AI, int IAI, int N, double* EVAL, double* VR, int IVR,
+            double* VI, int IVI, double* WORK, double* WKR, double* WKI, int& IFAIL);
 
 }  // namespace orven

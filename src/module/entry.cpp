@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "entry.hpp"
 
 #include <cstring>
@@ -14,8 +15,7 @@ namespace {
 constexpr int kNameLength = 31;
 
 void dispatch(int nlhs, Array* plhs, int nrhs, const Array* prhs) {
-    if (nrhs < 1)
-        ZERROR("A routine name is required: [results] = orvenf('name', arguments)");
+    if (nrhs < 1) ZERROR("A routine name is required: [results] = orvenf('name', arguments)");
     char rname[kNameLength];
     std::memset(rname, ' ', kNameLength);
     ZGETS(prhs[0], rname, kNameLength);

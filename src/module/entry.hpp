@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The module's entry: reads the routine name and hands the call to the
 // routine's gateway.  Every error of the call, MATLAB-side or a hard
 // failure of the library, ends here: no exception leaves it.  The caller
@@ -12,7 +13,6 @@
 
 namespace orvenf {
 
-[[nodiscard]] std::optional<std::string> entry(Host& h, int nlhs, Array* plhs, int nrhs,
-                                               const Array* prhs);
+[[nodiscard]] std::optional<std::string> entry(Host& h, int nlhs, Array* plhs, int nrhs, const Array* prhs);
 
 }  // namespace orvenf

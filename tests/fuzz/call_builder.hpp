@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Calls of the module built from each gateway's own tables, for fuzzing.
 //
 // A call starts valid: one common order n for every size-like integer,
@@ -155,16 +156,28 @@ inline Routine describe(const RoutineEntry& e) {
         Role role;
         switch (a.kind) {
             case Kind::Integer:
-                if (!scalar && !a.is_early) role = Role::IntArray;
-                else if (nm == "ifail" || nm == "info") role = Role::Status;
-                else if (a.is_early || (read >> a.name & 1) || nm == "n" || nm == "m") role = Role::Size;
-                else role = Role::Option;
+                if (!scalar && !a.is_early)
+                    role = Role::IntArray;
+                else if (nm == "ifail" || nm == "info")
+                    role = Role::Status;
+                else if (a.is_early || (read >> a.name & 1) || nm == "n" || nm == "m")
+                    role = Role::Size;
+                else
+                    role = Role::Option;
                 break;
             case Kind::Real:
-            case Kind::Complex: role = scalar ? Role::Scalar : Role::Array; break;
-            case Kind::Logical: role = Role::Logical; break;
-            case Kind::Function: role = Role::Function; break;
-            default: role = Role::Text; break;
+            case Kind::Complex:
+                role = scalar ? Role::Scalar : Role::Array;
+                break;
+            case Kind::Logical:
+                role = Role::Logical;
+                break;
+            case Kind::Function:
+                role = Role::Function;
+                break;
+            default:
+                role = Role::Text;
+                break;
         }
         r.roles.push_back(role);
     }
@@ -211,21 +224,51 @@ inline constexpr double kInf = std::numeric_limits<double>::infinity();
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 inline constexpr double kSpecial[] = {
-    kNaN, kInf, -kInf, -0.0, 0.0, 4.9406564584124654e-324, 2.2250738585072014e-308, 1e-300, -1e-300,
-    1e300, -1e300, 1.7976931348623157e308, -1.7976931348623157e308, 1.0, -1.0, 0.5, 4503599627370496.0,
-    1.1102230246251565e-16, 1e154, 1e-154,
+    kNaN,
+    kInf,
+    -kInf,
+    -0.0,
+    0.0,
+    4.9406564584124654e-324,
+    2.2250738585072014e-308,
+    1e-300,
+    -1e-300,
+    1e300,
+    -1e300,
+    1.7976931348623157e308,
+    -1.7976931348623157e308,
+    1.0,
+    -1.0,
+    0.5,
+    4503599627370496.0,
+    1.1102230246251565e-16,
+    1e154,
+    1e-154,
 };
 
 // How the entries of a call's arrays are drawn.
 enum class Fill : unsigned char {
-    Uniform, Symmetric, Definite, Integers, Special, Sprinkled, Graded, Constant, Zero, Identity,
-    Triangular, RawBits, Huge, Tiny, Count
+    Uniform,
+    Symmetric,
+    Definite,
+    Integers,
+    Special,
+    Sprinkled,
+    Graded,
+    Constant,
+    Zero,
+    Identity,
+    Triangular,
+    RawBits,
+    Huge,
+    Tiny,
+    Count
 };
 
 inline const char* data_name(Fill d) {
-    static const char* const names[] = {"uniform", "symmetric", "definite", "integers", "special",
-                                        "sprinkled", "graded", "constant", "zero", "identity",
-                                        "triangular", "raw-bits", "huge", "tiny"};
+    static const char* const names[] = {"uniform",    "symmetric", "definite", "integers", "special",
+                                        "sprinkled",  "graded",    "constant", "zero",     "identity",
+                                        "triangular", "raw-bits",  "huge",     "tiny"};
     return names[static_cast<int>(d)];
 }
 
@@ -275,15 +318,21 @@ private:
     void choose_order() {
         static const std::int64_t small[] = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 7, 8};
         switch (c_.below(8)) {
-            case 0: n_ = 9 + static_cast<std::int64_t>(c_.below(24)); break;  // blocks, vector paths
-            default: n_ = c_.pick(small); break;
+            case 0:
+                n_ = 9 + static_cast<std::int64_t>(c_.below(24));
+                break;  // blocks, vector paths
+            default:
+                n_ = c_.pick(small);
+                break;
         }
     }
 
     void choose_integers() {
         for (int k = 0; k < nargs(); ++k) {
             switch (role(k)) {
-                case Role::Size: ints_[k] = n_; break;
+                case Role::Size:
+                    ints_[k] = n_;
+                    break;
                 case Role::Status: {
                     static const std::int64_t modes[] = {0, 1, -1};
                     ints_[k] = c_.pick(modes);
@@ -294,7 +343,8 @@ private:
                     ints_[k] = c_.pick(options);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -308,7 +358,8 @@ private:
         if (sizes.empty()) return;
         const int k = sizes[c_.below(sizes.size())];
         static const std::int64_t delta[] = {1, 2, 3, -1, -2};
-        ints_[k] = c_.chance(3) ? static_cast<std::int64_t>(c_.below(2)) : std::max<std::int64_t>(0, n_ + c_.pick(delta));
+        ints_[k] = c_.chance(3) ? static_cast<std::int64_t>(c_.below(2))
+                                : std::max<std::int64_t>(0, n_ + c_.pick(delta));
         call_.perturbation = "resized";
     }
 
@@ -365,13 +416,17 @@ private:
                         if (cols_free) v.n = std::max(v.n, least);
                         break;
                     case gw::Need::Length:
-                        if (is_vector(k)) v.m = std::max(v.m, least);
-                        else if (cols_free) v.n = std::max(v.n, (least + std::max<std::int64_t>(v.m, 1) - 1) / std::max<std::int64_t>(v.m, 1));
+                        if (is_vector(k))
+                            v.m = std::max(v.m, least);
+                        else if (cols_free)
+                            v.n = std::max(v.n, (least + std::max<std::int64_t>(v.m, 1) - 1) /
+                                                    std::max<std::int64_t>(v.m, 1));
                         break;
                     case gw::Need::Leading:
                         if (role(k) == Role::Size) ints_[k] = std::max(ints_[k], least);
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
             }
         }
@@ -388,13 +443,16 @@ private:
             if ((role(k) != Role::Array && role(k) != Role::IntArray) || !arg(k).size.fn) continue;
             const std::int64_t cap = std::max<std::int64_t>(arg(k).size.fn(gw::Sizes(g)), 1);
             if (v.m * v.n > cap) {
-                if (is_vector(k)) v.m = cap;
-                else v.n = cap / std::max<std::int64_t>(v.m, 1);
+                if (is_vector(k))
+                    v.m = cap;
+                else
+                    v.n = cap / std::max<std::int64_t>(v.m, 1);
             }
         }
         // A vector comes as a row now and then: 1 by R is taken where R by 1 is.
         for (int k = 0; k < nargs(); ++k)
-            if (is_vector(k) && call_.args[k].re.empty() && c_.chance(4)) std::swap(call_.args[k].m, call_.args[k].n);
+            if (is_vector(k) && call_.args[k].re.empty() && c_.chance(4))
+                std::swap(call_.args[k].m, call_.args[k].n);
     }
 
     // ---------------------------------------------------------- contents
@@ -403,24 +461,38 @@ private:
         switch (d) {
             case Fill::Uniform:
             case Fill::Symmetric:
-            case Fill::Triangular: return 2.0 * c_.uniform() - 1.0;
-            case Fill::Definite: return i == j ? 4.0 + static_cast<double>(n_) : 2.0 * c_.uniform() - 1.0;
-            case Fill::Integers: return static_cast<double>(static_cast<std::int64_t>(c_.below(7)) - 3);
-            case Fill::Special: return c_.pick(kSpecial);
-            case Fill::Sprinkled: return c_.chance(6) ? c_.pick(kSpecial) : 2.0 * c_.uniform() - 1.0;
-            case Fill::Graded: return std::ldexp(1.0 + c_.uniform(), static_cast<int>((i + j) * grade_));
-            case Fill::Constant: return 3.0;
-            case Fill::Zero: return 0.0;
-            case Fill::Identity: return i == j ? 1.0 : 0.0;
+            case Fill::Triangular:
+                return 2.0 * c_.uniform() - 1.0;
+            case Fill::Definite:
+                return i == j ? 4.0 + static_cast<double>(n_) : 2.0 * c_.uniform() - 1.0;
+            case Fill::Integers:
+                return static_cast<double>(static_cast<std::int64_t>(c_.below(7)) - 3);
+            case Fill::Special:
+                return c_.pick(kSpecial);
+            case Fill::Sprinkled:
+                return c_.chance(6) ? c_.pick(kSpecial) : 2.0 * c_.uniform() - 1.0;
+            case Fill::Graded:
+                return std::ldexp(1.0 + c_.uniform(), static_cast<int>((i + j) * grade_));
+            case Fill::Constant:
+                return 3.0;
+            case Fill::Zero:
+                return 0.0;
+            case Fill::Identity:
+                return i == j ? 1.0 : 0.0;
             case Fill::RawBits: {
                 const std::uint64_t b = c_.bits(8);
                 double x;
                 std::memcpy(&x, &b, sizeof x);
                 return x;
             }
-            case Fill::Huge: return (c_.chance(2) ? 1.0 : -1.0) * std::ldexp(1.0 + c_.uniform(), 1000 + static_cast<int>(c_.below(23)));
-            case Fill::Tiny: return (c_.chance(2) ? 1.0 : -1.0) * std::ldexp(1.0 + c_.uniform(), -1074 + static_cast<int>(c_.below(60)));
-            default: return 0.0;
+            case Fill::Huge:
+                return (c_.chance(2) ? 1.0 : -1.0) *
+                       std::ldexp(1.0 + c_.uniform(), 1000 + static_cast<int>(c_.below(23)));
+            case Fill::Tiny:
+                return (c_.chance(2) ? 1.0 : -1.0) *
+                       std::ldexp(1.0 + c_.uniform(), -1074 + static_cast<int>(c_.below(60)));
+            default:
+                return 0.0;
         }
     }
 
@@ -448,8 +520,11 @@ private:
         v.re.assign(static_cast<std::size_t>(len), 1.0);
         const std::int64_t top = std::max<std::int64_t>(n_, 1);
         for (std::int64_t i = 0; i < len; ++i) {
-            if (name(k) == "ipiv") v.re[i] = static_cast<double>(std::min(top, i + 1 + static_cast<std::int64_t>(c_.below(top - std::min(i, top - 1)))));
-            else v.re[i] = static_cast<double>(1 + c_.below(top));
+            if (name(k) == "ipiv")
+                v.re[i] = static_cast<double>(
+                    std::min(top, i + 1 + static_cast<std::int64_t>(c_.below(top - std::min(i, top - 1)))));
+            else
+                v.re[i] = static_cast<double>(1 + c_.below(top));
         }
     }
 
@@ -481,7 +556,8 @@ private:
     void sparse_factorization() {
         const std::int64_t N = n_;
         if (N < 1) return;
-        const int ikeep = r_.find("ikeep"), icn = r_.find("icn"), idisp = r_.find("idisp"), licn = r_.find("licn");
+        const int ikeep = r_.find("ikeep"), icn = r_.find("icn"), idisp = r_.find("idisp"),
+                  licn = r_.find("licn");
         std::vector<std::int64_t> lenr(N), ip(N), iq(N), lenrl(N), lenoff(N);
         const bool blocks = c_.chance(2);
         for (std::int64_t i = 0; i < N; ++i) ip[i] = iq[i] = i + 1;
@@ -508,8 +584,10 @@ private:
         for (std::int64_t i = N - 1, in_tail = 1; i >= 0; --i) {
             const bool block_end = i == N - 1 || ip[i] < 0;
             if (block_end) in_tail = 1;
-            if (iq[i] > 0) in_tail = 0;
-            else if (!in_tail) iq[i] = -iq[i];
+            if (iq[i] > 0)
+                in_tail = 0;
+            else if (!in_tail)
+                iq[i] = -iq[i];
         }
         if (!blocks) lenoff[0] = -1;
         const std::int64_t first = blocks ? off + 1 : 1 + static_cast<std::int64_t>(c_.below(2));
@@ -549,7 +627,9 @@ private:
                     break;
                 case Role::Size:
                 case Role::Option:
-                case Role::Status: v.re = {static_cast<double>(ints_[k])}; break;
+                case Role::Status:
+                    v.re = {static_cast<double>(ints_[k])};
+                    break;
                 case Role::Scalar: {
                     static const double pool[] = {0.0, 1e-10, 0.5, -1.0, 1.0, 10.0, 2.2e-16, -5.0, 100.0};
                     v.re = {c_.chance(5) ? c_.pick(kSpecial) : c_.pick(pool)};
@@ -559,7 +639,9 @@ private:
                     }
                     break;
                 }
-                case Role::Logical: v.re = {static_cast<double>(c_.below(2))}; break;
+                case Role::Logical:
+                    v.re = {static_cast<double>(c_.below(2))};
+                    break;
                 case Role::Text:
                     v.type = Value::String;
                     v.text = std::string(1, letter(k, true));
@@ -568,7 +650,8 @@ private:
                     // The functions of define_callbacks, by the roles their
                     // names give; by name or as a handle.
                     v.type = c_.chance(2) ? Value::Handle : Value::String;
-                    v.text = name(k) == "dot" || name(k) == "image" || name(k) == "monit" ? "fuzz_" + name(k) : "fuzz_none";
+                    v.text = name(k) == "dot" || name(k) == "image" || name(k) == "monit" ? "fuzz_" + name(k)
+                                                                                          : "fuzz_none";
                     v.n = static_cast<std::int64_t>(v.text.size());
                     if (v.text == "fuzz_none") call_.valid = false;
                     call_.callbacks = c_.chance(2) ? 0 : static_cast<int>(c_.below(6));
@@ -601,7 +684,7 @@ private:
         for (int k = 0; k < nargs(); ++k) {
             const Value& v = call_.args[k];
             if (v.type == Value::Numeric && v.m * v.n == 0) return false;
-            if (v.text == "fuzz_none") return false;  // a function the host does not know
+            if (v.text == "fuzz_none") return false;                     // a function the host does not know
             if (role(k) == Role::Status && ints_[k] == 0) return false;  // a failure may end the call
         }
         return true;
@@ -618,8 +701,9 @@ private:
 
     void perturb_one(int which) {
         switch (which) {
-            case 1: break;  // resized above
-            case 2: {  // an array one element, row or column short (or long)
+            case 1:
+                break;  // resized above
+            case 2: {   // an array one element, row or column short (or long)
                 const int k = any_arg([](Role r) { return r == Role::Array || r == Role::IntArray; });
                 if (k < 0) break;
                 Value& v = call_.args[k];
@@ -648,18 +732,26 @@ private:
                 break;
             }
             case 4: {  // an option outside the set
-                const int k = any_arg([](Role r) { return r == Role::Text || r == Role::Option || r == Role::Logical || r == Role::Status; });
+                const int k = any_arg([](Role r) {
+                    return r == Role::Text || r == Role::Option || r == Role::Logical || r == Role::Status;
+                });
                 if (k < 0) break;
                 Value& v = call_.args[k];
                 if (role(k) == Role::Text) {
                     static const char* const texts[] = {"", "Upper", "NT", "x"};
-                    if (c_.chance(2)) v.text = std::string(1, letter(k, false));
-                    else v.text = c_.pick(texts);
+                    if (c_.chance(2))
+                        v.text = std::string(1, letter(k, false));
+                    else
+                        v.text = c_.pick(texts);
                     v.m = v.text.empty() ? 0 : 1;
                     v.n = static_cast<std::int64_t>(v.text.size());
-                    if (v.text.size() == 2 && c_.chance(2)) { v.m = 2; v.n = 1; }  // a char column
+                    if (v.text.size() == 2 && c_.chance(2)) {
+                        v.m = 2;
+                        v.n = 1;
+                    }  // a char column
                 } else {
-                    static const double odd[] = {-1, 2, 3, 8, 10, 11, 100, 111, -2, -11, 2147483647.0, -2147483648.0, 1e9};
+                    static const double odd[] = {
+                        -1, 2, 3, 8, 10, 11, 100, 111, -2, -11, 2147483647.0, -2147483648.0, 1e9};
                     v.re[0] = c_.pick(odd);
                 }
                 call_.perturbation = "option-outside";
@@ -668,7 +760,8 @@ private:
             case 5: {  // a non-integer, out-of-range or non-finite integer; an integer-valued real
                 const int k = any_arg([](Role r) { return r != Role::Array && r != Role::Text; });
                 if (k < 0) break;
-                static const double odd[] = {2.5, -0.0, kNaN, kInf, -kInf, 1e10, 2147483648.0, -2147483649.0, 0.5, 1e300, -1e-300};
+                static const double odd[] = {2.5,          -0.0,          kNaN, kInf,  -kInf,  1e10,
+                                             2147483648.0, -2147483649.0, 0.5,  1e300, -1e-300};
                 Value& v = call_.args[k];
                 if (v.re.empty()) break;
                 v.re[c_.below(v.re.size())] = c_.pick(odd);
@@ -720,7 +813,8 @@ private:
                 call_.perturbation = "result-count";
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 };
@@ -787,10 +881,14 @@ end
 
 inline Array to_host(TestHost& h, const Value& v) {
     switch (v.type) {
-        case Value::Handle: return h.handle(v.text);
-        case Value::String: return h.string(v.text, v.text.empty() ? 1 : v.m);
-        case Value::Cell: return h.non_numeric(1, 1);
-        default: return v.complex ? h.complex(v.m, v.n, v.re, v.im) : h.real(v.m, v.n, v.re);
+        case Value::Handle:
+            return h.handle(v.text);
+        case Value::String:
+            return h.string(v.text, v.text.empty() ? 1 : v.m);
+        case Value::Cell:
+            return h.non_numeric(1, 1);
+        default:
+            return v.complex ? h.complex(v.m, v.n, v.re, v.im) : h.real(v.m, v.n, v.re);
     }
 }
 
@@ -818,12 +916,14 @@ inline Outcome run_call(TestHost& h, const Call& c) {
 
     Outcome o;
     auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
-        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+        return a.size() == b.size() &&
+               (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
     };
     for (std::size_t k = 0; k < args.size(); ++k) {
         const TestArray& now = TestHost::of(args[k]);
         const TestArray& was = before[k];
-        if (now.m != was.m || now.n != was.n || !same(now.re, was.re) || !same(now.im, was.im) || now.text != was.text) {
+        if (now.m != was.m || now.n != was.n || !same(now.re, was.re) || !same(now.im, was.im) ||
+            now.text != was.text) {
             o.finding = true;
             o.what = "the call changed the caller's argument " + std::to_string(k);
             return o;
@@ -912,7 +1012,8 @@ inline std::string octave_value(const Value& v) {
     if (v.type == Value::String) {
         if (v.text.empty()) return "''";
         std::string rows;
-        const std::int64_t m = std::max<std::int64_t>(v.m, 1), n = static_cast<std::int64_t>(v.text.size()) / m;
+        const std::int64_t m = std::max<std::int64_t>(v.m, 1),
+                           n = static_cast<std::int64_t>(v.text.size()) / m;
         for (std::int64_t i = 0; i < m; ++i) {
             rows += i ? ";'" : "'";
             for (std::int64_t j = 0; j < n; ++j) {
@@ -930,12 +1031,16 @@ inline std::string octave_value(const Value& v) {
     };
     const std::int64_t count = v.m * v.n;
     std::string body;
-    if (count == 0) body = "zeros(" + std::to_string(v.m) + "," + std::to_string(v.n) + ")";
-    else if (count == 1 && !v.complex) return number(v.re[0]);
-    else body = list(v.re);
+    if (count == 0)
+        body = "zeros(" + std::to_string(v.m) + "," + std::to_string(v.n) + ")";
+    else if (count == 1 && !v.complex)
+        return number(v.re[0]);
+    else
+        body = list(v.re);
     if (v.complex) body = "complex(" + body + "," + (count ? list(v.im) : body) + ")";
     if (count > 1) {
-        const std::string dims = v.pages > 1 ? std::to_string(v.m) + "," + std::to_string(v.n / v.pages) + "," + std::to_string(v.pages)
+        const std::string dims = v.pages > 1 ? std::to_string(v.m) + "," + std::to_string(v.n / v.pages) +
+                                                   "," + std::to_string(v.pages)
                                              : std::to_string(v.m) + "," + std::to_string(v.n);
         body = "reshape(" + body + "," + dims + ")";
     }

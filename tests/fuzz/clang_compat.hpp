@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Force-included in the libFuzzer build only (clang): GCC's two-vector
 // __builtin_shuffle with a mask held in a vector, which clang lacks, as an
 // element-by-element selection.  Shuffles move values without rounding, so

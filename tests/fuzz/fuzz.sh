@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Fuzzes every gateway of the module (./run.sh fuzz [seconds]):
 #  1. in process on the test host under AddressSanitizer and UBSan:
 #     FUZZ_CALLS calls in all (default 1000000), seed FUZZ_SEED (default 1),

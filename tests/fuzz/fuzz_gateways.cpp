@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // In-process fuzzing of every gateway of the name table on the test host.
 //
 //   fuzz_gateways [--calls N | --per-routine N] [--seed S] [--routine NAME]
@@ -106,8 +107,8 @@ struct Options {
 };
 
 // Values at the ends of the 4-byte range and just past them, -1 and 0.
-constexpr double kExtremes[] = {-2147483648.0, 2147483648.0, -2147483647.0, 2147483647.0,
-                                -2147483649.0, -1.0, 0.0};
+constexpr double kExtremes[] = {-2147483648.0, 2147483648.0, -2147483647.0, 2147483647.0, -2147483649.0,
+                                -1.0,          0.0};
 
 // The functions called back that return fewer results than they are asked
 // for: fuzz_dot_returns_J and fuzz_image_returns_J return the first J
@@ -154,14 +155,17 @@ void add_extreme(const Routine& r, Call& c, std::uint64_t seed) {
     std::vector<int> sizes, functions;
     for (int k = 0; k < static_cast<int>(c.args.size()); ++k) {
         const Value& v = c.args[k];
-        if (r.roles[k] == Role::Size && v.type == Value::Numeric && v.re.size() == 1 && !v.complex) sizes.push_back(k);
-        if (r.roles[k] == Role::Function && (r.names[k] == "dot" || r.names[k] == "image")) functions.push_back(k);
+        if (r.roles[k] == Role::Size && v.type == Value::Numeric && v.re.size() == 1 && !v.complex)
+            sizes.push_back(k);
+        if (r.roles[k] == Role::Function && (r.names[k] == "dot" || r.names[k] == "image"))
+            functions.push_back(k);
     }
     if (!functions.empty() && (sizes.empty() || ch.chance(2))) {
         const int k = functions[ch.below(functions.size())];
         Value& v = c.args[k];
         v.type = ch.chance(2) ? Value::Handle : Value::String;
-        v.text = short_function(r.names[k] == "dot" ? "dot" : "image", static_cast<int>(ch.below(kShortCounts)));
+        v.text = short_function(r.names[k] == "dot" ? "dot" : "image",
+                                static_cast<int>(ch.below(kShortCounts)));
         v.m = 1;
         v.n = static_cast<std::int64_t>(v.text.size());
         c.perturbation = "short-results";
@@ -194,11 +198,16 @@ int replay(const Routine& r, const Options& o) {
     watchdog(o.timeout);
     const Outcome out = run_settled(h, c);
     watchdog(0);
-    std::printf("%s\n%% perturbation: %s; data: %s; %s\n", octave_call(c).c_str(), c.perturbation, data_name(data),
+    std::printf("%s\n%% perturbation: %s; data: %s; %s\n", octave_call(c).c_str(), c.perturbation,
+                data_name(data),
                 c.valid ? "valid" : "not asserted valid");  // as settled
     for (const std::string& l : h.stdout_lines) std::printf("stdout: %s\n", l.c_str());
     for (const std::string& l : h.window) std::printf("window: %s\n", l.c_str());
-    std::printf("%s: %s\n", out.finding ? "FINDING" : out.completed ? "completed" : "error", out.what.c_str());
+    std::printf("%s: %s\n",
+                out.finding     ? "FINDING"
+                : out.completed ? "completed"
+                                : "error",
+                out.what.c_str());
     return out.finding ? 1 : 0;
 }
 
@@ -207,8 +216,9 @@ int write_octave(const std::vector<const Routine*>& list, const Options& o) {
                 static_cast<unsigned long long>(o.seed));
     std::printf("n_results = 0; n_errors = 0;\n%s%s", octave_callbacks(), octave_short_callbacks());
     // The entry point itself: no name, a name that is not a string, an unknown name.
-    for (const char* s : {"orvenf()", "orvenf(1)", "orvenf('nosuch', 1)", "orvenf({1}, 2)", "x = orvenf(zeros(0,0))",
-                          "orvenf('f02aa')", "orvenf(['f0';'2a'])", "orvenf(reshape('f02aaf', 1, 3, 2))"})
+    for (const char* s :
+         {"orvenf()", "orvenf(1)", "orvenf('nosuch', 1)", "orvenf({1}, 2)", "x = orvenf(zeros(0,0))",
+          "orvenf('f02aa')", "orvenf(['f0';'2a'])", "orvenf(reshape('f02aaf', 1, 3, 2))"})
         std::printf("try, %s; n_results = n_results + 1; catch, n_errors = n_errors + 1; end\n", s);
     for (const Routine* r : list)
         for (long long i = 0; i < o.octave; ++i) {
@@ -219,7 +229,8 @@ int write_octave(const std::vector<const Routine*>& list, const Options& o) {
             std::printf("try, %s n_results = n_results + 1; catch, n_errors = n_errors + 1; end\n",
                         octave_call(c).c_str());
         }
-    std::printf("printf('hostile calls: %%d ended with results, %%d with an error\\n', n_results, n_errors);\n");
+    std::printf(
+        "printf('hostile calls: %%d ended with results, %%d with an error\\n', n_results, n_errors);\n");
     return 0;
 }
 
@@ -242,13 +253,20 @@ int main(int argc, char** argv) {
             ++i;
             return std::strtoull(v, nullptr, 10);
         };
-        if (a == "--seed") o.seed = number();
-        else if (a == "--calls") o.calls = static_cast<long long>(number());
-        else if (a == "--per-routine") o.per_routine = static_cast<long long>(number());
-        else if (a == "--call") o.call = static_cast<long long>(number());
-        else if (a == "--octave") o.octave = static_cast<long long>(number());
-        else if (a == "--timeout") o.timeout = static_cast<unsigned>(number());
-        else if (a == "--routine" && v) o.routine = argv[++i];
+        if (a == "--seed")
+            o.seed = number();
+        else if (a == "--calls")
+            o.calls = static_cast<long long>(number());
+        else if (a == "--per-routine")
+            o.per_routine = static_cast<long long>(number());
+        else if (a == "--call")
+            o.call = static_cast<long long>(number());
+        else if (a == "--octave")
+            o.octave = static_cast<long long>(number());
+        else if (a == "--timeout")
+            o.timeout = static_cast<unsigned>(number());
+        else if (a == "--routine" && v)
+            o.routine = argv[++i];
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
             return 2;
@@ -265,9 +283,11 @@ int main(int argc, char** argv) {
     install_handlers();
     if (o.call >= 0) return replay(*list.front(), o);
 
-    const long long per = o.calls > 0 ? (o.calls + static_cast<long long>(list.size()) - 1) / static_cast<long long>(list.size())
+    const long long per = o.calls > 0 ? (o.calls + static_cast<long long>(list.size()) - 1) /
+                                            static_cast<long long>(list.size())
                                       : o.per_routine;
-    std::printf("%-8s %10s %10s %10s %10s %8s\n", "routine", "calls", "results", "valid", "valid ok", "seconds");
+    std::printf("%-8s %10s %10s %10s %10s %8s\n", "routine", "calls", "results", "valid", "valid ok",
+                "seconds");
     Tally total;
     for (const Routine* r : list) {
         Tally t;
@@ -291,15 +311,17 @@ int main(int argc, char** argv) {
             if (out.finding) {
                 if (++t.findings <= 5) {
                     std::string code = octave_call(c);
-                    if (code.size() > 2000) code = "(" + std::to_string(code.size()) + " characters: replay the call to see it)";
-                    std::printf("FINDING %s call %lld (%s): %s\n    reproduce: %s\n    octave: %s\n", r->name.c_str(), i,
-                                c.perturbation, out.what.c_str(), g_current, code.c_str());
+                    if (code.size() > 2000)
+                        code = "(" + std::to_string(code.size()) + " characters: replay the call to see it)";
+                    std::printf("FINDING %s call %lld (%s): %s\n    reproduce: %s\n    octave: %s\n",
+                                r->name.c_str(), i, c.perturbation, out.what.c_str(), g_current,
+                                code.c_str());
                 }
             }
         }
         const double secs = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-        std::printf("%-8s %10lld %10lld %10lld %10lld %8.1f%s\n", r->name.c_str(), t.calls, t.completed, t.valid,
-                    t.valid_completed, secs, t.findings ? "  FINDINGS" : "");
+        std::printf("%-8s %10lld %10lld %10lld %10lld %8.1f%s\n", r->name.c_str(), t.calls, t.completed,
+                    t.valid, t.valid_completed, secs, t.findings ? "  FINDINGS" : "");
         std::fflush(stdout);
         total.calls += t.calls;
         total.completed += t.completed;
@@ -307,8 +329,8 @@ int main(int argc, char** argv) {
         total.valid_completed += t.valid_completed;
         total.findings += t.findings;
     }
-    std::printf("%-8s %10lld %10lld %10lld %10lld   seed %llu, %zu routines, %lld findings\n", "total", total.calls,
-                total.completed, total.valid, total.valid_completed, static_cast<unsigned long long>(o.seed),
-                list.size(), total.findings);
+    std::printf("%-8s %10lld %10lld %10lld %10lld   seed %llu, %zu routines, %lld findings\n", "total",
+                total.calls, total.completed, total.valid, total.valid_completed,
+                static_cast<unsigned long long>(o.seed), list.size(), total.findings);
     return total.findings ? 1 : 0;
 }

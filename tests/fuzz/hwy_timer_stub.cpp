@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Preloaded under valgrind only.  A load-time initialiser of Octave's SIMD
 // helper library (libhwy) asks hwy::platform::TimerResolution(), which
 // executes RDTSCP, an instruction valgrind 3.19 refuses; it then kills

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Coverage-guided fuzz target (libFuzzer): the input bytes choose the
 // routine, its order, its data and the one perturbation, through the same
 // builder as the in-process driver.  A finding aborts with the call printed

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: BSD-3-Clause
 # Runs the real module in octave-cli under valgrind's memcheck (./run.sh
 # memcheck): a script of hostile calls, mixed valid and invalid, of every
 # routine the module answers to (MEMCHECK_CALLS per routine, default 40,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The gateway of f04adf on the test host: complex arguments in separate
 // real and imaginary parts, a real argument taken with zero imaginary
 // parts, complex results; b's columns needed only when the routine reads
@@ -17,14 +18,15 @@ namespace {
 
 // [A, C, IFAIL] = orvenf('f04adf', a, ia, b, ib, ic, m, n, ifail).
 std::vector<Array> call(TestHost& h, Array a, int ia, Array b, int ib, int ic, int m, int n) {
-    return h.call(3, {h.string("f04adf"), a, h.scalar(ia), b, h.scalar(ib), h.scalar(ic), h.scalar(m), h.scalar(n),
-                      h.scalar(1)});
+    return h.call(3, {h.string("f04adf"), a, h.scalar(ia), b, h.scalar(ib), h.scalar(ic), h.scalar(m),
+                      h.scalar(n), h.scalar(1)});
 }
 
 TEST(F04adfGateway, ComplexAndRealArguments) {
     TestHost h;
     // A = [2i 0; 1 1], B = [2; 1 + 1i], solved exactly.
-    auto res = call(h, h.complex(2, 2, {0, 1, 0, 1}, {2, 0, 0, 0}), 2, h.complex(2, 1, {2, 1}, {0, 1}), 2, 3, 1, 2);
+    auto res = call(h, h.complex(2, 2, {0, 1, 0, 1}, {2, 0, 0, 0}), 2, h.complex(2, 1, {2, 1}, {0, 1}), 2, 3,
+                    1, 2);
     ASSERT_FALSE(h.error) << *h.error;
     const TestArray& c = TestHost::of(res[1]);
     EXPECT_EQ(c.m, 3);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The gateway engine on the test host: a call re-entered from inside a
 // library call, the order of the checks against the workspace, and the
 // results taken back from a MATLAB function.
@@ -105,11 +106,14 @@ TEST(Engine, InconsistentSizesAllocateNothing) {
         const char* error;
     };
     const Case cases[] = {
-        {{h.string("f07adf"), h.real(3, 1, {1, 2, 3}), h.scalar(2147483647), h.scalar(3), h.scalar(1)}, 3,
+        {{h.string("f07adf"), h.real(3, 1, {1, 2, 3}), h.scalar(2147483647), h.scalar(3), h.scalar(1)},
+         3,
          "RHS argument (a) has incorrect dimension"},
-        {{h.string("f02aaf"), h.scalar(1), h.scalar(1e9), h.scalar(1), h.scalar(0)}, 2,
+        {{h.string("f02aaf"), h.scalar(1), h.scalar(1e9), h.scalar(1), h.scalar(0)},
+         2,
          "RHS argument (a) has incorrect dimension"},
-        {{h.string("f02agf"), h.scalar(1), h.scalar(1), h.scalar(1), h.scalar(1), h.scalar(2e9), h.scalar(0)}, 6,
+        {{h.string("f02agf"), h.scalar(1), h.scalar(1), h.scalar(1), h.scalar(1), h.scalar(2e9), h.scalar(0)},
+         6,
          "RHS argument (a) has incorrect dimension"},
     };
     for (const Case& c : cases) {
@@ -145,9 +149,9 @@ TEST(Engine, OutputLeadingDimensionBelowTheOrder) {
     Array a = h.real(3, 3, {2, 1, 0, 1, 2, 1, 0, 1, 2});
     h.call(3, {h.string("f02abf"), a, h.scalar(3), h.scalar(2), h.scalar(3), h.scalar(0)});
     EXPECT_EQ(trimmed(h.error), "RHS argument (iv) has incorrect dimension");
-    EXPECT_EQ(h.stdout_lines, (std::vector<std::string>{"??? Error using ==> f02abf.m", "",
-                                                        "Supplied first dimension : 2",
-                                                        "Expected first dimension : 3"}));
+    EXPECT_EQ(h.stdout_lines,
+              (std::vector<std::string>{"??? Error using ==> f02abf.m", "", "Supplied first dimension : 2",
+                                        "Expected first dimension : 3"}));
     h.call(6, {h.string("f02agf"), a, h.scalar(3), h.scalar(3), h.scalar(1), h.scalar(3), h.scalar(0)});
     EXPECT_EQ(trimmed(h.error), "RHS argument (ivi) has incorrect dimension");
 }

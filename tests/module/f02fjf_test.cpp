@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The simultaneous-iteration gateway on the test host: its callbacks into
 // "MATLAB functions", the arrays they make and free, errors raised inside
 // them, and functions given by handle.
@@ -46,10 +47,22 @@ protected:
     std::vector<Array> call(Array image, Array dot = nullptr) {
         const int n = 8, k = 4;
         if (!dot) dot = h.string("dot");
-        std::vector<Array> args = {h.string("f02fjf"), h.scalar(2), dot, image, h.handle("monit"),
-                                   h.scalar(0), h.real(n, k, std::vector<double>(n * k, 0.0)), h.scalar(n),
-                                   h.scalar(1), h.scalar(1), h.scalar(1e-10), h.scalar(200), h.scalar(n),
-                                   h.scalar(k), h.scalar(3 * k + std::max(k * k, 2 * n)), h.scalar(1)};
+        std::vector<Array> args = {h.string("f02fjf"),
+                                   h.scalar(2),
+                                   dot,
+                                   image,
+                                   h.handle("monit"),
+                                   h.scalar(0),
+                                   h.real(n, k, std::vector<double>(n * k, 0.0)),
+                                   h.scalar(n),
+                                   h.scalar(1),
+                                   h.scalar(1),
+                                   h.scalar(1e-10),
+                                   h.scalar(200),
+                                   h.scalar(n),
+                                   h.scalar(k),
+                                   h.scalar(3 * k + std::max(k * k, 2 * n)),
+                                   h.scalar(1)};
         const int before = h.created;
         h.destroyed = 0;
         auto r = h.call(5, args);
@@ -94,7 +107,8 @@ TEST_F(SimIterGateway, FunctionsReturningTooFewResults) {
         const char* name;
         const char* form;
     };
-    const Role roles[] = {{"dot", "[value, flag] = dot(flag, n, z, w)"}, {"image", "[flag, w] = image(flag, n, z)"}};
+    const Role roles[] = {{"dot", "[value, flag] = dot(flag, n, z, w)"},
+                          {"image", "[flag, w] = image(flag, n, z)"}};
     for (const Role& role : roles)
         for (int returned = 0; returned < 2; ++returned)
             for (bool by_handle : {false, true}) {
@@ -109,9 +123,9 @@ TEST_F(SimIterGateway, FunctionsReturningTooFewResults) {
                 Array f = by_handle ? h.handle("short") : h.string("short");
                 const bool is_dot = std::string(role.name) == "dot";
                 call(is_dot ? h.string("image") : f, is_dot ? f : nullptr);
-                EXPECT_EQ(trimmed(h.error), "Result " + std::to_string(returned + 1) + " of the user function " +
-                                                role.name + " is missing: it returned " + std::to_string(returned) +
-                                                " of 2");
+                EXPECT_EQ(trimmed(h.error),
+                          "Result " + std::to_string(returned + 1) + " of the user function " + role.name +
+                              " is missing: it returned " + std::to_string(returned) + " of 2");
                 const std::string label = by_handle ? role.name : "short";
                 const std::string who = by_handle ? role.name : std::string(role.name) + " (short)";
                 EXPECT_EQ(h.stdout_lines, (std::vector<std::string>{"??? Error using ==> " + label + ".m", "",
@@ -133,11 +147,12 @@ TEST_F(SimIterGateway, RefusedResultsNameTheirFunction) {
     });
     call(h.handle("wide"));
     EXPECT_EQ(trimmed(h.error), "LHS argument (2) has incorrect dimension");
-    EXPECT_EQ(h.stdout_lines, (std::vector<std::string>{
-                                  "??? Error using ==> image.m", "", "Supplied first dimension : 2",
-                                  "Expected first dimension : 8", "Supplied second dimension: 8",
-                                  "Expected second dimension: 1",
-                                  "Returned by the user function image, called as [flag, w] = image(flag, n, z)"}));
+    EXPECT_EQ(
+        h.stdout_lines,
+        (std::vector<std::string>{
+            "??? Error using ==> image.m", "", "Supplied first dimension : 2", "Expected first dimension : 8",
+            "Supplied second dimension: 8", "Expected second dimension: 1",
+            "Returned by the user function image, called as [flag, w] = image(flag, n, z)"}));
     h.define("halves", [this](int, Array* plhs, int, Array* prhs) {
         plhs[0] = h.scalar(0.5);
         plhs[1] = h.scalar(TestHost::of(prhs[0]).re[0] + 0.5);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The marshalling layer and the gateway engine on the test host, through a
 // small gateway that exists only here.
 #include <gtest/gtest.h>
@@ -24,10 +25,14 @@ using namespace gw;
 ORVENF_ARGUMENTS(a, lda, n, v, z, l, opt, ifail);
 ORVENF_WORK();
 constexpr Argument kArguments[] = {
-    {a, Real, rows_by(lda)}, {lda, Int, early},
-    {n, Int, early},         {v, Int, vector},
-    {z, Cplx, shape(by(n), exactly(1))}, {l, Logical},
-    {opt, Text},             {ifail, Int},
+    {a, Real, rows_by(lda)},
+    {lda, Int, early},
+    {n, Int, early},
+    {v, Int, vector},
+    {z, Cplx, shape(by(n), exactly(1))},
+    {l, Logical},
+    {opt, Text},
+    {ifail, Int},
 };
 constexpr Result kResults[] = {{a, Val<lda>, cols<a>}, {v, Val<n>, one}, {z, Val<n>, one}, {l}, {ifail}};
 constexpr Need kNeeds[] = {cols_at_least(a, Val<n>), length_at_least(v, Val<n>)};
@@ -72,7 +77,7 @@ protected:
 
     // A valid call: a is 2x3, lda 2, n 3.
     std::vector<Array> good_args(int ifail = 0, const char* opt = "n") {
-        return {h.real(2, 3, {1, 2, 3, 4, 5, 6}), h.scalar(2), h.scalar(3), h.real(1, 3, {7, -8, 9}),
+        return {h.real(2, 3, {1, 2, 3, 4, 5, 6}),      h.scalar(2), h.scalar(3),   h.real(1, 3, {7, -8, 9}),
                 h.complex(3, 1, {1, 2, 3}, {4, 5, 6}), h.scalar(1), h.string(opt), h.scalar(ifail)};
     }
 
@@ -129,9 +134,9 @@ TEST_F(Marshal, ShapeChecks) {
         {0, h.real(3, 3, {}), false},               // rows must equal lda
         {4, h.complex(1, 3, {1, 2, 3}, {}), true},  // a row where a column is expected
         {4, h.complex(4, 1, {}, {}), false},
-        {3, h.real(3, 1, {1, 2, 3}), true},         // any vector for a free-length vector
+        {3, h.real(3, 1, {1, 2, 3}), true},  // any vector for a free-length vector
         {3, h.real(2, 2, {1, 2, 3, 4}), false},
-        {6, h.string("Upper"), false},              // an option is one character
+        {6, h.string("Upper"), false},  // an option is one character
         {5, h.real(1, 2, {1, 0}), false},
     };
     for (const Case& c : cases) {
@@ -151,10 +156,10 @@ TEST_F(Marshal, DimensionMessageLines) {
     args[1] = h.scalar(5);
     run(5, args);
     EXPECT_EQ(error_text(), "RHS argument (a) has incorrect dimension");
-    EXPECT_EQ(h.stdout_lines, (std::vector<std::string>{
-                                  "??? Error using ==> t01aaf.m", "", "Supplied first dimension : 3",
-                                  "Expected first dimension : 5", "Supplied second dimension: 4",
-                                  "Expected second dimension: 0"}));
+    EXPECT_EQ(h.stdout_lines,
+              (std::vector<std::string>{"??? Error using ==> t01aaf.m", "", "Supplied first dimension : 3",
+                                        "Expected first dimension : 5", "Supplied second dimension: 4",
+                                        "Expected second dimension: 0"}));
 }
 
 TEST_F(Marshal, KindChecks) {
@@ -252,9 +257,9 @@ TEST_F(Marshal, FailureModes) {
     // Soft and noisy.
     r = run(5, good_args(-1, "F"));
     ASSERT_FALSE(h.error);
-    EXPECT_EQ(h.window, (std::vector<std::string>{
-                            " ** ABNORMAL EXIT from ORVEN Library routine T01AAF: IFAIL =     3",
-                            " ** ORVEN soft failure - control returned"}));
+    EXPECT_EQ(h.window,
+              (std::vector<std::string>{" ** ABNORMAL EXIT from ORVEN Library routine T01AAF: IFAIL =     3",
+                                        " ** ORVEN soft failure - control returned"}));
     // Hard: the lines, then the call ends with an error naming the routine.
     r = run(5, good_args(0, "F"));
     ASSERT_TRUE(h.error);
@@ -268,9 +273,9 @@ TEST_F(Marshal, ArgumentNames) {
     ParameterListScope plist("a,ia,n,ifail ", "7f02aaf");
     EXPECT_EQ(ZARGNM(2, 15, "f02aaf"), "ia");
     EXPECT_EQ(ZARGNM(4, 15, "f02aaf"), "ifail");
-    EXPECT_EQ(ZARGNM(5, 15, "f02aaf"), "5");      // beyond the list
-    EXPECT_EQ(ZARGNM(2, 15, "f02abf"), "2");      // the list of another routine
-    EXPECT_EQ(ZARGNM(4, 3, "f02aaf"), "ifa");     // cut to the buffer
+    EXPECT_EQ(ZARGNM(5, 15, "f02aaf"), "5");   // beyond the list
+    EXPECT_EQ(ZARGNM(2, 15, "f02abf"), "2");   // the list of another routine
+    EXPECT_EQ(ZARGNM(4, 3, "f02aaf"), "ifa");  // cut to the buffer
 }
 
 TEST_F(Marshal, TextRoutines) {

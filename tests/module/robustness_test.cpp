@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Every routine of the name table, called many times with arguments drawn
 // at random from a pool of odd values: wrong kinds, shapes and sizes,
 // negative and huge sizes, NaN and infinities, pivots out of range.  A call
@@ -26,7 +27,18 @@ struct Pool {
     std::mt19937 rng;
 
     Array scalar() {
-        static const double values[] = {-1, 0, 1, 2, 3, 4, 5, 7, 2.5, -0.0, 1e10, 2147483647.0,
+        static const double values[] = {-1,
+                                        0,
+                                        1,
+                                        2,
+                                        3,
+                                        4,
+                                        5,
+                                        7,
+                                        2.5,
+                                        -0.0,
+                                        1e10,
+                                        2147483647.0,
                                         std::numeric_limits<double>::quiet_NaN(),
                                         std::numeric_limits<double>::infinity()};
         return h.scalar(values[rng() % std::size(values)]);
@@ -46,12 +58,17 @@ struct Pool {
 
     Array any() {
         switch (rng() % 7) {
-            case 0: return h.string(std::string(1, "NTCULnx"[rng() % 7]));
-            case 1: return h.string(rng() % 2 ? "Upper" : "");
-            case 2: return h.non_numeric(1, 1);
+            case 0:
+                return h.string(std::string(1, "NTCULnx"[rng() % 7]));
+            case 1:
+                return h.string(rng() % 2 ? "Upper" : "");
+            case 2:
+                return h.non_numeric(1, 1);
             case 3:
-            case 4: return scalar();
-            default: return matrix();
+            case 4:
+                return scalar();
+            default:
+                return matrix();
         }
     }
 };
@@ -86,7 +103,8 @@ std::vector<Array> plausible_call(TestHost& h, const RoutineEntry& e, int n, std
         } else if (a.kind == Kind::Real)
             args.push_back(h.real(n, n, std::vector<double>(n * n, 1.0 + k)));
         else if (a.kind == Kind::Complex)
-            args.push_back(h.complex(n, n, std::vector<double>(n * n, 1.0 + k), std::vector<double>(n * n, 0.5)));
+            args.push_back(
+                h.complex(n, n, std::vector<double>(n * n, 1.0 + k), std::vector<double>(n * n, 0.5)));
         else if (a.kind == Kind::String)
             args.push_back(h.string(std::string(1, "NTCUL"[rng() % 5])));
         else if (vector)
@@ -156,7 +174,8 @@ TEST(Robustness, ExtremeIntegersInEveryPosition) {
     TestHost h;
     define_callbacks(h);
     std::mt19937 rng(2026);
-    const double extremes[] = {-2147483648.0, -2147483647.0, -1.0, 0.0, 2147483647.0, 2147483648.0, -2147483649.0};
+    const double extremes[] = {-2147483648.0, -2147483647.0, -1.0,         0.0,
+                               2147483647.0,  2147483648.0,  -2147483649.0};
     int calls = 0;
     for (const RoutineEntry& e : routine_table()) {
         const int nargs = static_cast<int>(e.gateway->args.size());
@@ -204,13 +223,26 @@ TEST(Robustness, UnreadLeadingDimensionsSizeNothing) {
                               : h.real(5, 1, {1, 2, 3, 4, 5});
             Array work = h.real(30, 1, std::vector<double>(30, 0.0));
             std::vector<Array> args =
-                complex ? std::vector<Array>{h.string(routine), a, work, h.scalar(1), h.scalar(1), h.scalar(5),
-                                             h.scalar(5), b, h.scalar(1), h.scalar(ldq), h.scalar(ldpt),
-                                             h.complex(30, 1, std::vector<double>(30, 0.0), std::vector<double>(30, 0.0)),
-                                             h.scalar(5), h.scalar(3), h.scalar(1)}
-                        : std::vector<Array>{h.string(routine), a, h.scalar(5), h.scalar(5), h.scalar(ldq),
-                                             h.scalar(ldpt), work, h.scalar(1), h.scalar(1), b, h.scalar(1),
-                                             h.scalar(5), h.scalar(3), h.scalar(1)};
+                complex ? std::vector<Array>{h.string(routine),
+                                             a,
+                                             work,
+                                             h.scalar(1),
+                                             h.scalar(1),
+                                             h.scalar(5),
+                                             h.scalar(5),
+                                             b,
+                                             h.scalar(1),
+                                             h.scalar(ldq),
+                                             h.scalar(ldpt),
+                                             h.complex(30, 1, std::vector<double>(30, 0.0),
+                                                       std::vector<double>(30, 0.0)),
+                                             h.scalar(5),
+                                             h.scalar(3),
+                                             h.scalar(1)}
+                        : std::vector<Array>{
+                              h.string(routine), a,           h.scalar(5), h.scalar(5), h.scalar(ldq),
+                              h.scalar(ldpt),    work,        h.scalar(1), h.scalar(1), b,
+                              h.scalar(1),       h.scalar(5), h.scalar(3), h.scalar(1)};
             return h.call(6, args);
         };
         auto sensible = call(5, 3);
@@ -249,7 +281,8 @@ TEST(Robustness, SparseArraysAreNamedAsSuch) {
         const char* other;  // the message for a value of no numeric data
     };
     const Case cases[] = {
-        {"f07adf", 3, 1, "RHS argument (a) must be a full REAL array, not sparse", "RHS argument (a) must be REAL"},
+        {"f07adf", 3, 1, "RHS argument (a) must be a full REAL array, not sparse",
+         "RHS argument (a) must be REAL"},
         {"f07adf", 3, 2, "RHS argument (lda) must be a full INTEGER array, not sparse",
          "RHS argument (lda) must be INTEGER"},
         {"f04adf", 3, 1, "RHS argument (a) must be a full COMPLEX array, not sparse",

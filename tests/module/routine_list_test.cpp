@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The one list of routines (gateways/routines.def) against everything else
 // that names routines: the name table binds each name to the gateway of
 // that name; every routine has its page and one line in the index of
@@ -60,7 +61,8 @@ TEST(RoutineList, TheTableBindsEachNameToItsGateway) {
 TEST(RoutineList, EachRoutineHasItsPageAndIndexLine) {
     const std::set<std::string> names = listed();
     for (const std::string& name : names)
-        EXPECT_TRUE(fs::exists(kRoot / "octave" / (name + ".m"))) << name << " has no page octave/" << name << ".m";
+        EXPECT_TRUE(fs::exists(kRoot / "octave" / (name + ".m")))
+            << name << " has no page octave/" << name << ".m";
     // No page of a routine the module does not have.
     const std::regex page(R"(f\d\d[a-z]{2}f)");
     for (const auto& f : fs::directory_iterator(kRoot / "octave")) {
@@ -75,7 +77,8 @@ TEST(RoutineList, EachRoutineHasItsPageAndIndexLine) {
     const auto index = names_in(help, std::regex(R"((?:^|\n)%\s+(f\d\d[a-z]{2}f)\s)"));
     for (const std::string& name : names) {
         const auto it = index.find(name);
-        EXPECT_TRUE(it != index.end() && it->second == 1) << name << " needs one line in the index of orvenf.m";
+        EXPECT_TRUE(it != index.end() && it->second == 1)
+            << name << " needs one line in the index of orvenf.m";
     }
     for (const auto& [name, count] : index) EXPECT_TRUE(names.count(name)) << "the index names " << name;
 }

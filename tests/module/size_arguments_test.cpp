@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Size arguments that ask for more than can be served.  Every integer
 // argument of every gateway, set to a large value in an otherwise valid
 // call: the call ends with its results, or with a refusal of the call
@@ -47,12 +48,24 @@ std::vector<Array> sized_call(TestHost& h, const gw::Gateway& g, int n) {
         const std::int64_t rows = vector ? 4 * n * n : n, cols = vector ? 1 : n;
         const std::vector<double> values(rows * cols, 0.5 + k);
         switch (a.kind) {
-            case Kind::Function: args.push_back(h.string(argument_name(g, k))); break;
-            case Kind::Real: args.push_back(h.real(rows, cols, values)); break;
-            case Kind::Complex: args.push_back(h.complex(rows, cols, values, values)); break;
-            case Kind::String: args.push_back(h.string(argument_name(g, k) == "trans" ? "N" : "S")); break;
-            case Kind::Logical: args.push_back(h.scalar(1)); break;
-            case Kind::Integer: args.push_back(h.scalar(k + 1 == nargs ? 1 : n)); break;
+            case Kind::Function:
+                args.push_back(h.string(argument_name(g, k)));
+                break;
+            case Kind::Real:
+                args.push_back(h.real(rows, cols, values));
+                break;
+            case Kind::Complex:
+                args.push_back(h.complex(rows, cols, values, values));
+                break;
+            case Kind::String:
+                args.push_back(h.string(argument_name(g, k) == "trans" ? "N" : "S"));
+                break;
+            case Kind::Logical:
+                args.push_back(h.scalar(1));
+                break;
+            case Kind::Integer:
+                args.push_back(h.scalar(k + 1 == nargs ? 1 : n));
+                break;
         }
     }
     return args;
@@ -127,8 +140,8 @@ TEST(SizeArguments, RequestsThatCannotBeServed) {
     const Array a = h.real(6, 3, {3, 1, 0, 1, 2, 1, 1, 4, 1, 0, 2, 2, 0, 1, 5, 1, 1, 3});
     const Array b = h.real(6, 1, {1, 2, 3, 4, 5, 6});
     auto f04jgf = [&](double lwork) {
-        return h.call(7, {h.string("f04jgf"), a, h.scalar(6), b, h.scalar(1e-10), h.scalar(3), h.scalar(lwork),
-                          h.scalar(6), h.scalar(1)});
+        return h.call(7, {h.string("f04jgf"), a, h.scalar(6), b, h.scalar(1e-10), h.scalar(3),
+                          h.scalar(lwork), h.scalar(6), h.scalar(1)});
     };
     struct Case {
         const char* what;
@@ -138,28 +151,34 @@ TEST(SizeArguments, RequestsThatCannotBeServed) {
     const Case cases[] = {
         {"f04jgf lwork 2^28: a WORK result of 2 GB", [&] { f04jgf(268435456.0); },
          "RHS argument (lwork) asks for more memory than is free"},
-        {"f04jgf lwork 2^31-1", [&] { f04jgf(2147483647.0); }, "RHS argument (lwork) asks for more memory than is free"},
+        {"f04jgf lwork 2^31-1", [&] { f04jgf(2147483647.0); },
+         "RHS argument (lwork) asks for more memory than is free"},
         {"f01qcf n 2^31-1: a ZETA result of 17 GB",
-         [&] { h.call(3, {h.string("f01qcf"), a, h.scalar(6), h.scalar(6), h.scalar(2147483647.0), h.scalar(1)}); },
+         [&] {
+             h.call(3,
+                    {h.string("f01qcf"), a, h.scalar(6), h.scalar(6), h.scalar(2147483647.0), h.scalar(1)});
+         },
          "RHS argument (n) asks for more memory than is free"},
         {"f02wef ldq 50000: a Q result of 2.5e9 elements",
          [&] {
              h.call(6, {h.string("f02wef"), a, h.scalar(6), h.scalar(6), h.scalar(50000), h.scalar(3),
-                        h.real(100, 1, std::vector<double>(100, 0.0)), h.scalar(0), h.scalar(0), b, h.scalar(1),
-                        h.scalar(6), h.scalar(3), h.scalar(1)});
+                        h.real(100, 1, std::vector<double>(100, 0.0)), h.scalar(0), h.scalar(0), b,
+                        h.scalar(1), h.scalar(6), h.scalar(3), h.scalar(1)});
          },
          "RHS argument (ldq) asks for an array beyond the size limit"},
         {"f02xef ldph 40000: a complex PH result beyond the limit",
          [&] {
-             h.call(6, {h.string("f02xef"), a, h.real(100, 1, std::vector<double>(100, 0.0)), h.scalar(0),
-                        h.scalar(0), h.scalar(6), h.scalar(6), b, h.scalar(1), h.scalar(1), h.scalar(40000),
-                        h.real(100, 1, std::vector<double>(100, 0.0)), h.scalar(6), h.scalar(3), h.scalar(1)});
+             h.call(6,
+                    {h.string("f02xef"), a, h.real(100, 1, std::vector<double>(100, 0.0)), h.scalar(0),
+                     h.scalar(0), h.scalar(6), h.scalar(6), b, h.scalar(1), h.scalar(1), h.scalar(40000),
+                     h.real(100, 1, std::vector<double>(100, 0.0)), h.scalar(6), h.scalar(3), h.scalar(1)});
          },
          "RHS argument (ldph) asks for an array beyond the size limit"},
         {"f01qdf ncolb 2^31-1 with one column of b: b's dimension, as before",
          [&] {
-             h.call(2, {h.string("f01qdf"), a, h.scalar(6), h.real(3, 1, {1, 1, 1}), b, h.scalar(6), h.string("T"),
-                        h.string("S"), h.scalar(6), h.scalar(3), h.scalar(2147483647.0), h.scalar(1)});
+             h.call(2, {h.string("f01qdf"), a, h.scalar(6), h.real(3, 1, {1, 1, 1}), b, h.scalar(6),
+                        h.string("T"), h.string("S"), h.scalar(6), h.scalar(3), h.scalar(2147483647.0),
+                        h.scalar(1)});
          },
          "RHS argument (b) has incorrect dimension"},
         {"f01qef ncolq 2^31-1: the routine refuses NCOLQ > M itself",
@@ -190,15 +209,16 @@ TEST(SizeArguments, WorkBeyondWhatTheRoutineTouches) {
     const Array a = h.real(6, 3, {3, 1, 0, 1, 2, 1, 1, 4, 1, 0, 2, 2, 0, 1, 5, 1, 1, 3});
     const Array b = h.real(6, 1, {1, 2, 3, 4, 5, 6});
     auto f04jgf = [&](double lwork) {
-        return h.call(7, {h.string("f04jgf"), a, h.scalar(6), b, h.scalar(1e-10), h.scalar(3), h.scalar(lwork),
-                          h.scalar(6), h.scalar(1)});
+        return h.call(7, {h.string("f04jgf"), a, h.scalar(6), b, h.scalar(1e-10), h.scalar(3),
+                          h.scalar(lwork), h.scalar(6), h.scalar(1)});
     };
     const auto least = f04jgf(12);  // 4N
     ASSERT_FALSE(h.error) << *h.error;
     const auto large = f04jgf(1e6);
     ASSERT_FALSE(h.error) << *h.error;
     EXPECT_LT(h.bytes_allocated, 4096);
-    for (int r : {0, 1, 3, 4}) EXPECT_EQ(TestHost::of(large[r]).re, TestHost::of(least[r]).re) << "result " << r;
+    for (int r : {0, 1, 3, 4})
+        EXPECT_EQ(TestHost::of(large[r]).re, TestHost::of(least[r]).re) << "result " << r;
     std::vector<double> work = TestHost::of(least[5]).re;
     work.resize(1000000, 0.0);
     EXPECT_EQ(TestHost::of(large[5]).re, work);
@@ -216,9 +236,10 @@ TEST(SizeArguments, WorkBeyondWhatTheRoutineTouches) {
         const int n = 8, k = 4;
         std::vector<double> x(n * k, 0.0);
         for (int i = 0; i < n; ++i) x[i + (i % k) * n] = 1.0 + i;
-        return h.call(5, {h.string("f02fjf"), h.scalar(2), h.string("dot"), h.string("diagonal"), h.string("monit"),
-                          h.scalar(k), h.real(n, k, x), h.scalar(n), h.scalar(1), h.scalar(1), h.scalar(1e-10),
-                          h.scalar(200), h.scalar(n), h.scalar(k), h.scalar(lwork), h.scalar(1)});
+        return h.call(
+            5, {h.string("f02fjf"), h.scalar(2), h.string("dot"), h.string("diagonal"), h.string("monit"),
+                h.scalar(k), h.real(n, k, x), h.scalar(n), h.scalar(1), h.scalar(1), h.scalar(1e-10),
+                h.scalar(200), h.scalar(n), h.scalar(k), h.scalar(lwork), h.scalar(1)});
     };
     const auto fj_least = f02fjf(3 * 4 + 16);
     ASSERT_FALSE(h.error) << *h.error;
@@ -236,8 +257,8 @@ TEST(SizeArguments, WorkBeyondWhatTheRoutineTouches) {
     // work array; the solution is bit for bit the routine's with that IAA.
     const std::vector<double> m = {4, 1, 0, 1, 3, 1, 0, 1, 2};
     const std::vector<double> rhs = {1, 2, 3};
-    auto r = h.call(2, {h.string("f04atf"), h.real(3, 3, m), h.scalar(3), h.real(3, 1, rhs), h.scalar(2147483647.0),
-                        h.scalar(3), h.scalar(1)});
+    auto r = h.call(2, {h.string("f04atf"), h.real(3, 3, m), h.scalar(3), h.real(3, 1, rhs),
+                        h.scalar(2147483647.0), h.scalar(3), h.scalar(1)});
     ASSERT_FALSE(h.error) << *h.error;
     EXPECT_LT(h.bytes_allocated, 4096);
     std::vector<double> c(3), aa(40 * 3), wk1(4), wk2(4);
@@ -246,8 +267,8 @@ TEST(SizeArguments, WorkBeyondWhatTheRoutineTouches) {
     EXPECT_EQ(ifail, 0);
     EXPECT_EQ(TestHost::of(r[0]).re, c);
     // An IAA below N is the routine's own refusal, as before.
-    r = h.call(2, {h.string("f04atf"), h.real(3, 3, m), h.scalar(3), h.real(3, 1, rhs), h.scalar(2), h.scalar(3),
-                   h.scalar(1)});
+    r = h.call(2, {h.string("f04atf"), h.real(3, 3, m), h.scalar(3), h.real(3, 1, rhs), h.scalar(2),
+                   h.scalar(3), h.scalar(1)});
     ASSERT_FALSE(h.error) << *h.error;
     EXPECT_EQ(TestHost::of(r[1]).re, (std::vector<double>{3}));
 }
@@ -260,8 +281,9 @@ using namespace gw;
 ORVENF_ARGUMENTS(lwork_of_the_cal, kind);
 ORVENF_WORK(REAL_WORK, COMPLEX_WORK);
 constexpr Argument kArguments[] = {{lwork_of_the_cal, Int, early}, {kind, Int, early}};
-constexpr WorkArray kWork[] = {{REAL_WORK, Real, min(Sz<lwork_of_the_cal>, max1(Lit<1> - Sz<kind>) * Sz<lwork_of_the_cal>)},
-                               {COMPLEX_WORK, Cplx, min(Sz<lwork_of_the_cal>, Sz<kind> * Sz<lwork_of_the_cal>)}};
+constexpr WorkArray kWork[] = {
+    {REAL_WORK, Real, min(Sz<lwork_of_the_cal>, max1(Lit<1> - Sz<kind>) * Sz<lwork_of_the_cal>)},
+    {COMPLEX_WORK, Cplx, min(Sz<lwork_of_the_cal>, Sz<kind>* Sz<lwork_of_the_cal>)}};
 constexpr Result kResults[] = {{kind}};
 void call(const Workspace&) {}
 ORVENF_GATEWAY(t03aaf);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // f04axf on the test host with a caller-supplied factorization damaged at
 // random: one to three of its integers replaced by odd values.  Each call
 // ends with its results or with an error naming an argument; under the
@@ -77,14 +78,10 @@ Packed make(std::mt19937& rng) {
 
 std::vector<Array> arguments(TestHost& h, const Packed& p, const std::vector<double>& rhs, int mtype) {
     const auto licn = static_cast<std::int64_t>(p.a.size());
-    return {h.string("f04axf"),
-            h.real(licn, 1, p.a),
-            h.real(licn, 1, p.icn),
-            h.real(5 * Packed::n, 1, p.ikeep),
-            h.real(Packed::n, 1, rhs),
-            h.real(2, 1, p.idisp),
-            h.scalar(mtype),
-            h.scalar(static_cast<double>(licn)),
+    return {h.string("f04axf"),        h.real(licn, 1, p.a),
+            h.real(licn, 1, p.icn),    h.real(5 * Packed::n, 1, p.ikeep),
+            h.real(Packed::n, 1, rhs), h.real(2, 1, p.idisp),
+            h.scalar(mtype),           h.scalar(static_cast<double>(licn)),
             h.scalar(Packed::n)};
 }
 
@@ -100,17 +97,25 @@ TEST(F04AXF, DamagedFactorizationsEndInResultsOrRefusals) {
             ASSERT_FALSE(h.error) << *h.error;
         }
         const double licn = static_cast<double>(good.a.size());
-        const double odd[] = {-2147483648.0, -2147483647.0, -13, -12, -1, 0, 1, 2, 5, 6, 11, 12, 13,
-                              licn - 1, licn, licn + 1, 2147483647.0};
+        const double odd[] = {
+            -2147483648.0, -2147483647.0, -13,      -12,         -1, 0, 1, 2, 5, 6, 11, 12, 13,
+            licn - 1,      licn,          licn + 1, 2147483647.0};
         for (int trial = 0; trial < 1000; ++trial) {
             Packed p = good;
             const int changes = 1 + static_cast<int>(rng() % 3);
             for (int c = 0; c < changes; ++c) {
-                const double v = rng() % 3 ? odd[rng() % std::size(odd)] : static_cast<double>(rng() % 40) - 20;
+                const double v = rng() % 3 ? odd[rng() % std::size(odd)]
+                                           : static_cast<double>(rng() % 40) - 20;
                 switch (rng() % 3) {
-                    case 0: p.icn[rng() % p.icn.size()] = v; break;
-                    case 1: p.ikeep[rng() % p.ikeep.size()] = v; break;
-                    default: p.idisp[rng() % 2] = v; break;
+                    case 0:
+                        p.icn[rng() % p.icn.size()] = v;
+                        break;
+                    case 1:
+                        p.ikeep[rng() % p.ikeep.size()] = v;
+                        break;
+                    default:
+                        p.idisp[rng() % 2] = v;
+                        break;
                 }
             }
             h.call(2, arguments(h, p, rhs, 1 + static_cast<int>(rng() % 2)));

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Calls f asking for nout results.  Returns everything the call printed
 ## (standard output and command-window lines), the error message (empty
 ## when the call succeeded) and the results in a cell array.

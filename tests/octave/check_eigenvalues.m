@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Checks the computed eigenvalues e of a: their sum against the trace
 ## (within 100 n eps ||A||), and each eigenvalue of a with condition number
 ## at most cmax (condeig) against the nearest computed one, within lim

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Checks the eigenvectors vr + i*vi of a for the eigenvalues lam: each
 ## residual ||A x - lambda x|| below 100 n eps ||A|| ||x||, each vector of
 ## unit norm with its component of largest modulus real and positive

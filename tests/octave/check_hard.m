@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Calls f asking for nout results and requires a hard failure of the
 ## library routine: the library's lines in the command window (the summary
 ## line with the routine name, the name of its error variable and the code,

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Calls f (ifail) asking for nout results, for a call that fails with
 ## code 1 of the library routine ROUTINE, under every mode of IFAIL: 1, 2
 ## and -13 return the code quietly; -1 and 11 return it after the summary

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Runs each case of a table of calls with invalid arguments in the three
 ## failure modes: IFAIL 1 returns -1 quietly, -1 returns it after the
 ## records of the illegal arguments (in order, each with its value, then

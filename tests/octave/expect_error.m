@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Calls f and requires it to fail with exactly the message text (the
 ## host's "orvenf: " prefix and trailing blanks aside).  Returns what the
 ## call printed on standard output before the error.

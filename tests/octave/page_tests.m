@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Runs the test blocks of a routine's page quietly.  Returns how many pass,
 ## how many there are, and what test wrote about them.
 function [n, nmax, out] = page_tests (name)

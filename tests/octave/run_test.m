@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Runs one end-to-end test function and exits with its status.
 function run_test (name)
   try

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Selected eigenvalues and eigenvectors of real symmetric matrices (f02bbf):
 ## the eigenvalues of eig(A) that lie in [alb, ub) and no others.
 function test_bisect ()

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## build_mex.m, run with Octave's mex, builds a module that gives the same
 ## results as the CMake build's, bit for bit: it is built into a temporary
 ## folder, then every routine's page tests run with each orvenf call made

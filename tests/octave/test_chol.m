@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Cholesky factorization (f07fdf) and the solve with its factor (f07fef),
 ## compared with Octave's chol and mldivide.
 function test_chol ()

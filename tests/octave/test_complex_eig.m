@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Eigenvalues (f02ajf) and eigenvectors (f02akf) of complex general
 ## matrices given as real and imaginary parts, compared with Octave's eig
 ## and condeig.

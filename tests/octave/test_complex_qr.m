@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Complex QR factorization and its use (f01rcf, f01rdf, f01ref), compared
 ## with Octave's qr on random, structured and real matrices; the refusals
 ## and the records of illegal arguments.

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The complex general solver f04adf (Crout factorization with scaled
 ## pivoting, several right-hand sides) against Octave's mldivide: scaled
 ## residuals, the factors, the worked cases, the failure codes and records,

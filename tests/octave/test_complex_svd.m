@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The complex singular value decomposition (f02xef) against Octave's svd:
 ## complex random, rank-deficient, diagonal-with-phases and real matrices,
 ## tall and wide, every combination of WANTQ, WANTP and NCOLB; the work

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The module loads, refuses what it cannot dispatch and the session goes on.
 function test_entry ()
   assert (exist ("orvenf") == 3, "orvenf is not the compiled module");

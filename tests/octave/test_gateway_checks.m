@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The argument checks that every gateway makes before its routine runs:
 ## counts, empty arguments, kinds, shapes, and the lines printed before
 ## each message.  One table row per routine, every argument position tried.

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Generalized eigenproblems: f02adf and f02aef (A symmetric, B symmetric
 ## positive-definite) and f02bjf (the QZ algorithm for a general pencil),
 ## compared with Octave's eig(A, B) and qz.

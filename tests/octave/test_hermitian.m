@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Eigenvalues (f02awf) and eigenvectors (f02axf) of complex Hermitian
 ## matrices given as real and imaginary parts, compared with Octave's eig.
 function test_hermitian ()

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Least squares with rank determination (f04jgf): full-rank problems agree
 ## with mldivide; rank-deficient ones give the minimal-norm solution (that
 ## of pinv) with the rank the tolerance gives; the failures.

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## LU factorization with partial pivoting (f07adf) and the solve with its
 ## factors (f07aef), compared with Octave's lu and mldivide.
 function test_lu ()

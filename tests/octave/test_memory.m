@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Memory from outside: a mistyped size is refused at once without taking
 ## memory, and calls with complex-typed arrays leave the session's size flat.
 function test_memory ()

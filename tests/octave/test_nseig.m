@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Eigenvalues (f02aff) and eigenvectors (f02agf) of real general matrices,
 ## compared with Octave's eig and condeig.
 function test_nseig ()

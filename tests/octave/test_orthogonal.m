@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## QR factorization and its use (f01qcf, f01qdf, f01qef) and the singular
 ## value decomposition (f02wef), compared with Octave's qr and svd on random
 ## and classic matrices; the refusals and the records of illegal arguments.

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Every routine the module answers to has its page beside the module: a
 ## function of its own name that forwards to orvenf unchanged, a help text
 ## in the common form whose call form agrees with the module's argument and

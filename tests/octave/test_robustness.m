@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Calls that once brought the session down, and what must hold of every
 ## failing call: user functions that return fewer results than the routine
 ## asks for, leading dimensions at the ends of the 4-byte range, sparse

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Scale sweep: every routine on a small well-conditioned problem at unit
 ## scale and multiplied by 2^k for k from -1000 to 900 (and, for the dense
 ## routines, by 1e-310, which makes the data subnormal), beside Octave's

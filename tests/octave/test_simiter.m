@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Simultaneous iteration from Octave: operators given by named functions
 ## and by handles, against eig and eigs; the codes of the routine; results
 ## of the user functions checked; errors inside them; calls that re-enter

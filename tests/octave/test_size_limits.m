@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Sizes typed by mistake in a session whose address space is limited
 ## (ulimit -v): each call is refused at once, before any memory is taken,
 ## with a message that names the argument asking for too much, and the

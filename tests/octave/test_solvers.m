@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Dense real solvers: f04arf (Crout factorization), f04atf (Crout with
 ## iterative refinement), f04asf (Cholesky with iterative refinement),
 ## compared with Octave's mldivide and chol; the refinement's accuracy on

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## The tridiagonal (f04faf), variable-bandwidth (f01mcf, f04mcf) and sparse
 ## (f04axf) solvers, compared with Octave's mldivide and chol; the packed
 ## factorization of f04axf comes from orvenf_sparse_lu.

@@ -1,3 +1,6 @@
+% Copyright (C) 2026 The orvenf developers
+% SPDX-License-Identifier: BSD-3-Clause
+
 ## Eigenvalues (f02aaf) and eigenvectors (f02abf) of real symmetric
 ## matrices, compared with Octave's eig.
 function test_symeig ()

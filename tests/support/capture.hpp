@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Captures the library's message lines for the duration of a test, and the
 // lines and failure of a call that is to end in a hard failure; the text
 // of the error that ended a call of the module.

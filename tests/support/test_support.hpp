@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Support shared by the library's unit tests: seeded random data (with exact
 // zeros, infinities and NaNs when asked), matrices inside padded arrays,
 // bit-for-bit comparison, and runs of a test on every instruction-set path.
@@ -120,9 +121,12 @@ inline Matrix random_matrix(int m, int n, int ld, std::uint64_t seed) {
 
 inline const char* isa_name(orven::detail::Isa level) {
     switch (level) {
-        case orven::detail::Isa::Avx512: return "AVX-512 path";
-        case orven::detail::Isa::Avx2: return "AVX2 path";
-        default: return "baseline path";
+        case orven::detail::Isa::Avx512:
+            return "AVX-512 path";
+        case orven::detail::Isa::Avx2:
+            return "AVX2 path";
+        default:
+            return "baseline path";
     }
 }
 
@@ -186,7 +190,8 @@ void expect_same_as_plain(const std::string& what, F f) {
     on_every_isa([&] {
         const auto got = f();
         ASSERT_EQ(got.size(), want.size());
-        for (size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(same_bits(got[k], want[k])) << what << " output " << k;
+        for (size_t k = 0; k < got.size(); ++k)
+            EXPECT_TRUE(same_bits(got[k], want[k])) << what << " output " << k;
     });
 }
 

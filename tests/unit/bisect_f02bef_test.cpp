@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Bisection and inverse iteration on symmetric tridiagonal matrices
 // (F02BEZ, F02BEF) and the driver F02BBF: the counts, the order of the
 // results, the failure codes, and the intervals that must neither hang nor
@@ -27,8 +28,16 @@ struct Tri {
     std::vector<int> its, lw;
     int nev = -1, ifail = 1;
     Tri(std::vector<double> diag, std::vector<double> off, int room)
-        : n(int(diag.size())), m(room), d(diag), e(off), e2(off.size()), eval(room, -99.0),
-          v(std::size_t(diag.size()) * room, -99.0), xw(7 * diag.size()), its(room, -1), lw(diag.size()) {
+        : n(int(diag.size())),
+          m(room),
+          d(diag),
+          e(off),
+          e2(off.size()),
+          eval(room, -99.0),
+          v(std::size_t(diag.size()) * room, -99.0),
+          xw(7 * diag.size()),
+          its(room, -1),
+          lw(diag.size()) {
         for (std::size_t i = 0; i < e.size(); ++i) e2[i] = e[i] * e[i];
     }
     void run(double alb, double ub, int mode = 1) {
@@ -134,8 +143,9 @@ TEST(F02BEF, IntervalsAtTheEdges) {
     // interval cannot be halved any more, at the eigenvalue's neighbours.
     Tri tight = make();
     tight.ifail = 1;
-    F02BEF(3, tight.d.data(), 1.0, 3.0, 0.0, 0.0, tight.e.data(), tight.e2.data(), 3, tight.nev, tight.eval.data(),
-           tight.v.data(), 3, tight.its.data(), tight.xw.data(), tight.lw.data(), tight.ifail);
+    F02BEF(3, tight.d.data(), 1.0, 3.0, 0.0, 0.0, tight.e.data(), tight.e2.data(), 3, tight.nev,
+           tight.eval.data(), tight.v.data(), 3, tight.its.data(), tight.xw.data(), tight.lw.data(),
+           tight.ifail);
     ASSERT_EQ(tight.nev, 1);
     EXPECT_NEAR(tight.eval[0], 2.0, 1e-15);
 }
@@ -164,7 +174,8 @@ TEST(F02BBF, EigenpairsOfAFullMatrix) {
     const int n = 6;
     std::vector<double> a(n * n, kNaN), a0(n * n);
     for (int j = 0; j < n; ++j)
-        for (int i = j; i < n; ++i) a[i + j * n] = a0[i + j * n] = a0[j + i * n] = std::cos(1.0 + i * j) + (i == j ? i : 0);
+        for (int i = j; i < n; ++i)
+            a[i + j * n] = a0[i + j * n] = a0[j + i * n] = std::cos(1.0 + i * j) + (i == j ? i : 0);
     std::vector<double> eval(n), v(n * n), d(n), e(n), e2(n), xw(7 * n), ec(n);
     std::vector<int> lw(n), its(n);
     int nev = 0, ifail = 0;

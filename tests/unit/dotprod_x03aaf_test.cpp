@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Accurate inner product X03AAF / X03AAY and the many-row residual kernels.
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ struct Result {
     int ifail = 0;
 };
 
-Result x03(const std::vector<double>& a, int lena, const std::vector<double>& b, int lenb, int n,
-           int inca, int incb, double chi, double clo, int extra, int ifail = 1) {
+Result x03(const std::vector<double>& a, int lena, const std::vector<double>& b, int lenb, int n, int inca,
+           int incb, double chi, double clo, int extra, int ifail = 1) {
     Result r;
     r.ifail = ifail;
     X03AAF(a.data(), lena, b.data(), lenb, n, inca, incb, chi, clo, r.hi, r.lo, extra, r.ifail);
@@ -123,9 +124,8 @@ TEST(X03AAF, ErrorCodes) {
     LineCapture cap;
     const Result r = x03(v, 10, v, 10, 3, 0, 1, 0.0, 0.0, 1, -1);
     EXPECT_EQ(r.ifail, 1);
-    const std::vector<std::string> want{
-        " ** ABNORMAL EXIT from ORVEN Library routine X03AAF: IFAIL =     1",
-        " ** ORVEN soft failure - control returned"};
+    const std::vector<std::string> want{" ** ABNORMAL EXIT from ORVEN Library routine X03AAF: IFAIL =     1",
+                                        " ** ORVEN soft failure - control returned"};
     EXPECT_EQ(cap.shown(), want);
 }
 
@@ -143,8 +143,8 @@ double ref_sym_row(int n, const double* a, int lda, const double* x, int j, doub
     double hi = 0, lo = 0, hi2 = 0, lo2 = 0;
     int ifail = 0;
     X03AAF(a + long(j - 1) * lda, j - 1, x, j - 1, j - 1, 1, 1, -b, 0.0, hi, lo, 1, ifail);
-    X03AAF(a + (j - 1) + long(j - 1) * lda, lda * (n - j) + 1, x + (j - 1), n - j + 1, n - j + 1,
-           lda, 1, hi, lo, hi2, lo2, 1, ifail);
+    X03AAF(a + (j - 1) + long(j - 1) * lda, lda * (n - j) + 1, x + (j - 1), n - j + 1, n - j + 1, lda, 1, hi,
+           lo, hi2, lo2, 1, ifail);
     return -hi2;
 }
 
@@ -177,8 +177,8 @@ std::vector<double> test_matrix(int m, int n, int lda, std::uint64_t seed, bool 
 // Every instruction-set path gives the row-by-row X03AAF results bit for
 // bit, for every remainder of rows and columns over the vector widths.
 TEST(Residuals, EveryPathMatchesRowByRowX03AAF) {
-    const int shapes[][2] = {{1, 1}, {3, 5}, {8, 8}, {9, 4}, {17, 30}, {31, 31}, {32, 1},
-                             {33, 40}, {64, 64}, {71, 50}, {100, 97}};
+    const int shapes[][2] = {{1, 1},  {3, 5},   {8, 8},   {9, 4},   {17, 30}, {31, 31},
+                             {32, 1}, {33, 40}, {64, 64}, {71, 50}, {100, 97}};
     orven_test::on_every_isa([&] {
         for (const auto& sh : shapes) {
             const int m = sh[0], n = sh[1], lda = m + 3;

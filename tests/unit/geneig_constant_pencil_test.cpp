@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The QZ algorithm on a pencil of two constant matrices of order 21, large
 // enough for the vector paths of the reflection kernels (their row windows
 // once read through a garbage pointer when the compiler did not inline

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The QZ stages: the reduction of F02BJW and the sweeps of F02BJX postpone
 // most of each reflection's work and batch it; the results must be those of
 // the step-by-step stages bit for bit (A, B, V, ITS, IFAIL) on every
@@ -54,7 +55,8 @@ void pencil(int n, Kind kind, std::uint64_t seed, Dense& a, Dense& b) {
         case Kind::Special:
             a(n / 2 + 1, 2) = orven_test::kInf;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -72,8 +74,8 @@ Result reduce_and_iterate(bool plain, int n, const Dense& a0, const Dense& b0, b
     else
         F02BJW(n, a.data(), a.ld, b.data(), b.ld, matv, r.v.data(), n + 2);
     if (plain)
-        geneig_test::plain_f02bjx(n, a.data(), a.ld, b.data(), b.ld, eps1, matv, r.v.data(), n + 2, r.its.data(),
-                                  r.ifail);
+        geneig_test::plain_f02bjx(n, a.data(), a.ld, b.data(), b.ld, eps1, matv, r.v.data(), n + 2,
+                                  r.its.data(), r.ifail);
     else
         F02BJX(n, a.data(), a.ld, b.data(), b.ld, eps1, matv, r.v.data(), n + 2, r.its.data(), r.ifail);
     r.a = a.v;
@@ -82,7 +84,8 @@ Result reduce_and_iterate(bool plain, int n, const Dense& a0, const Dense& b0, b
 }
 
 TEST(QZBatched, SameBitsAsTheStepByStepStages) {
-    const Kind kinds[] = {Kind::Random, Kind::SingularB, Kind::Symmetric, Kind::Zeros, Kind::Split, Kind::Special};
+    const Kind kinds[] = {Kind::Random, Kind::SingularB, Kind::Symmetric,
+                          Kind::Zeros,  Kind::Split,     Kind::Special};
     const char* names[] = {"random", "singular B", "symmetric", "zeros", "split", "infinity"};
     orven_test::on_every_isa([&] {
         for (int n : {3, 4, 7, 18, 75})
@@ -93,7 +96,8 @@ TEST(QZBatched, SameBitsAsTheStepByStepStages) {
                     const double eps1 = k == 4 ? 1e-9 : 0.0;
                     const Result got = reduce_and_iterate(false, n, a, b, matv, eps1);
                     const Result want = reduce_and_iterate(true, n, a, b, matv, eps1);
-                    const std::string what = std::string(names[k]) + " n=" + std::to_string(n) + (matv ? " V" : "");
+                    const std::string what = std::string(names[k]) + " n=" + std::to_string(n) +
+                                             (matv ? " V" : "");
                     EXPECT_TRUE(orven_test::same_bits(got.a, want.a)) << what << ": A";
                     EXPECT_TRUE(orven_test::same_bits(got.b, want.b)) << what << ": B";
                     EXPECT_TRUE(orven_test::same_bits(got.v, want.v)) << what << ": V";
@@ -128,7 +132,8 @@ TEST(QZBatched, SameBitsAtLargerOrders) {
 TEST(QZBatched, TimesUpperTriangleSameBitsAsTheLoop) {
     orven_test::on_every_isa([] {
         for (int n : {1, 3, 4, 5, 8, 17, 33, 70}) {
-            Dense v = geneig_test::random_dense(n, n + 2, 40u + n), u = geneig_test::random_dense(n, n + 1, 90u + n);
+            Dense v = geneig_test::random_dense(n, n + 2, 40u + n),
+                  u = geneig_test::random_dense(n, n + 1, 90u + n);
             Rng g(n);
             for (int j = 1; j <= n; ++j)
                 for (int i = 1; i <= n; ++i) {

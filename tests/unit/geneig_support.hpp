@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Test data for the generalized eigenproblems, and the step-by-step forms
 // of the stages that the library reorganizes for speed: the yardsticks the
 // fast stages must match bit for bit.
@@ -134,8 +135,8 @@ inline void plain_f02bjw(int N, double* A, int IA, double* B, int IB, bool MATV,
 }
 
 // The QZ iteration with every reflection applied in full as it is made.
-inline void plain_f02bjx(int N, double* A, int IA, double* B, int IB, double EPS1, bool MATV, double* V, int IV,
-                         int* ITS, int& IFAIL) {
+inline void plain_f02bjx(int N, double* A, int IA, double* B, int IB, double EPS1, bool MATV, double* V,
+                         int IV, int* ITS, int& IFAIL) {
     Mat a(A, IA), b(B, IB), v(V, IV);
     for (int j = 0; j < N; ++j) ITS[j] = 0;
     long itn = 30L * N;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The symmetric-definite reduction F01AEF: its argument checks and failure
 // records, what it leaves in A, B and DL, and its panels against the
 // column-by-column passes bit for bit on every instruction-set path.
@@ -89,7 +90,8 @@ void pair(int n, Kind kind, std::uint64_t seed, Dense& a, Dense& b) {
                 case Kind::Special:
                     if (i == 3 && j == n - 1) a(i, j) = orven_test::kInf;
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
 }

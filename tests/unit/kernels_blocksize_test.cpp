@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Block-size table: name index, initial rows, the -1 and -2 answers, stores.
 #include <gtest/gtest.h>
 
@@ -21,10 +22,10 @@ TEST(F07ZAY, NameIndex) {
         int index;
     };
     const Case cases[] = {
-        {"F07ADF", 1},  {"F07ADG", 1},  {"F07AWF", 4},   {"F07TWF", 1 + 4 * 6 + 3}, {"F07FDF", 9},
-        {"F08AEF", 29}, {"F08SXF", 124}, {"F08PEF", 29 + 12 * 6}, {"f07adf", 0},     {"F07ZZF", 0},
-        {"F07AEF", 0},  {"F09ADF", 0},  {"ADXF07", 1},   {"AEXF08", 29},            {"", 0},
-        {"F07", 0},
+        {"F07ADF", 1}, {"F07ADG", 1},  {"F07AWF", 4},   {"F07TWF", 1 + 4 * 6 + 3},
+        {"F07FDF", 9}, {"F08AEF", 29}, {"F08SXF", 124}, {"F08PEF", 29 + 12 * 6},
+        {"f07adf", 0}, {"F07ZZF", 0},  {"F07AEF", 0},   {"F09ADF", 0},
+        {"ADXF07", 1}, {"AEXF08", 29}, {"", 0},         {"F07", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(F07ZAY(c.name), c.index) << c.name;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The fused rank-2 update and symmetric product (kern::syr2_symv) against
 // the plain syr2 loop followed by the plain symv loop, bit for bit, on every
 // instruction-set path.
@@ -29,15 +30,17 @@ TEST(FusedSyr2Symv, MatchesPlainUpdateThenProduct) {
                 // Whole zero columns: both zero (skipped), one of them zero
                 // (updated), including signed zeros.
                 for (int c = 0; c < n; c += 5) u[c] = q[c] = 0.0;
-                for (int c = 1; c < n; c += 7) { u[c] = -0.0; q[c] = 0.0; }
+                for (int c = 1; c < n; c += 7) {
+                    u[c] = -0.0;
+                    q[c] = 0.0;
+                }
                 for (int c = 2; c < n; c += 6) q[c] = 0.0;
                 std::vector<double> y(n, 12345.0), want_y(n);
                 auto want_a = a;
                 ref::syr2(false, n, -1.0, {u.data(), n, 1}, {q.data(), n, 1}, {want_a.data(), lda});
                 ref::symv(false, n, 0.625, {want_a.data(), lda}, {x.data(), n, 1}, 0.0,
                           {want_y.data(), n, 1});
-                orven::kern::syr2_symv(n, -1.0, u.data(), q.data(), a.data(), lda, 0.625, x.data(),
-                                       y.data());
+                orven::kern::syr2_symv(n, -1.0, u.data(), q.data(), a.data(), lda, 0.625, x.data(), y.data());
                 EXPECT_TRUE(ref::same_bits(a, want_a)) << "A, n=" << n << " specials=" << specials;
                 EXPECT_TRUE(ref::same_bits(y, want_y)) << "y, n=" << n << " specials=" << specials;
             }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Level-1 kernels and the argument-error routine F06AAZ.
 #include <gtest/gtest.h>
 
@@ -179,9 +180,8 @@ TEST(F06JLF, FirstOfEqualMaxima) {
         int n, inc, want;
     };
     const Case cases[] = {
-        {{1, -3, 3}, 3, 1, 2},     {{1, -3, 3}, 0, 1, 0},   {{NAN}, 1, 1, 1},
-        {{1, 5, 2, 5, 7}, 3, 2, 3}, {{-2, 2, 2}, 3, 1, 1},   {{0, NAN, 1}, 3, 1, 3},
-        {{1, 2}, -1, 1, 0},        {{4, 9, 4}, 2, -1, 0},
+        {{1, -3, 3}, 3, 1, 2}, {{1, -3, 3}, 0, 1, 0},  {{NAN}, 1, 1, 1},   {{1, 5, 2, 5, 7}, 3, 2, 3},
+        {{-2, 2, 2}, 3, 1, 1}, {{0, NAN, 1}, 3, 1, 3}, {{1, 2}, -1, 1, 0}, {{4, 9, 4}, 2, -1, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(IDAMAX(c.n, c.x.data(), c.inc), c.want) << c.x[0];
     EXPECT_EQ(F06JLF(1, nullptr, 1), 1);  // N = 1 does not read X

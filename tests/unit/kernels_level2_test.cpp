@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Level-2 kernels: argument checks, quick returns and exact zeros, and the
 // fast paths against the plain loops of kernels_reference.hpp, bit for bit.
 #include <gtest/gtest.h>
@@ -116,8 +117,8 @@ void trsv(char uplo, char t, char diag, int n, const Complex* a, int lda, Comple
     F06SJF(uplo, t, diag, n, a, lda, x, incx);
 }
 // ger: t = 'T' for x*y' (F06PMF, F06SMF), 'C' for x*y^H (F06SNF).
-void ger(char t, int m, int n, double alpha, const double* x, int incx, const double* y, int incy,
-         double* a, int lda) {
+void ger(char t, int m, int n, double alpha, const double* x, int incx, const double* y, int incy, double* a,
+         int lda) {
     F06PMF(m, n, alpha, x, incx, y, incy, a, lda);
     (void)t;
 }
@@ -145,60 +146,63 @@ std::vector<T> vec_for(int n, int inc, unsigned seed, bool specials) {
 TYPED_TEST(Level2RealAndComplex, GemvMatchesReference) {
     using T = TypeParam;
     orven_test::on_every_isa([&] {
-    unsigned seed = 1;
-    for (bool specials : {false, true})
-        for (char t : {'N', 't', 'c'})
-            for (int m : kSizes)
-                for (int n : {0, 1, 4, 7, 9, 33, 70}) {
-                    const char tu = char(std::toupper(t));
-                    const int lenx = tu != 'N' ? m : n, leny = tu != 'N' ? n : m;
-                    const int lda = m + 3;
-                    auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
-                    for (int incx : kIncs)
-                        for (int incy : {1, -2})
-                            for (auto& s : kScalars) {
-                                const T alpha = ref::scalar<T>(s[0]), beta = ref::scalar<T>(s[1]);
-                                auto x = vec_for<T>(lenx, incx, ++seed, specials);
-                                auto y = vec_for<T>(leny, incy, ++seed, specials);
-                                auto want = y;
-                                if (m > 0 && n > 0 && !(s[0] == 0.0 && s[1] == 1.0)) {
-                                    if (s[0] == 0.0)
-                                        ref::scale(leny, beta, ref::V<T>{want.data(), leny, incy});
-                                    else
-                                        ref::gemv<T>(tu, m, n, alpha, {a.data(), lda}, {x.data(), lenx, incx}, beta,
-                                                     {want.data(), leny, incy});
+        unsigned seed = 1;
+        for (bool specials : {false, true})
+            for (char t : {'N', 't', 'c'})
+                for (int m : kSizes)
+                    for (int n : {0, 1, 4, 7, 9, 33, 70}) {
+                        const char tu = char(std::toupper(t));
+                        const int lenx = tu != 'N' ? m : n, leny = tu != 'N' ? n : m;
+                        const int lda = m + 3;
+                        auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
+                        for (int incx : kIncs)
+                            for (int incy : {1, -2})
+                                for (auto& s : kScalars) {
+                                    const T alpha = ref::scalar<T>(s[0]), beta = ref::scalar<T>(s[1]);
+                                    auto x = vec_for<T>(lenx, incx, ++seed, specials);
+                                    auto y = vec_for<T>(leny, incy, ++seed, specials);
+                                    auto want = y;
+                                    if (m > 0 && n > 0 && !(s[0] == 0.0 && s[1] == 1.0)) {
+                                        if (s[0] == 0.0)
+                                            ref::scale(leny, beta, ref::V<T>{want.data(), leny, incy});
+                                        else
+                                            ref::gemv<T>(tu, m, n, alpha, {a.data(), lda},
+                                                         {x.data(), lenx, incx}, beta,
+                                                         {want.data(), leny, incy});
+                                    }
+                                    gemv(t, m, n, alpha, a.data(), lda, x.data(), incx, beta, y.data(), incy);
+                                    ASSERT_TRUE(ref::same_bits(y, want))
+                                        << t << " m=" << m << " n=" << n << " incx=" << incx
+                                        << " incy=" << incy << " alpha=" << s[0] << " beta=" << s[1]
+                                        << " specials=" << specials;
                                 }
-                                gemv(t, m, n, alpha, a.data(), lda, x.data(), incx, beta, y.data(), incy);
-                                ASSERT_TRUE(ref::same_bits(y, want))
-                                    << t << " m=" << m << " n=" << n << " incx=" << incx << " incy=" << incy
-                                    << " alpha=" << s[0] << " beta=" << s[1] << " specials=" << specials;
-                            }
-                }
+                    }
     });
 }
 
 TEST(Level2Fast, SymvMatchesReference) {
     orven_test::on_every_isa([&] {
-    unsigned seed = 100;
-    for (bool specials : {false, true})
-        for (char uplo : {'U', 'l'})
-            for (int n : kSizes)
-                for (int incx : kIncs)
-                    for (int incy : {1, -2})
-                        for (auto& s : kScalars) {
-                            if (s[0] == 0.0) continue;
-                            const int lda = n + 2;
-                            auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
-                            auto x = vec_for<double>(n, incx, ++seed, specials);
-                            auto y = vec_for<double>(n, incy, ++seed, specials);
-                            auto want = y;
-                            if (n > 0)
-                                ref::symv(uplo == 'U', n, s[0], {a.data(), lda}, {x.data(), n, incx}, s[1],
-                                          {want.data(), n, incy});
-                            F06PCF(uplo, n, s[0], a.data(), lda, x.data(), incx, s[1], y.data(), incy);
-                            ASSERT_TRUE(ref::same_bits(y, want)) << uplo << " n=" << n << " incx=" << incx
-                                                                 << " incy=" << incy << " specials=" << specials;
-                        }
+        unsigned seed = 100;
+        for (bool specials : {false, true})
+            for (char uplo : {'U', 'l'})
+                for (int n : kSizes)
+                    for (int incx : kIncs)
+                        for (int incy : {1, -2})
+                            for (auto& s : kScalars) {
+                                if (s[0] == 0.0) continue;
+                                const int lda = n + 2;
+                                auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
+                                auto x = vec_for<double>(n, incx, ++seed, specials);
+                                auto y = vec_for<double>(n, incy, ++seed, specials);
+                                auto want = y;
+                                if (n > 0)
+                                    ref::symv(uplo == 'U', n, s[0], {a.data(), lda}, {x.data(), n, incx},
+                                              s[1], {want.data(), n, incy});
+                                F06PCF(uplo, n, s[0], a.data(), lda, x.data(), incx, s[1], y.data(), incy);
+                                ASSERT_TRUE(ref::same_bits(y, want))
+                                    << uplo << " n=" << n << " incx=" << incx << " incy=" << incy
+                                    << " specials=" << specials;
+                            }
     });
 }
 
@@ -222,8 +226,9 @@ TEST(Level2Fast, SymvWidePathsMatchReference) {
                             ref::symv(uplo == 'u', n, alpha, {a.data(), lda}, {x.data(), n, incx}, beta,
                                       {want.data(), n, incy});
                             F06PCF(uplo, n, alpha, a.data(), lda, x.data(), incx, beta, y.data(), incy);
-                            ASSERT_TRUE(ref::same_bits(y, want)) << uplo << " n=" << n << " incx=" << incx
-                                                                 << " incy=" << incy << " specials=" << specials;
+                            ASSERT_TRUE(ref::same_bits(y, want))
+                                << uplo << " n=" << n << " incx=" << incx << " incy=" << incy
+                                << " specials=" << specials;
                         }
     });
 }
@@ -231,77 +236,81 @@ TEST(Level2Fast, SymvWidePathsMatchReference) {
 TYPED_TEST(Level2RealAndComplex, TrsvMatchesReference) {
     using T = TypeParam;
     orven_test::on_every_isa([&] {
-    unsigned seed = 200;
-    const T nan = ref::nan_value<T>();
-    for (bool specials : {false, true})
-        for (char uplo : {'U', 'L'})
-            for (char t : {'N', 'T', 'c'})
-                for (char diag : {'N', 'u'})
-                    for (int n : kSizes)
-                        for (int incx : kIncs) {
-                            const int lda = n + 1;
-                            auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
-                            for (int j = 0; j < n; ++j) a[j + std::size_t(j) * lda] += orven::from_real<T>(4.0);  // well conditioned
-                            auto x = vec_for<T>(n, incx, ++seed, specials);
-                            auto want = x;
-                            if (n > 0)
-                                ref::trsv<T>(uplo == 'U', char(std::toupper(t)), diag == 'N', n, {a.data(), lda},
-                                             {want.data(), n, incx});
-                            // The unused triangle (and a unit diagonal) is never read.
-                            for (int j = 0; j < n; ++j)
-                                for (int i = 0; i < n; ++i)
-                                    if ((uplo == 'U' ? i > j : i < j) || (i == j && diag == 'u'))
-                                        a[i + std::size_t(j) * lda] = nan;
-                            trsv(uplo, t, diag, n, a.data(), lda, x.data(), incx);
-                            ASSERT_TRUE(ref::same_bits(x, want)) << uplo << t << diag << " n=" << n
-                                                                 << " incx=" << incx << " specials=" << specials;
-                        }
+        unsigned seed = 200;
+        const T nan = ref::nan_value<T>();
+        for (bool specials : {false, true})
+            for (char uplo : {'U', 'L'})
+                for (char t : {'N', 'T', 'c'})
+                    for (char diag : {'N', 'u'})
+                        for (int n : kSizes)
+                            for (int incx : kIncs) {
+                                const int lda = n + 1;
+                                auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
+                                for (int j = 0; j < n; ++j)
+                                    a[j + std::size_t(j) * lda] += orven::from_real<T>(
+                                        4.0);  // well conditioned
+                                auto x = vec_for<T>(n, incx, ++seed, specials);
+                                auto want = x;
+                                if (n > 0)
+                                    ref::trsv<T>(uplo == 'U', char(std::toupper(t)), diag == 'N', n,
+                                                 {a.data(), lda}, {want.data(), n, incx});
+                                // The unused triangle (and a unit diagonal) is never read.
+                                for (int j = 0; j < n; ++j)
+                                    for (int i = 0; i < n; ++i)
+                                        if ((uplo == 'U' ? i > j : i < j) || (i == j && diag == 'u'))
+                                            a[i + std::size_t(j) * lda] = nan;
+                                trsv(uplo, t, diag, n, a.data(), lda, x.data(), incx);
+                                ASSERT_TRUE(ref::same_bits(x, want))
+                                    << uplo << t << diag << " n=" << n << " incx=" << incx
+                                    << " specials=" << specials;
+                            }
     });
 }
 
 TYPED_TEST(Level2RealAndComplex, RankOneUpdateMatchesReference) {
     using T = TypeParam;
     orven_test::on_every_isa([&] {
-    unsigned seed = 300;
-    for (char t : {'T', 'C'})
-        for (bool specials : {false, true})
-            for (int m : kSizes)
-                for (int n : {0, 1, 3, 8, 33})
-                    for (int incx : kIncs)
-                        for (int incy : {1, -2})
-                            for (double al : {1.0, -0.5, 0.0, -1.0}) {
-                                const T alpha = ref::scalar<T>(al);
-                                const int lda = m + 1;
-                                auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
-                                auto x = vec_for<T>(m, incx, ++seed, specials);
-                                auto y = vec_for<T>(n, incy, ++seed, specials);
-                                auto want = a;
-                                if (al != 0.0)
-                                    ref::ger<T>(t, m, n, alpha, {x.data(), m, incx}, {y.data(), n, incy},
-                                                {want.data(), lda});
-                                ger(t, m, n, alpha, x.data(), incx, y.data(), incy, a.data(), lda);
-                                ASSERT_TRUE(ref::same_bits(a, want)) << t << " m=" << m << " n=" << n;
-                            }
+        unsigned seed = 300;
+        for (char t : {'T', 'C'})
+            for (bool specials : {false, true})
+                for (int m : kSizes)
+                    for (int n : {0, 1, 3, 8, 33})
+                        for (int incx : kIncs)
+                            for (int incy : {1, -2})
+                                for (double al : {1.0, -0.5, 0.0, -1.0}) {
+                                    const T alpha = ref::scalar<T>(al);
+                                    const int lda = m + 1;
+                                    auto a = ref::data<T>(std::size_t(lda) * n, ++seed, specials);
+                                    auto x = vec_for<T>(m, incx, ++seed, specials);
+                                    auto y = vec_for<T>(n, incy, ++seed, specials);
+                                    auto want = a;
+                                    if (al != 0.0)
+                                        ref::ger<T>(t, m, n, alpha, {x.data(), m, incx}, {y.data(), n, incy},
+                                                    {want.data(), lda});
+                                    ger(t, m, n, alpha, x.data(), incx, y.data(), incy, a.data(), lda);
+                                    ASSERT_TRUE(ref::same_bits(a, want)) << t << " m=" << m << " n=" << n;
+                                }
     });
 }
 
 TEST(Level2Fast, RankTwoUpdateMatchesReference) {
     orven_test::on_every_isa([&] {
-    unsigned seed = 400;
-    for (bool specials : {false, true})
-        for (char uplo : {'u', 'L'})
-            for (int n : kSizes)
-                for (int incx : kIncs)
-                    for (int incy : {1, -2}) {
-                        const int lda = n + 2;
-                        auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
-                        auto x = vec_for<double>(n, incx, ++seed, specials);
-                        auto y = vec_for<double>(n, incy, ++seed, specials);
-                        auto want = a;
-                        ref::syr2(uplo == 'u', n, 0.75, {x.data(), n, incx}, {y.data(), n, incy}, {want.data(), lda});
-                        F06PRF(uplo, n, 0.75, x.data(), incx, y.data(), incy, a.data(), lda);
-                        ASSERT_TRUE(ref::same_bits(a, want)) << "syr2 " << uplo << " n=" << n;
-                    }
+        unsigned seed = 400;
+        for (bool specials : {false, true})
+            for (char uplo : {'u', 'L'})
+                for (int n : kSizes)
+                    for (int incx : kIncs)
+                        for (int incy : {1, -2}) {
+                            const int lda = n + 2;
+                            auto a = ref::data(std::size_t(lda) * n, ++seed, specials);
+                            auto x = vec_for<double>(n, incx, ++seed, specials);
+                            auto y = vec_for<double>(n, incy, ++seed, specials);
+                            auto want = a;
+                            ref::syr2(uplo == 'u', n, 0.75, {x.data(), n, incx}, {y.data(), n, incy},
+                                      {want.data(), lda});
+                            F06PRF(uplo, n, 0.75, x.data(), incx, y.data(), incy, a.data(), lda);
+                            ASSERT_TRUE(ref::same_bits(a, want)) << "syr2 " << uplo << " n=" << n;
+                        }
     });
 }
 
@@ -336,8 +345,10 @@ TEST(Level2Complex, TrsvSolvesAndRankOneConjugates) {
             Complex A22 = d == 'N' ? Complex{0, 1} : Complex{1, 0};
             if (t == 'C') A11 = conj(A11), A12 = conj(A12), A22 = conj(A22);
             Complex r0, r1;
-            if (t == 'N') r0 = A11 * x[0] + A12 * x[1], r1 = A22 * x[1];
-            else r0 = A11 * x[0], r1 = A12 * x[0] + A22 * x[1];
+            if (t == 'N')
+                r0 = A11 * x[0] + A12 * x[1], r1 = A22 * x[1];
+            else
+                r0 = A11 * x[0], r1 = A12 * x[0] + A22 * x[1];
             EXPECT_NEAR(distance(r0, b0), 0.0, 1e-14) << t << d;
             EXPECT_NEAR(distance(r1, b1), 0.0, 1e-14) << t << d;
         }

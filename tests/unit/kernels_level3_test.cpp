@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Level-3 kernels: argument checks, quick returns, exact zeros, the
 // untouched triangle, and the fast real paths against the plain loops of
 // kernels_reference.hpp, bit for bit.
@@ -145,81 +146,91 @@ TYPED_TEST_SUITE(Level3RealAndComplex, orven_test::RealAndComplex);
 TYPED_TEST(Level3RealAndComplex, GemmMatchesReference) {
     using T = TypeParam;
     orven_test::on_every_isa([&] {
-    unsigned seed = 1;
-    const int dims[][3] = {{1, 1, 1}, {3, 2, 5}, {7, 9, 4}, {17, 5, 33}, {64, 64, 64}, {70, 67, 130}, {5, 130, 9}, {300, 20, 260}, {6, 530, 7}};
-    for (bool specials : {false, true})
-        for (char ta : {'N', 'T', 'c'})
-            for (char tb : {'n', 't', 'C'})
-                for (auto& d : dims)
-                    for (auto s : {std::pair{1.0, 0.0}, std::pair{-0.5, 1.0}, std::pair{2.0, 0.25}, std::pair{-1.0, -1.0}}) {
-                        const int m = d[0], n = d[1], k = d[2];
-                        const char tau = char(std::toupper(ta)), tbu = char(std::toupper(tb));
-                        const int lda = (tau == 'N' ? m : k) + 1, ldb = (tbu == 'N' ? k : n) + 2, ldc = m + 3;
-                        const T alpha = ref::scalar<T>(s.first), beta = ref::scalar<T>(s.second);
-                        auto a = ref::data<T>(std::size_t(lda) * (tau == 'N' ? k : m), ++seed, specials);
-                        auto b = ref::data<T>(std::size_t(ldb) * (tbu == 'N' ? n : k), ++seed, specials);
-                        for (std::size_t e = 3; e < b.size(); e += 11) b[e] = T{};  // skipped terms
-                        auto c = ref::data<T>(std::size_t(ldc) * n, ++seed, specials);
-                        auto want = c;
-                        ref::gemm<T>(tau, tbu, m, n, k, alpha, {a.data(), lda}, {b.data(), ldb}, beta, {want.data(), ldc});
-                        gemm(ta, tb, m, n, k, alpha, a.data(), lda, b.data(), ldb, beta, c.data(), ldc);
-                        ASSERT_TRUE(ref::same_bits(c, want)) << ta << tb << " " << m << "x" << n << "x" << k
-                                                             << " specials=" << specials;
-                    }
+        unsigned seed = 1;
+        const int dims[][3] = {{1, 1, 1},     {3, 2, 5},   {7, 9, 4},      {17, 5, 33}, {64, 64, 64},
+                               {70, 67, 130}, {5, 130, 9}, {300, 20, 260}, {6, 530, 7}};
+        for (bool specials : {false, true})
+            for (char ta : {'N', 'T', 'c'})
+                for (char tb : {'n', 't', 'C'})
+                    for (auto& d : dims)
+                        for (auto s : {std::pair{1.0, 0.0}, std::pair{-0.5, 1.0}, std::pair{2.0, 0.25},
+                                       std::pair{-1.0, -1.0}}) {
+                            const int m = d[0], n = d[1], k = d[2];
+                            const char tau = char(std::toupper(ta)), tbu = char(std::toupper(tb));
+                            const int lda = (tau == 'N' ? m : k) + 1, ldb = (tbu == 'N' ? k : n) + 2,
+                                      ldc = m + 3;
+                            const T alpha = ref::scalar<T>(s.first), beta = ref::scalar<T>(s.second);
+                            auto a = ref::data<T>(std::size_t(lda) * (tau == 'N' ? k : m), ++seed, specials);
+                            auto b = ref::data<T>(std::size_t(ldb) * (tbu == 'N' ? n : k), ++seed, specials);
+                            for (std::size_t e = 3; e < b.size(); e += 11) b[e] = T{};  // skipped terms
+                            auto c = ref::data<T>(std::size_t(ldc) * n, ++seed, specials);
+                            auto want = c;
+                            ref::gemm<T>(tau, tbu, m, n, k, alpha, {a.data(), lda}, {b.data(), ldb}, beta,
+                                         {want.data(), ldc});
+                            gemm(ta, tb, m, n, k, alpha, a.data(), lda, b.data(), ldb, beta, c.data(), ldc);
+                            ASSERT_TRUE(ref::same_bits(c, want))
+                                << ta << tb << " " << m << "x" << n << "x" << k << " specials=" << specials;
+                        }
     });
 }
 
 TYPED_TEST(Level3RealAndComplex, TrsmMatchesReference) {
     using T = TypeParam;
     orven_test::on_every_isa([&] {
-    unsigned seed = 500;
-    const T nan = ref::nan_value<T>();
-    for (bool specials : {false, true})
-        for (char side : {'L', 'r'})
-            for (char uplo : {'U', 'l'})
-                for (char t : {'N', 'T', 'C'})
-                    for (char diag : {'N', 'U'})
-                        for (auto d : {std::pair{1, 1}, std::pair{5, 3}, std::pair{33, 17}, std::pair{70, 65}})
-                            for (double al : {1.0, -1.5, -1.0}) {
-                                const T alpha = ref::scalar<T>(al);
-                                const int m = d.first, n = d.second, na = side == 'L' ? m : n;
-                                const int lda = na + 1, ldb = m + 2;
-                                auto a = ref::data<T>(std::size_t(lda) * na, ++seed, specials);
-                                for (std::size_t e = 1; e < a.size(); e += 9) a[e] = T{};  // skipped columns
-                                for (int j = 0; j < na; ++j) a[j + std::size_t(j) * lda] += orven::from_real<T>(4.0);
-                                auto b = ref::data<T>(std::size_t(ldb) * n, ++seed, specials);
-                                for (std::size_t e = 2; e < b.size(); e += 7) b[e] = T{};  // skipped steps
-                                auto want = b;
-                                ref::trsm<T>(side == 'L', uplo == 'U', t, diag == 'N', m, n, alpha, {a.data(), lda},
-                                             {want.data(), ldb});
-                                for (int j = 0; j < na; ++j)
-                                    for (int i = 0; i < na; ++i)
-                                        if ((uplo == 'U' ? i > j : i < j) || (i == j && diag == 'U'))
-                                            a[i + std::size_t(j) * lda] = nan;
-                                trsm(side, uplo, t, diag, m, n, alpha, a.data(), lda, b.data(), ldb);
-                                ASSERT_TRUE(ref::same_bits(b, want)) << side << uplo << t << diag << " " << m << "x" << n
-                                                                     << " specials=" << specials;
-                            }
+        unsigned seed = 500;
+        const T nan = ref::nan_value<T>();
+        for (bool specials : {false, true})
+            for (char side : {'L', 'r'})
+                for (char uplo : {'U', 'l'})
+                    for (char t : {'N', 'T', 'C'})
+                        for (char diag : {'N', 'U'})
+                            for (auto d :
+                                 {std::pair{1, 1}, std::pair{5, 3}, std::pair{33, 17}, std::pair{70, 65}})
+                                for (double al : {1.0, -1.5, -1.0}) {
+                                    const T alpha = ref::scalar<T>(al);
+                                    const int m = d.first, n = d.second, na = side == 'L' ? m : n;
+                                    const int lda = na + 1, ldb = m + 2;
+                                    auto a = ref::data<T>(std::size_t(lda) * na, ++seed, specials);
+                                    for (std::size_t e = 1; e < a.size(); e += 9)
+                                        a[e] = T{};  // skipped columns
+                                    for (int j = 0; j < na; ++j)
+                                        a[j + std::size_t(j) * lda] += orven::from_real<T>(4.0);
+                                    auto b = ref::data<T>(std::size_t(ldb) * n, ++seed, specials);
+                                    for (std::size_t e = 2; e < b.size(); e += 7)
+                                        b[e] = T{};  // skipped steps
+                                    auto want = b;
+                                    ref::trsm<T>(side == 'L', uplo == 'U', t, diag == 'N', m, n, alpha,
+                                                 {a.data(), lda}, {want.data(), ldb});
+                                    for (int j = 0; j < na; ++j)
+                                        for (int i = 0; i < na; ++i)
+                                            if ((uplo == 'U' ? i > j : i < j) || (i == j && diag == 'U'))
+                                                a[i + std::size_t(j) * lda] = nan;
+                                    trsm(side, uplo, t, diag, m, n, alpha, a.data(), lda, b.data(), ldb);
+                                    ASSERT_TRUE(ref::same_bits(b, want))
+                                        << side << uplo << t << diag << " " << m << "x" << n
+                                        << " specials=" << specials;
+                                }
     });
 }
 
 TEST(Level3Fast, SyrkMatchesReferenceAndKeepsOtherTriangle) {
     orven_test::on_every_isa([&] {
-    unsigned seed = 900;
-    for (bool specials : {false, true})
-        for (char uplo : {'U', 'l'})
-            for (char t : {'N', 't'})
-                for (auto d : {std::pair{1, 1}, std::pair{6, 3}, std::pair{33, 40}, std::pair{70, 9}})
-                    for (double beta : {0.0, 1.0, -0.5}) {
-                        const int n = d.first, k = d.second;
-                        const int lda = (t == 'N' ? n : k) + 1, ldc = n + 1;
-                        auto a = ref::data(std::size_t(lda) * (t == 'N' ? k : n), ++seed, specials);
-                        auto c = ref::data(std::size_t(ldc) * n, ++seed, specials);
-                        auto want = c;
-                        ref::syrk(uplo == 'U', t != 'N', n, k, 1.25, {a.data(), lda}, beta, {want.data(), ldc});
-                        F06YPF(uplo, t, n, k, 1.25, a.data(), lda, beta, c.data(), ldc);
-                        ASSERT_TRUE(ref::same_bits(c, want)) << uplo << t << " n=" << n << " k=" << k;
-                    }
+        unsigned seed = 900;
+        for (bool specials : {false, true})
+            for (char uplo : {'U', 'l'})
+                for (char t : {'N', 't'})
+                    for (auto d : {std::pair{1, 1}, std::pair{6, 3}, std::pair{33, 40}, std::pair{70, 9}})
+                        for (double beta : {0.0, 1.0, -0.5}) {
+                            const int n = d.first, k = d.second;
+                            const int lda = (t == 'N' ? n : k) + 1, ldc = n + 1;
+                            auto a = ref::data(std::size_t(lda) * (t == 'N' ? k : n), ++seed, specials);
+                            auto c = ref::data(std::size_t(ldc) * n, ++seed, specials);
+                            auto want = c;
+                            ref::syrk(uplo == 'U', t != 'N', n, k, 1.25, {a.data(), lda}, beta,
+                                      {want.data(), ldc});
+                            F06YPF(uplo, t, n, k, 1.25, a.data(), lda, beta, c.data(), ldc);
+                            ASSERT_TRUE(ref::same_bits(c, want)) << uplo << t << " n=" << n << " k=" << k;
+                        }
     });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Plain column-oriented loops of the kernels, the yardstick the kernels
 // must match bit for bit: the real ones on every instruction-set path, the
 // complex twins through the same tables.  T is double or Complex; an
@@ -53,7 +54,8 @@ T op(char t, T v) {
 
 template <class T>
 void scale(int n, T beta, V<T> y) {
-    for (int i = 1; i <= n; ++i) y(i) = is_zero(beta) ? T{} : (beta == orven::from_real<T>(1.0) ? y(i) : beta * y(i));
+    for (int i = 1; i <= n; ++i)
+        y(i) = is_zero(beta) ? T{} : (beta == orven::from_real<T>(1.0) ? y(i) : beta * y(i));
 }
 
 template <class T>
@@ -180,7 +182,8 @@ void trsm(bool left, bool upper, char t, bool nounit, int m, int n, T alpha, M<T
                 int k = upper ? m + 1 - s : s;
                 if (is_zero(b(k, j))) continue;
                 if (nounit) b(k, j) = b(k, j) / a(k, k);
-                for (int i = upper ? 1 : k + 1; i <= (upper ? k - 1 : m); ++i) b(i, j) = b(i, j) - b(k, j) * a(i, k);
+                for (int i = upper ? 1 : k + 1; i <= (upper ? k - 1 : m); ++i)
+                    b(i, j) = b(i, j) - b(k, j) * a(i, k);
             }
         }
     } else if (left) {
@@ -217,7 +220,8 @@ inline void syrk(bool upper, bool trans, int n, int k, double alpha, M<double> a
     for (int j = 1; j <= n; ++j) {
         int lo = upper ? 1 : j, hi = upper ? j : n;
         if (!trans) {
-            for (int i = lo; i <= hi; ++i) c(i, j) = beta == 0.0 ? 0.0 : (beta == 1.0 ? c(i, j) : beta * c(i, j));
+            for (int i = lo; i <= hi; ++i)
+                c(i, j) = beta == 0.0 ? 0.0 : (beta == 1.0 ? c(i, j) : beta * c(i, j));
             for (int l = 1; l <= k; ++l) {
                 if (a(j, l) == 0.0) continue;
                 double t = alpha * a(j, l);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The batched reflector updates of bulge-chasing sweeps against their
 // scalar forms applied one update after another, bit for bit, on every
 // instruction-set path: runs of three-row reflectors on consecutive rows
@@ -45,8 +46,9 @@ TEST(ReflectorUpdates, BatchesMatchTheScalarForms) {
                     const int ld = n + 3;
                     const auto R = updates(nr, n, ++seed);
                     auto sweep = R;  // the k not decreasing, as col_updates_to_k needs
-                    std::stable_sort(sweep.begin(), sweep.end(),
-                                     [](const ReflectorUpdate& u, const ReflectorUpdate& v) { return u.k < v.k; });
+                    std::stable_sort(
+                        sweep.begin(), sweep.end(),
+                        [](const ReflectorUpdate& u, const ReflectorUpdate& v) { return u.k < v.k; });
                     const auto a0 = orven_test::random_vector(size_t(ld) * n, ++seed, specials);
                     const std::string what = "n=" + std::to_string(n) + " nr=" + std::to_string(nr);
                     for (auto [lo, hi] : {std::pair{1, n}, std::pair{2, n - 1}, std::pair{3, 3}}) {
@@ -70,7 +72,8 @@ TEST(ReflectorUpdates, BatchesMatchTheScalarForms) {
                                 const long last = to_k && f.k < hi ? f.k : hi;
                                 if (last >= lo) kern::col_update(Mat(want.data(), ld), f, lo, last);
                             }
-                            EXPECT_TRUE(orven_test::same_bits(got, want)) << "columns " << what << " to_k " << to_k;
+                            EXPECT_TRUE(orven_test::same_bits(got, want))
+                                << "columns " << what << " to_k " << to_k;
                         }
                     }
                 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Elementary reflector generators.
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ TEST(F06FRF, ReflectsOntoFirstAxis) {
             double utu = zeta * zeta;
             for (double e : z) utu += e * e;
             EXPECT_NEAR(utu, 2.0, 1e-14);
-            EXPECT_EQ(alpha < 0, v[0] > 0);  // beta has the sign opposite to alpha
+            EXPECT_EQ(alpha<0, v[0]> 0);  // beta has the sign opposite to alpha
             const double s = std::fabs(alpha);
             std::vector<double> sv(v.size());
             for (size_t i = 0; i < v.size(); ++i) sv[i] = v[i] / s;
@@ -173,8 +174,12 @@ TEST(F06HRF, Examples) {
 
 TEST(F06HRF, ReflectsOntoFirstAxis) {
     const std::vector<std::vector<cplx>> cases = {
-        {{2, 0}, {1, 1}, {-1, 0}},    {{-2, 0}, {0, 3}},           {{1, 2}, {3, -1}, {0, 0}, {0.5, 0.5}},
-        {{-1, 2}, {3, -1}},           {{0, -2}, {1, 0}},           {{1e200, 1e200}, {3e199, -4e199}},
+        {{2, 0}, {1, 1}, {-1, 0}},
+        {{-2, 0}, {0, 3}},
+        {{1, 2}, {3, -1}, {0, 0}, {0.5, 0.5}},
+        {{-1, 2}, {3, -1}},
+        {{0, -2}, {1, 0}},
+        {{1e200, 1e200}, {3e199, -4e199}},
         {{1e-200, 0}, {-3e-200, 1e-200}},
     };
     for (const auto& v : cases) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Plane rotation generators and rotation sequences.
 #include <gtest/gtest.h>
 
@@ -194,8 +195,8 @@ TEST(F06CAF, AnnihilatesB) {
 
 // Plain application of a rotation sequence, rotation by rotation, exactly as
 // the data model writes it.
-void ref_qxf(char side, char piv, char dir, int m, int n, int k1, int k2, const double* c,
-             const double* s, double* a, int lda) {
+void ref_qxf(char side, char piv, char dir, int m, int n, int k1, int k2, const double* c, const double* s,
+             double* a, int lda) {
     side = up(side), piv = up(piv), dir = up(dir);
     if (std::min({m, n, k1}) < 1 || k1 >= k2) return;
     if (side == 'L' ? k2 > m : side == 'R' ? k2 > n : true) return;
@@ -302,7 +303,7 @@ TEST(F06QXF, PlanesAndDirections) {
     };
     // Each quarter turn maps (p, q) to (q, -p).
     const Case cases[] = {
-        {'V', 'F', {2, 3, 4, -1}},  // (1,2) (2,3) (3,4)
+        {'V', 'F', {2, 3, 4, -1}},    // (1,2) (2,3) (3,4)
         {'V', 'B', {4, -1, -2, -3}},  // (3,4) (2,3) (1,2)
         {'T', 'F', {4, -1, -2, -3}},  // (1,2) (1,3) (1,4)
         {'T', 'B', {2, -3, -4, -1}},  // (1,4) (1,3) (1,2)
@@ -334,7 +335,7 @@ TEST(F06QXF, MatchesPlainLoopBitForBit) {
     struct Shape {
         int m, n, k1, k2, lda;
     };
-    const Shape shapes[] = {{1, 5, 1, 5, 1},    {7, 9, 2, 8, 8},     {37, 41, 1, 41, 40},
+    const Shape shapes[] = {{1, 5, 1, 5, 1},       {7, 9, 2, 8, 8},       {37, 41, 1, 41, 40},
                             {64, 130, 3, 121, 67}, {133, 60, 1, 60, 133}, {19, 3, 1, 3, 19}};
     int cases = 0;
     long finite = 0, total = 0;
@@ -382,8 +383,8 @@ TEST(F06VXF, MatchesRealPartsBitForBit) {
                     for (int i = 0; i < lda * n; ++i) re[i] = a[2 * i], im[i] = a[2 * i + 1];
                     ref_qxf(side, piv, dir, m, n, k1, k2, c.data(), s.data(), re.data(), lda);
                     ref_qxf(side, piv, dir, m, n, k1, k2, c.data(), s.data(), im.data(), lda);
-                    F06VXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), reinterpret_cast<Complex*>(a.data()),
-                           lda);
+                    F06VXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(),
+                           reinterpret_cast<Complex*>(a.data()), lda);
                     std::vector<double> want(a.size());
                     for (int i = 0; i < lda * n; ++i) want[2 * i] = re[i], want[2 * i + 1] = im[i];
                     EXPECT_TRUE(orven_test::same_bits(a, want)) << side << piv << dir;
@@ -549,7 +550,8 @@ TEST(F06QTF, RestoresTheTriangle) {
             SCOPED_TRACE(testing::Message() << side << " " << k1 << " " << k2);
             std::vector<double> a(lda * n, 0.0), c(n, 0.0), s(n, 0.0);
             for (int j = 1; j <= n; ++j)
-                for (int i = 1; i <= j; ++i) a[i - 1 + (j - 1) * lda] = std::sin(3.0 * i + j) + (i == j ? 2 : 0);
+                for (int i = 1; i <= j; ++i)
+                    a[i - 1 + (j - 1) * lda] = std::sin(3.0 * i + j) + (i == j ? 2 : 0);
             for (int k = k1; k < k2; ++k) {
                 c[k - 1] = std::cos(0.4 * k + 0.2);
                 s[k - 1] = std::sin(0.4 * k + 0.2) * (k % 2 ? 1 : -1);
@@ -560,8 +562,10 @@ TEST(F06QTF, RestoresTheTriangle) {
             std::vector<double> cn = c, sn = s;
             F06QTF(side, n, k1, k2, cn.data(), sn.data(), t.data(), lda);
             const bool left = up(side) == 'L';
-            F06QXF(left ? 'L' : 'R', 'V', left ? 'F' : 'B', n, n, k1, k2, c.data(), s.data(), full.data(), lda);
-            F06QXF(left ? 'R' : 'L', 'V', left ? 'F' : 'B', n, n, k1, k2, cn.data(), sn.data(), full.data(), lda);
+            F06QXF(left ? 'L' : 'R', 'V', left ? 'F' : 'B', n, n, k1, k2, c.data(), s.data(), full.data(),
+                   lda);
+            F06QXF(left ? 'R' : 'L', 'V', left ? 'F' : 'B', n, n, k1, k2, cn.data(), sn.data(), full.data(),
+                   lda);
             for (int j = 1; j <= n; ++j)
                 for (int i = 1; i <= n; ++i) {
                     const double got = t[i - 1 + (j - 1) * lda], want = full[i - 1 + (j - 1) * lda];
@@ -572,7 +576,8 @@ TEST(F06QTF, RestoresTheTriangle) {
                         EXPECT_NEAR(got, want, 1e-14) << i << "," << j;
                     }
                 }
-            for (int k = k1; k < k2; ++k) EXPECT_NEAR(cn[k - 1] * cn[k - 1] + sn[k - 1] * sn[k - 1], 1.0, 1e-15);
+            for (int k = k1; k < k2; ++k)
+                EXPECT_NEAR(cn[k - 1] * cn[k - 1] + sn[k - 1] * sn[k - 1], 1.0, 1e-15);
         }
 }
 
@@ -690,7 +695,8 @@ T element(double x, double y) {
 template <class T>
 void check_right_triangle(void (*kernel)(char, int, int, int, double*, T*, T*, int)) {
     for (int n : {1, 2, 3, 5, 6, 9, 13, 40})
-        for (auto [k1, k2] : {std::pair{1, n}, std::pair{2, n}, std::pair{1, std::max(1, n - 3)}, std::pair{3, n - 1}}) {
+        for (auto [k1, k2] :
+             {std::pair{1, n}, std::pair{2, n}, std::pair{1, std::max(1, n - 3)}, std::pair{3, n - 1}}) {
             if (k1 >= k2) continue;
             SCOPED_TRACE(testing::Message() << n << " " << k1 << " " << k2);
             const int lda = n + 1;
@@ -699,7 +705,7 @@ void check_right_triangle(void (*kernel)(char, int, int, int, double*, T*, T*, i
             for (int j = 1; j <= n; ++j)
                 for (int i = 1; i <= lda; ++i)
                     a[i - 1 + (j - 1) * lda] = element<T>(std::sin(3.0 * i + j), std::cos(i - 2.0 * j));
-            a[0 + (n - 1) * lda] = element<T>(nan, 0.0);      // a NaN at the top of the last column
+            a[0 + (n - 1) * lda] = element<T>(nan, 0.0);       // a NaN at the top of the last column
             if (n > 4) a[2 + 3 * lda] = element<T>(0.0, 0.0);  // a zero on the diagonal
             for (int k = 1; k <= n; ++k) {
                 c[k - 1] = std::cos(0.7 * k);
@@ -741,7 +747,8 @@ TEST(F06TXF, RightSideOnEveryPath) {
                 std::vector<Complex> a(static_cast<std::size_t>(lda) * n), s(n);
                 std::vector<double> c(n);
                 for (int j = 0; j < n; ++j)
-                    for (int i = 0; i < lda; ++i) a[i + j * lda] = {std::sin(1.0 + i + 3.0 * j), std::cos(2.0 * i - j)};
+                    for (int i = 0; i < lda; ++i)
+                        a[i + j * lda] = {std::sin(1.0 + i + 3.0 * j), std::cos(2.0 * i - j)};
                 a[0] = {nan, 0.0};
                 a[lda + m - 1] = {0.0, -0.0};
                 for (int k = 0; k < n; ++k) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The kernels on several threads at once: routines that share the blocked
 // product (real LU and Cholesky), the complex triangular solve by panels
 // (two complex LU factorizations and solves) and the QR panels of the
@@ -122,7 +123,8 @@ TEST(KernelsThreads, TwoThreadsGiveTheBitsOfOne) {
     // kernels (the real product in the LU and the Cholesky factorization,
     // the complex solve by panels in both complex solves) at the same time.
     const std::vector<Job> first = {real_lu(300, 11), complex_lu_solve(160, 40, 'N', 21)};
-    const std::vector<Job> second = {cholesky(280, 31), complex_lu_solve(190, 33, 'C', 41), real_qr(1500, 24, 51)};
+    const std::vector<Job> second = {cholesky(280, 31), complex_lu_solve(190, 33, 'C', 41),
+                                     real_qr(1500, 24, 51)};
     constexpr int kRounds = 6;
     orven_test::on_every_isa([&] {
         // Alone, on this thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // F04JGF: least squares with rank determination.  Full-rank problems take
 // the QR path and give the least-squares solution; rank-deficient ones take
 // the SVD path and give the minimal-norm solution with the rank used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Cholesky: F07FDF, F07FDZ, F07FEF.
 #include <gtest/gtest.h>
 
@@ -38,33 +39,33 @@ double chol_residual(const Matrix& A, const Matrix& F, bool upper) {
 // column-by-column steps bit for bit, and never touches the other triangle.
 TEST(F07FDZ, MatchesColumnByColumnStepsBitForBit) {
     orven_test::on_every_isa([&] {
-    for (bool upper : {true, false}) {
-        for (int n : {1, 5, 48, 49, 130, 211}) {
-            Matrix a = one_triangle(spd_matrix(n, n + 3, 200 + n), upper);
-            Matrix ref = a;
-            EXPECT_EQ(ref_potf2(ref, upper), 0);
-            int info = -1;
-            F07FDZ(upper ? 'U' : 'l', n, a.data(), a.ld, info);
-            EXPECT_EQ(info, 0);
-            EXPECT_TRUE(same_bits(a, ref)) << (upper ? "U " : "L ") << n;
-            EXPECT_TRUE(a.padding_intact());
+        for (bool upper : {true, false}) {
+            for (int n : {1, 5, 48, 49, 130, 211}) {
+                Matrix a = one_triangle(spd_matrix(n, n + 3, 200 + n), upper);
+                Matrix ref = a;
+                EXPECT_EQ(ref_potf2(ref, upper), 0);
+                int info = -1;
+                F07FDZ(upper ? 'U' : 'l', n, a.data(), a.ld, info);
+                EXPECT_EQ(info, 0);
+                EXPECT_TRUE(same_bits(a, ref)) << (upper ? "U " : "L ") << n;
+                EXPECT_TRUE(a.padding_intact());
+            }
+            // Exact zeros (skipped products) and an infinity off the diagonal,
+            // in the stored triangle only.
+            for (int n : {30, 160}) {
+                Matrix full = spd_matrix(n, n, 900 + n);
+                for (int j = 1; j <= n; ++j)
+                    for (int i = 1 + j % 5; i < j; i += 5) full(i, j) = full(j, i) = 0.0;
+                full(n - 3, n - 1) = full(n - 1, n - 3) = HUGE_VAL;
+                Matrix a = one_triangle(full, upper);
+                Matrix ref = a;
+                const int info_ref = ref_potf2(ref, upper);
+                int info = -1;
+                F07FDZ(upper ? 'U' : 'L', n, a.data(), a.ld, info);
+                EXPECT_EQ(info, info_ref);
+                EXPECT_TRUE(same_bits(a, ref)) << (upper ? "U " : "L ") << n << " with specials";
+            }
         }
-        // Exact zeros (skipped products) and an infinity off the diagonal,
-        // in the stored triangle only.
-        for (int n : {30, 160}) {
-            Matrix full = spd_matrix(n, n, 900 + n);
-            for (int j = 1; j <= n; ++j)
-                for (int i = 1 + j % 5; i < j; i += 5) full(i, j) = full(j, i) = 0.0;
-            full(n - 3, n - 1) = full(n - 1, n - 3) = HUGE_VAL;
-            Matrix a = one_triangle(full, upper);
-            Matrix ref = a;
-            const int info_ref = ref_potf2(ref, upper);
-            int info = -1;
-            F07FDZ(upper ? 'U' : 'L', n, a.data(), a.ld, info);
-            EXPECT_EQ(info, info_ref);
-            EXPECT_TRUE(same_bits(a, ref)) << (upper ? "U " : "L ") << n << " with specials";
-        }
-    }
     });
 }
 
@@ -119,49 +120,49 @@ TEST(F07FDF, SmallCases) {
 
 TEST(F07FDF, ResidualAndBlockedAgreement) {
     orven_test::on_every_isa([&] {
-    for (bool upper : {true, false}) {
-        for (int n : {20, 100}) {
-            const Matrix full = spd_matrix(n, n + 1, 300 + n);
-            Matrix a = one_triangle(full, upper);
-            int info = -1;
-            F07FDF(upper ? 'U' : 'L', n, a.data(), a.ld, info);
-            ASSERT_EQ(info, 0);
-            EXPECT_LT(chol_residual(full, a, upper), 30.0);
-            // The blocked path splits the inner products at the block
-            // boundaries: agreement to rounding.
-            for (int nb : {2, 16, 64, 300}) {
-                Matrix b = one_triangle(full, upper);
-                {
-                    BlockSize guard("F07FDF", nb);
-                    F07FDF(upper ? 'U' : 'L', n, b.data(), b.ld, info);
-                }
+        for (bool upper : {true, false}) {
+            for (int n : {20, 100}) {
+                const Matrix full = spd_matrix(n, n + 1, 300 + n);
+                Matrix a = one_triangle(full, upper);
+                int info = -1;
+                F07FDF(upper ? 'U' : 'L', n, a.data(), a.ld, info);
                 ASSERT_EQ(info, 0);
-                for (int j = 1; j <= n; ++j)
-                    for (int i = 1; i <= n; ++i) {
-                        if (upper ? i > j : i < j) {
-                            EXPECT_TRUE(std::isnan(b(i, j)));
-                            continue;
-                        }
-                        EXPECT_NEAR(b(i, j), a(i, j), 100 * eps()) << nb << " " << i << "," << j;
+                EXPECT_LT(chol_residual(full, a, upper), 30.0);
+                // The blocked path splits the inner products at the block
+                // boundaries: agreement to rounding.
+                for (int nb : {2, 16, 64, 300}) {
+                    Matrix b = one_triangle(full, upper);
+                    {
+                        BlockSize guard("F07FDF", nb);
+                        F07FDF(upper ? 'U' : 'L', n, b.data(), b.ld, info);
                     }
-                EXPECT_TRUE(b.padding_intact());
+                    ASSERT_EQ(info, 0);
+                    for (int j = 1; j <= n; ++j)
+                        for (int i = 1; i <= n; ++i) {
+                            if (upper ? i > j : i < j) {
+                                EXPECT_TRUE(std::isnan(b(i, j)));
+                                continue;
+                            }
+                            EXPECT_NEAR(b(i, j), a(i, j), 100 * eps()) << nb << " " << i << "," << j;
+                        }
+                    EXPECT_TRUE(b.padding_intact());
+                }
             }
         }
-    }
-    // A failure in the blocked path reports its column.
-    Matrix full = spd_matrix(40, 40, 5);
-    full(23, 23) = -1.0;
-    for (bool upper : {true, false}) {
-        Matrix a = one_triangle(full, upper);
-        int info = 0;
-        BlockSize guard("F07FDF", 8);
-        F07FDF(upper ? 'U' : 'L', 40, a.data(), 40, info);
-        EXPECT_EQ(info, 23);
-        EXPECT_LT(a(23, 23), 0.0);
-    }
-    int nb = 0;
-    F07ZAZ(1, "F07FDF", nb, 0);
-    EXPECT_EQ(nb, 1);
+        // A failure in the blocked path reports its column.
+        Matrix full = spd_matrix(40, 40, 5);
+        full(23, 23) = -1.0;
+        for (bool upper : {true, false}) {
+            Matrix a = one_triangle(full, upper);
+            int info = 0;
+            BlockSize guard("F07FDF", 8);
+            F07FDF(upper ? 'U' : 'L', 40, a.data(), 40, info);
+            EXPECT_EQ(info, 23);
+            EXPECT_LT(a(23, 23), 0.0);
+        }
+        int nb = 0;
+        F07ZAZ(1, "F07FDF", nb, 0);
+        EXPECT_EQ(nb, 1);
     });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Complex Crout LU with scaled pivoting: F07ARG, F07ARH, F07ARJ, F07ASG.
 #include <gtest/gtest.h>
 
@@ -123,7 +124,8 @@ double crout_residual(const ZMatrix& A, const ZMatrix& F, const std::vector<int>
         double ds = 0.0, as = 0.0;
         for (int i = 1; i <= A.m; ++i) {
             Complex s{};
-            for (int k = 1; k <= std::min({i, j, mn}); ++k) s += F(i, k) * (k == j ? Complex{1.0, 0.0} : F(k, j));
+            for (int k = 1; k <= std::min({i, j, mn}); ++k)
+                s += F(i, k) * (k == j ? Complex{1.0, 0.0} : F(k, j));
             ds += abs1(pa(i, j) - s);
             as += abs1(A(i, j));
         }
@@ -144,9 +146,9 @@ struct Shape {
 // instruction-set path; with zeros, an infinity and a NaN too.
 TEST(F07ARH, MatchesCroutStepsBitForBit) {
     orven_test::on_every_isa([&] {
-        const Shape shapes[] = {{4, 4, 4},     {7, 3, 9},       {3, 7, 3},      {9, 9, 9},
-                                {20, 20, 21},  {60, 17, 60},    {49, 49, 49},   {130, 130, 133},
-                                {150, 70, 150}, {70, 150, 75},  {200, 200, 200}};
+        const Shape shapes[] = {{4, 4, 4},      {7, 3, 9},     {3, 7, 3},      {9, 9, 9},
+                                {20, 20, 21},   {60, 17, 60},  {49, 49, 49},   {130, 130, 133},
+                                {150, 70, 150}, {70, 150, 75}, {200, 200, 200}};
         for (const Shape& s : shapes) {
             for (bool specials : {false, true}) {
                 if (specials && (s.m < 4 || s.n < 4)) continue;

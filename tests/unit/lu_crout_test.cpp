@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Crout LU with scaled pivoting: F07ADG, F07ADH, F07ADJ, F07AEG.
 #include <gtest/gtest.h>
 
@@ -41,30 +42,30 @@ struct Shape {
 // and scale entries and INFO of plain Crout steps, bit for bit.
 TEST(F07ADH, MatchesCroutStepsBitForBit) {
     orven_test::on_every_isa([&] {
-    const Shape shapes[] = {{4, 4, 4}, {7, 3, 9}, {3, 7, 3}, {49, 49, 49}, {180, 180, 183},
-                            {200, 90, 200}, {90, 200, 95}};
-    for (const Shape& s : shapes) {
-      for (bool specials : {false, true}) {
-        Matrix a = random_matrix(s.m, s.n, s.lda, 40 + s.m + 3 * s.n);
-        std::vector<double> rpiv = ref_row_scales(a);
-        if (specials) {
-            if (s.m < 4 || s.n < 4) continue;
-            sprinkle_specials(a);
+        const Shape shapes[] = {{4, 4, 4},       {7, 3, 9},      {3, 7, 3},    {49, 49, 49},
+                                {180, 180, 183}, {200, 90, 200}, {90, 200, 95}};
+        for (const Shape& s : shapes) {
+            for (bool specials : {false, true}) {
+                Matrix a = random_matrix(s.m, s.n, s.lda, 40 + s.m + 3 * s.n);
+                std::vector<double> rpiv = ref_row_scales(a);
+                if (specials) {
+                    if (s.m < 4 || s.n < 4) continue;
+                    sprinkle_specials(a);
+                }
+                Matrix ref = a;
+                std::vector<double> rref = rpiv;
+                const int info_ref = ref_crout(ref, rref);
+                int info = -1;
+                F07ADH(s.m, s.n, a.data(), s.lda, rpiv.data(), info);
+                EXPECT_EQ(info, info_ref);
+                if (!specials) {
+                    EXPECT_EQ(info, 0);
+                }
+                EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n << (specials ? " with specials" : "");
+                EXPECT_TRUE(same_bits(rpiv, rref));
+                EXPECT_TRUE(a.padding_intact());
+            }
         }
-        Matrix ref = a;
-        std::vector<double> rref = rpiv;
-        const int info_ref = ref_crout(ref, rref);
-        int info = -1;
-        F07ADH(s.m, s.n, a.data(), s.lda, rpiv.data(), info);
-        EXPECT_EQ(info, info_ref);
-        if (!specials) {
-            EXPECT_EQ(info, 0);
-        }
-        EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n << (specials ? " with specials" : "");
-        EXPECT_TRUE(same_bits(rpiv, rref));
-        EXPECT_TRUE(a.padding_intact());
-      }
-    }
     });
 }
 
@@ -120,41 +121,41 @@ TEST(F07ADG, SmallCases) {
 
 TEST(F07ADG, ScaledResidualAndBlockedAgreement) {
     orven_test::on_every_isa([&] {
-    const Shape shapes[] = {{30, 30, 30}, {120, 120, 121}, {90, 50, 92}, {50, 90, 50}};
-    for (const Shape& s : shapes) {
-        const Matrix orig = random_matrix(s.m, s.n, s.lda, 100 + s.m + s.n);
-        Matrix a = orig;
-        std::vector<double> rpa(s.m);
-        int info = -1;
-        F07ADG(s.m, s.n, a.data(), s.lda, rpa.data(), info);
-        ASSERT_EQ(info, 0);
-        const int mn = std::min(s.m, s.n);
-        const std::vector<int> pa = pivots_of(rpa, mn);
-        EXPECT_LT(crout_residual(orig, a, pa), 30.0) << s.m << "x" << s.n;
-        // The blocked path solves for the block row of U by division where
-        // the steps multiply by a reciprocal: agreement to rounding.
-        for (int nb : {2, 16, 64, 400}) {
-            Matrix b = orig;
-            std::vector<double> rpb(s.m);
-            {
-                BlockSize guard("F07ADF", nb);  // the row F07ADG reads
-                F07ADG(s.m, s.n, b.data(), s.lda, rpb.data(), info);
-            }
+        const Shape shapes[] = {{30, 30, 30}, {120, 120, 121}, {90, 50, 92}, {50, 90, 50}};
+        for (const Shape& s : shapes) {
+            const Matrix orig = random_matrix(s.m, s.n, s.lda, 100 + s.m + s.n);
+            Matrix a = orig;
+            std::vector<double> rpa(s.m);
+            int info = -1;
+            F07ADG(s.m, s.n, a.data(), s.lda, rpa.data(), info);
             ASSERT_EQ(info, 0);
-            EXPECT_EQ(pivots_of(rpb, mn), pa) << "nb " << nb;
-            double diff = 0.0, size = 0.0;
-            for (int j = 1; j <= s.n; ++j)
-                for (int i = 1; i <= s.m; ++i) {
-                    diff = std::max(diff, std::fabs(a(i, j) - b(i, j)));
-                    size = std::max(size, std::fabs(a(i, j)));
+            const int mn = std::min(s.m, s.n);
+            const std::vector<int> pa = pivots_of(rpa, mn);
+            EXPECT_LT(crout_residual(orig, a, pa), 30.0) << s.m << "x" << s.n;
+            // The blocked path solves for the block row of U by division where
+            // the steps multiply by a reciprocal: agreement to rounding.
+            for (int nb : {2, 16, 64, 400}) {
+                Matrix b = orig;
+                std::vector<double> rpb(s.m);
+                {
+                    BlockSize guard("F07ADF", nb);  // the row F07ADG reads
+                    F07ADG(s.m, s.n, b.data(), s.lda, rpb.data(), info);
                 }
-            EXPECT_LT(diff, 1000 * eps() * size) << "nb " << nb;
-            EXPECT_TRUE(b.padding_intact());
+                ASSERT_EQ(info, 0);
+                EXPECT_EQ(pivots_of(rpb, mn), pa) << "nb " << nb;
+                double diff = 0.0, size = 0.0;
+                for (int j = 1; j <= s.n; ++j)
+                    for (int i = 1; i <= s.m; ++i) {
+                        diff = std::max(diff, std::fabs(a(i, j) - b(i, j)));
+                        size = std::max(size, std::fabs(a(i, j)));
+                    }
+                EXPECT_LT(diff, 1000 * eps() * size) << "nb " << nb;
+                EXPECT_TRUE(b.padding_intact());
+            }
         }
-    }
-    int nb = 0;
-    F07ZAZ(1, "F07ADG", nb, 0);
-    EXPECT_EQ(nb, 1);
+        int nb = 0;
+        F07ZAZ(1, "F07ADG", nb, 0);
+        EXPECT_EQ(nb, 1);
     });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Standard LU: F07ADF, F07ADZ, F07ADY, F07AEF.
 #include <gtest/gtest.h>
 
@@ -49,31 +50,30 @@ struct Shape {
 // leave the rows beyond M alone.
 TEST(F07ADZ, MatchesColumnByColumnEliminationBitForBit) {
     orven_test::on_every_isa([&] {
-    const Shape shapes[] = {{1, 1, 1},     {5, 3, 7},     {3, 5, 3},     {48, 48, 48},
-                            {49, 49, 50},  {200, 200, 203}, {230, 120, 231}, {120, 230, 125},
-                            {97, 300, 97}};
-    for (const Shape& s : shapes) {
-      for (bool specials : {false, true}) {
-        Matrix a = random_matrix(s.m, s.n, s.lda, 11 + s.m * 7 + s.n);
-        if (specials) {
-            if (s.m < 4 || s.n < 4) continue;
-            sprinkle_specials(a);
+        const Shape shapes[] = {{1, 1, 1},       {5, 3, 7},       {3, 5, 3},       {48, 48, 48}, {49, 49, 50},
+                                {200, 200, 203}, {230, 120, 231}, {120, 230, 125}, {97, 300, 97}};
+        for (const Shape& s : shapes) {
+            for (bool specials : {false, true}) {
+                Matrix a = random_matrix(s.m, s.n, s.lda, 11 + s.m * 7 + s.n);
+                if (specials) {
+                    if (s.m < 4 || s.n < 4) continue;
+                    sprinkle_specials(a);
+                }
+                Matrix ref = a;
+                std::vector<int> ipiv_ref;
+                const int info_ref = ref_getf2(ref, ipiv_ref);
+                std::vector<int> ipiv(std::min(s.m, s.n), -1);
+                int info = -99;
+                F07ADZ(s.m, s.n, a.data(), s.lda, ipiv.data(), info);
+                EXPECT_EQ(info, info_ref) << s.m << "x" << s.n;
+                if (!specials) {
+                    EXPECT_EQ(info, 0);
+                }
+                EXPECT_EQ(ipiv, ipiv_ref) << s.m << "x" << s.n;
+                EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n << (specials ? " with specials" : "");
+                EXPECT_TRUE(a.padding_intact());
+            }
         }
-        Matrix ref = a;
-        std::vector<int> ipiv_ref;
-        const int info_ref = ref_getf2(ref, ipiv_ref);
-        std::vector<int> ipiv(std::min(s.m, s.n), -1);
-        int info = -99;
-        F07ADZ(s.m, s.n, a.data(), s.lda, ipiv.data(), info);
-        EXPECT_EQ(info, info_ref) << s.m << "x" << s.n;
-        if (!specials) {
-            EXPECT_EQ(info, 0);
-        }
-        EXPECT_EQ(ipiv, ipiv_ref) << s.m << "x" << s.n;
-        EXPECT_TRUE(same_bits(a, ref)) << s.m << "x" << s.n << (specials ? " with specials" : "");
-        EXPECT_TRUE(a.padding_intact());
-      }
-    }
     });
 }
 
@@ -147,31 +147,31 @@ TEST(F07ADF, ScaledResidualOfRandomMatrices) {
 // inside a panel and with a block larger than the matrix.
 TEST(F07ADF, BlockedPathAgreesWithUnblocked) {
     orven_test::on_every_isa([&] {
-    const Shape shapes[] = {{60, 60, 61}, {90, 41, 90}, {41, 90, 45}, {130, 130, 130}};
-    for (int nb : {2, 7, 32, 64, 500}) {
-        for (const Shape& s : shapes) {
-            Matrix a = random_matrix(s.m, s.n, s.lda, nb + s.m);
-            if (s.m == 130) {
-                for (int i = 1; i <= s.m; ++i) a(i, 20) = 0.0;
+        const Shape shapes[] = {{60, 60, 61}, {90, 41, 90}, {41, 90, 45}, {130, 130, 130}};
+        for (int nb : {2, 7, 32, 64, 500}) {
+            for (const Shape& s : shapes) {
+                Matrix a = random_matrix(s.m, s.n, s.lda, nb + s.m);
+                if (s.m == 130) {
+                    for (int i = 1; i <= s.m; ++i) a(i, 20) = 0.0;
+                }
+                Matrix b = a;
+                std::vector<int> ipa(std::min(s.m, s.n)), ipb(ipa.size());
+                int infoa = -1, infob = -1;
+                F07ADF(s.m, s.n, a.data(), s.lda, ipa.data(), infoa);
+                {
+                    BlockSize guard("F07ADF", nb);
+                    F07ADF(s.m, s.n, b.data(), s.lda, ipb.data(), infob);
+                }
+                EXPECT_EQ(infob, infoa) << "nb " << nb;
+                EXPECT_EQ(infoa, s.m == 130 ? 20 : 0);
+                EXPECT_EQ(ipb, ipa) << "nb " << nb << " " << s.m << "x" << s.n;
+                EXPECT_TRUE(same_bits(a, b)) << "nb " << nb << " " << s.m << "x" << s.n;
+                EXPECT_TRUE(b.padding_intact());
             }
-            Matrix b = a;
-            std::vector<int> ipa(std::min(s.m, s.n)), ipb(ipa.size());
-            int infoa = -1, infob = -1;
-            F07ADF(s.m, s.n, a.data(), s.lda, ipa.data(), infoa);
-            {
-                BlockSize guard("F07ADF", nb);
-                F07ADF(s.m, s.n, b.data(), s.lda, ipb.data(), infob);
-            }
-            EXPECT_EQ(infob, infoa) << "nb " << nb;
-            EXPECT_EQ(infoa, s.m == 130 ? 20 : 0);
-            EXPECT_EQ(ipb, ipa) << "nb " << nb << " " << s.m << "x" << s.n;
-            EXPECT_TRUE(same_bits(a, b)) << "nb " << nb << " " << s.m << "x" << s.n;
-            EXPECT_TRUE(b.padding_intact());
         }
-    }
-    int nb = 0;
-    F07ZAZ(1, "F07ADF", nb, 0);
-    EXPECT_EQ(nb, 1);
+        int nb = 0;
+        F07ZAZ(1, "F07ADF", nb, 0);
+        EXPECT_EQ(nb, 1);
     });
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Shared pieces of the LU and Cholesky tests: test matrices, norms,
 // straightforward column-by-column factorizations to compare the library
 // with bit for bit, the block-size guard and the capture of an
@@ -58,9 +59,12 @@ inline double eps() { return orven::X02AJF(); }
 inline void ref_scale(double* x, long n, long inc, double alpha) {
     for (long i = 0; i < n; ++i) {
         double& e = x[i * inc];
-        if (alpha == 0.0) e = 0.0;
-        else if (alpha == -1.0) e = -e;
-        else if (alpha != 1.0) e = alpha * e;
+        if (alpha == 0.0)
+            e = 0.0;
+        else if (alpha == -1.0)
+            e = -e;
+        else if (alpha != 1.0)
+            e = alpha * e;
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Balancing ends on matrices whose norms lie among the subnormal numbers,
 // where scaling by the radix is inexact and two rows could trade a factor
 // for ever.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The converged 2 by 2 block of the double-shift QR iteration when
 // p*p + b*c leaves the double range although the block and its eigenvalues
 // do not: F02AFF and F02AGF against eigenvalues known exactly, eigenvector
@@ -90,16 +91,23 @@ std::vector<Case> cases() {
     // Entries just below the overflow of b*c: the formula as it always was.
     two("complex 1 +- 1e154 i", 1, 1e154, -1e154, 1);
     // The block inside larger matrices.
-    t.push_back({"3 by 3, block above a real eigenvalue", 3, {1, d, 5, -d, 1, 7, 0, 0, 2},
-                 {cd(1, d), cd(1, -d), cd(2, 0)}, 4});
-    t.push_back({"4 by 4, a complex and a real pair, permuted", 4,
+    t.push_back({"3 by 3, block above a real eigenvalue",
+                 3,
+                 {1, d, 5, -d, 1, 7, 0, 0, 2},
+                 {cd(1, d), cd(1, -d), cd(2, 0)},
+                 4});
+    t.push_back({"4 by 4, a complex and a real pair, permuted",
+                 4,
                  {2, 0, d, 0, 5, 1, 3, d, -d, 0, 1, 0, 0, d, 4, 1},
-                 {cd(1, d), cd(1, -d), cd(d, 0), cd(-d, 0)}, 8});
+                 {cd(1, d), cd(1, -d), cd(d, 0), cd(-d, 0)},
+                 8});
     // Dense: two QR iterations on the trailing pair sweep the whole matrix
     // before the block converges.
-    t.push_back({"4 by 4, dense, after QR iterations", 4,
+    t.push_back({"4 by 4, dense, after QR iterations",
+                 4,
                  reflected({1, d, 3, 1, -d, 1, 2, 5, 0, 0, 2, 1, 0, 0, 0, 3}),
-                 {cd(1, d), cd(1, -d), cd(2, 0), cd(3, 0)}, 8});
+                 {cd(1, d), cd(1, -d), cd(2, 0), cd(3, 0)},
+                 8});
     return t;
 }
 
@@ -128,8 +136,8 @@ void expect_eigenvalues(const Case& c, const std::vector<double>& wr, const std:
         }
         ASSERT_GE(best, 0) << c.what << " " << who;
         used[best] = true;
-        EXPECT_LE(dist, c.tol * eps * anorm) << c.what << " " << who << ": " << e << " found as "
-                                             << cd(wr[best], wi[best]);
+        EXPECT_LE(dist, c.tol * eps * anorm)
+            << c.what << " " << who << ": " << e << " found as " << cd(wr[best], wi[best]);
     }
 }
 
@@ -159,7 +167,8 @@ TEST(BlockOverflow, EigenvaluesOfHugeBlocks) {
             double res = 0;
             for (int i = 0; i < n; ++i) {
                 cd s = -lam * cd(vr[i + size_t(j) * n], vi[i + size_t(j) * n]);
-                for (int l = 0; l < n; ++l) s += a[i + size_t(l) * n] * cd(vr[l + size_t(j) * n], vi[l + size_t(j) * n]);
+                for (int l = 0; l < n; ++l)
+                    s += a[i + size_t(l) * n] * cd(vr[l + size_t(j) * n], vi[l + size_t(j) * n]);
                 res = std::max(res, std::abs(s));
             }
             EXPECT_LE(res, 10 * n * eps * norm1(a, n)) << c.what << ": vector " << j + 1;

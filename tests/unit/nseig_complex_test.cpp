@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Complex nonsymmetric eigenproblem: balancing (the two-plane form of the
 // real balancing), elimination reduction, the LR iteration and the drivers
 // F02AJF and F02AKF.
@@ -274,8 +275,8 @@ std::vector<std::vector<double>> both_ways(const CM& a) {
         for (int i = j + 2; i <= n; ++i) h.set(i, j, 0.0);
     std::vector<double> wr(n), wi(n);
     int code = 0;
-    F02AKZ(n, 2, n - 1, eps, h.re.data(), n, h.im.data(), n, wr.data(), wi.data(), v.re.data(), n, v.im.data(),
-           n, code);
+    F02AKZ(n, 2, n - 1, eps, h.re.data(), n, h.im.data(), n, wr.data(), wi.data(), v.re.data(), n,
+           v.im.data(), n, code);
     for (auto* x : {&wr, &wi, &h.re.v, &h.im.v, &v.re.v, &v.im.v}) out.push_back(*x);
     out.push_back({double(code)});
     // The LR steps: F02AJF on a, F02ANF on its Hessenberg part.
@@ -311,7 +312,8 @@ TEST(ComplexEigenSteps, MatchOnStructuredAndSpecialValues) {
     CM b(n, n);
     orven_test::Rng g(8);
     for (int j = 1; j <= n; ++j)
-        for (int i = 1; i <= n; ++i) b.set(i, j, {orven_test::random_value(g, true), orven_test::random_value(g, true)});
+        for (int i = 1; i <= n; ++i)
+            b.set(i, j, {orven_test::random_value(g, true), orven_test::random_value(g, true)});
     cases.push_back(b);
     CM c(n, n);
     for (int j = 1; j <= n; ++j)
@@ -360,10 +362,12 @@ TEST(ComplexEigenKernels, ColumnKernelsMatchPlainLoops) {
             for (int n : {0, 1, 3, 4, 5, 11, 30}) {
                 std::vector<double> wr = orven_test::random_vector(m + 1, 30 + seed, seed > 0), wi = wr;
                 std::vector<double> x = orven_test::random_vector(2 * n + 2, 40 + seed, seed > 0);
-                plain_amz(m, n, br.data(), ld, bi.data(), ld, x.data(), x.data() + n + 1, wr.data(), wi.data());
+                plain_amz(m, n, br.data(), ld, bi.data(), ld, x.data(), x.data() + n + 1, wr.data(),
+                          wi.data());
                 orven_test::on_every_isa([&] {
                     std::vector<double> yr = orven_test::random_vector(m + 1, 30 + seed, seed > 0), yi = yr;
-                    F01AMZ(m, n, br.data(), ld, bi.data(), ld, x.data(), x.data() + n + 1, yr.data(), yi.data());
+                    F01AMZ(m, n, br.data(), ld, bi.data(), ld, x.data(), x.data() + n + 1, yr.data(),
+                           yi.data());
                     EXPECT_TRUE(orven_test::same_bits(yr, wr)) << "F01AMZ " << m << " by " << n;
                     EXPECT_TRUE(orven_test::same_bits(yi, wi)) << "F01AMZ " << m << " by " << n;
                 });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Real nonsymmetric eigenproblem: balancing, elimination reduction, the
 // double-shift QR iteration and the two drivers.
 #include <gtest/gtest.h>
@@ -51,7 +52,8 @@ M random_matrix(int n, unsigned seed, int ld = 0) {
 M frank(int n) {
     M a = square(n);
     for (int i = 1; i <= n; ++i)
-        for (int j = std::max(1, i - 1); j <= n; ++j) a(i, j) = (i == j + 1) ? n + 1 - i : n + 1 - std::max(i, j);
+        for (int j = std::max(1, i - 1); j <= n; ++j)
+            a(i, j) = (i == j + 1) ? n + 1 - i : n + 1 - std::max(i, j);
     return a;
 }
 
@@ -552,7 +554,8 @@ TEST(F02AQF, IsolatedRangeIsReadOff) {
     // eigenvalues are read off with no iteration, their vectors come from
     // the Schur form.
     M a = square(5);
-    const double v[5][5] = {{1, 2, 3, 4, 5}, {0, 2, 1, 1, 1}, {0, 3, 4, 2, 1}, {0, 0, -1, 5, 2}, {0, 0, 0, 0, 9}};
+    const double v[5][5] = {
+        {1, 2, 3, 4, 5}, {0, 2, 1, 1, 1}, {0, 3, 4, 2, 1}, {0, 0, -1, 5, 2}, {0, 0, 0, 0, 9}};
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) a(i + 1, j + 1) = v[i][j];
     M h = a, vv = square(5);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The double-shift QR sweep is reorganised for speed (postponed row and
 // column operations, batches of updates in vector registers); its plain
 // step-by-step form (on the plain paths) is the reference it must match bit
@@ -55,8 +56,8 @@ void compare(const Hess& h, const std::string& what) {
         std::vector<int> its(n, 9);
         int ifail = 1;
         F02APF(n, eps, a.data(), ld, wr.data(), wi.data(), its.data(), ifail);
-        return std::vector<std::vector<double>>{a, wr, wi, std::vector<double>(its.begin(), its.end()),
-                                                {double(ifail)}};
+        return std::vector<std::vector<double>>{
+            a, wr, wi, std::vector<double>(its.begin(), its.end()), {double(ifail)}};
     });
     const std::vector<double> v0 = orven_test::random_vector(size_t(ld) * n, n);
     expect_same_as_plain(what + " F02AQF", [&] {
@@ -64,8 +65,8 @@ void compare(const Hess& h, const std::string& what) {
         std::vector<int> its(n, 9);
         int ifail = 1;
         F02AQF(n, 1, n, eps, a.data(), ld, v.data(), ld, wr.data(), wi.data(), its.data(), ifail);
-        return std::vector<std::vector<double>>{a, v, wr, wi, std::vector<double>(its.begin(), its.end()),
-                                                {double(ifail)}};
+        return std::vector<std::vector<double>>{
+            a, v, wr, wi, std::vector<double>(its.begin(), its.end()), {double(ifail)}};
     });
 }
 
@@ -114,7 +115,6 @@ TEST(QRSweep, MatchesOnStructuredAndSpecialValues) {
     }
 }
 
-
 TEST(QRSweep, SkippedStepsAndPostponedUpdates) {
     // A first reflector with q = r = 0 leaves a bulge (A(k, k-1), 0, 0) at
     // each step, so every zero subdiagonal element makes a step vanish.
@@ -128,8 +128,9 @@ TEST(QRSweep, SkippedStepsAndPostponedUpdates) {
         int m, l, en;
         double p, q, r;
     };
-    const Sweep sweeps[] = {{1, 1, n, 1, 0, 0},      {1, 1, n, 0.6, -0.3, 0.1}, {5, 3, n - 1, -1, 0, 0},
-                            {2, 1, n - 7, 0.2, 0.5, -0.7}, {30, 30, 120, 1, 0, 0}, {1, 1, 60, 0.3, 0.3, 0.3}};
+    const Sweep sweeps[] = {{1, 1, n, 1, 0, 0},      {1, 1, n, 0.6, -0.3, 0.1},
+                            {5, 3, n - 1, -1, 0, 0}, {2, 1, n - 7, 0.2, 0.5, -0.7},
+                            {30, 30, 120, 1, 0, 0},  {1, 1, 60, 0.3, 0.3, 0.3}};
     expect_same_as_plain("A and V after sweeps", [&] {
         std::vector<double> a = h0, v = v0;
         QRPending pend;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The argument checks of the QR, RQ and SVD routines (orthogonal.hpp): each
 // lists what its routine refuses, in the order of the routine's records,
 // and the routine reports exactly that list.  With nothing to do the real
@@ -33,7 +34,8 @@ std::vector<std::string> reported(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     const std::string head = " *****  Parameter  ";
     for (const std::string& l : lines)
-        if (l.rfind(head, 0) == 0) out.push_back(l.substr(head.size(), l.find(' ', head.size()) - head.size()));
+        if (l.rfind(head, 0) == 0)
+            out.push_back(l.substr(head.size(), l.find(' ', head.size()) - head.size()));
     return out;
 }
 
@@ -91,30 +93,46 @@ TEST(ArgumentChecks, EachRoutineReportsWhatItsCheckFinds) {
          },
          V{"M"}},
         {"F01QDF",
-         [] { return f01qdf_check({.TRANS = 'c', .WHERET = 'x', .M = 2, .N = 3, .LDA = 1, .NCOLB = -1, .LDB = 1}); },
+         [] {
+             return f01qdf_check(
+                 {.TRANS = 'c', .WHERET = 'x', .M = 2, .N = 3, .LDA = 1, .NCOLB = -1, .LDB = 1});
+         },
          [](Arrays& x, int f) {
-             F01QDF('c', 'x', 2, 3, x.r.data(), 1, x.r.data() + 100, -1, x.r.data() + 150, 1, x.r.data() + 200, f);
+             F01QDF('c', 'x', 2, 3, x.r.data(), 1, x.r.data() + 100, -1, x.r.data() + 150, 1,
+                    x.r.data() + 200, f);
              return f;
          },
          V{"WHERET", "M", "LDA", "NCOLB", "LDB"}},
         {"F01QDF nothing to do",
-         [] { return f01qdf_check({.TRANS = 'Q', .WHERET = 'S', .M = 3, .N = 2, .LDA = 3, .NCOLB = 0, .LDB = 3}); },
+         [] {
+             return f01qdf_check(
+                 {.TRANS = 'Q', .WHERET = 'S', .M = 3, .N = 2, .LDA = 3, .NCOLB = 0, .LDB = 3});
+         },
          [](Arrays& x, int f) {
-             F01QDF('Q', 'S', 3, 2, x.r.data(), 3, x.r.data() + 100, 0, x.r.data() + 150, 3, x.r.data() + 200, f);
+             F01QDF('Q', 'S', 3, 2, x.r.data(), 3, x.r.data() + 100, 0, x.r.data() + 150, 3, x.r.data() + 200,
+                    f);
              return f;
          },
          V{"TRANS"}},
         {"F01RDF T is no option",
-         [] { return f01rdf_check({.TRANS = 'T', .WHERET = 'i', .M = 3, .N = 2, .LDA = 3, .NCOLB = 1, .LDB = 3}); },
+         [] {
+             return f01rdf_check(
+                 {.TRANS = 'T', .WHERET = 'i', .M = 3, .N = 2, .LDA = 3, .NCOLB = 1, .LDB = 3});
+         },
          [](Arrays& x, int f) {
-             F01RDF('T', 'i', 3, 2, x.c.data(), 3, x.c.data() + 100, 1, x.c.data() + 150, 3, x.c.data() + 200, f);
+             F01RDF('T', 'i', 3, 2, x.c.data(), 3, x.c.data() + 100, 1, x.c.data() + 150, 3, x.c.data() + 200,
+                    f);
              return f;
          },
          V{"TRANS"}},
         {"F01RDF nothing to do",
-         [] { return f01rdf_check({.TRANS = 'T', .WHERET = 'S', .M = 3, .N = 2, .LDA = 3, .NCOLB = 0, .LDB = 3}); },
+         [] {
+             return f01rdf_check(
+                 {.TRANS = 'T', .WHERET = 'S', .M = 3, .N = 2, .LDA = 3, .NCOLB = 0, .LDB = 3});
+         },
          [](Arrays& x, int f) {
-             F01RDF('T', 'S', 3, 2, x.c.data(), 3, x.c.data() + 100, 0, x.c.data() + 150, 3, x.c.data() + 200, f);
+             F01RDF('T', 'S', 3, 2, x.c.data(), 3, x.c.data() + 100, 0, x.c.data() + 150, 3, x.c.data() + 200,
+                    f);
              return f;
          },
          V{"TRANS"}, true},
@@ -124,7 +142,8 @@ TEST(ArgumentChecks, EachRoutineReportsWhatItsCheckFinds) {
              return f;
          },
          V{"NCOLQ", "LDA"}},
-        {"F01REF nothing to do", [] { return f01ref_check({.WHERET = 'Z', .M = 3, .N = 4, .NCOLQ = 0, .LDA = 3}); },
+        {"F01REF nothing to do",
+         [] { return f01ref_check({.WHERET = 'Z', .M = 3, .N = 4, .NCOLQ = 0, .LDA = 3}); },
          [](Arrays& x, int f) {
              F01REF('Z', 3, 4, 0, x.c.data(), 3, x.c.data() + 100, x.c.data() + 150, f);
              return f;
@@ -146,30 +165,51 @@ TEST(ArgumentChecks, EachRoutineReportsWhatItsCheckFinds) {
         // it uses them.
         {"F02WEF unused leading dimensions",
          [] {
-             return f02wef_check(
-                 {.M = 4, .N = 3, .LDA = 4, .NCOLB = 0, .LDB = 1, .WANTQ = true, .LDQ = 1, .WANTP = false, .LDPT = 1});
+             return f02wef_check({.M = 4,
+                                  .N = 3,
+                                  .LDA = 4,
+                                  .NCOLB = 0,
+                                  .LDB = 1,
+                                  .WANTQ = true,
+                                  .LDQ = 1,
+                                  .WANTP = false,
+                                  .LDPT = 1});
          },
          [](Arrays& x, int f) {
-             F02WEF(4, 3, x.r.data(), 4, 0, x.r.data() + 100, 1, true, x.r.data() + 110, 1, x.r.data() + 120, false,
-                    x.r.data() + 130, 1, x.r.data() + 140, f);
+             F02WEF(4, 3, x.r.data(), 4, 0, x.r.data() + 100, 1, true, x.r.data() + 110, 1, x.r.data() + 120,
+                    false, x.r.data() + 130, 1, x.r.data() + 140, f);
              return f;
          },
          V{}},
         {"F02WEF used leading dimensions",
          [] {
-             return f02wef_check(
-                 {.M = 4, .N = 3, .LDA = 3, .NCOLB = 1, .LDB = 1, .WANTQ = true, .LDQ = 1, .WANTP = true, .LDPT = 2});
+             return f02wef_check({.M = 4,
+                                  .N = 3,
+                                  .LDA = 3,
+                                  .NCOLB = 1,
+                                  .LDB = 1,
+                                  .WANTQ = true,
+                                  .LDQ = 1,
+                                  .WANTP = true,
+                                  .LDPT = 2});
          },
          [](Arrays& x, int f) {
-             F02WEF(4, 3, x.r.data(), 3, 1, x.r.data() + 100, 1, true, x.r.data() + 110, 1, x.r.data() + 120, true,
-                    x.r.data() + 130, 2, x.r.data() + 140, f);
+             F02WEF(4, 3, x.r.data(), 3, 1, x.r.data() + 100, 1, true, x.r.data() + 110, 1, x.r.data() + 120,
+                    true, x.r.data() + 130, 2, x.r.data() + 140, f);
              return f;
          },
          V{"LDA", "LDB", "LDPT"}},
         {"F02XEF",
          [] {
-             return f02xef_check(
-                 {.M = 2, .N = 3, .LDA = 2, .NCOLB = -1, .LDB = 1, .WANTQ = true, .LDQ = 1, .WANTP = true, .LDPT = 1});
+             return f02xef_check({.M = 2,
+                                  .N = 3,
+                                  .LDA = 2,
+                                  .NCOLB = -1,
+                                  .LDB = 1,
+                                  .WANTQ = true,
+                                  .LDQ = 1,
+                                  .WANTP = true,
+                                  .LDPT = 1});
          },
          [](Arrays& x, int f) {
              F02XEF(2, 3, x.c.data(), 2, -1, x.c.data() + 100, 1, true, x.c.data() + 110, 1, x.r.data(), true,
@@ -179,8 +219,15 @@ TEST(ArgumentChecks, EachRoutineReportsWhatItsCheckFinds) {
          V{"NCOLB", "LDQ"}},
         {"F02XEF with P^H",
          [] {
-             return f02xef_check(
-                 {.M = 3, .N = 2, .LDA = 3, .NCOLB = 0, .LDB = 1, .WANTQ = true, .LDQ = 3, .WANTP = true, .LDPT = 1});
+             return f02xef_check({.M = 3,
+                                  .N = 2,
+                                  .LDA = 3,
+                                  .NCOLB = 0,
+                                  .LDB = 1,
+                                  .WANTQ = true,
+                                  .LDQ = 3,
+                                  .WANTP = true,
+                                  .LDPT = 1});
          },
          [](Arrays& x, int f) {
              F02XEF(3, 2, x.c.data(), 3, 0, x.c.data() + 100, 1, true, x.c.data() + 110, 3, x.r.data(), true,
@@ -210,7 +257,8 @@ TEST(ArgumentChecks, EachRoutineReportsWhatItsCheckFinds) {
 // A numeric argument is refused with its value, an option with its letter
 // as given.
 TEST(ArgumentChecks, RefusedValuesAsGiven) {
-    const ArgumentCheck c = f01qdf_check({.TRANS = 'x', .WHERET = 's', .M = 1, .N = 2, .LDA = 1, .NCOLB = 0, .LDB = 1});
+    const ArgumentCheck c = f01qdf_check(
+        {.TRANS = 'x', .WHERET = 's', .M = 1, .N = 2, .LDA = 1, .NCOLB = 0, .LDB = 1});
     ASSERT_EQ(c.count, 2);
     EXPECT_TRUE(c.invalid[0].option);
     EXPECT_EQ(c.invalid[0].letter, 'x');

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Complex QR and RQ factorizations (F01RCF, F01RDF, F01REF, F01RJF, F01RKF):
 // factors that reproduce the matrix, unitary factors, R's real diagonal,
 // the phases, the storage options, the split reflector, the quick returns
@@ -57,7 +58,8 @@ double cmax_diff(const Complex* a, int lda, const Complex* b, int ldb, int m, in
     double d = 0.0;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < m; ++i) {
-            const Complex x = a[i + static_cast<std::size_t>(j) * lda], y = b[i + static_cast<std::size_t>(j) * ldb];
+            const Complex x = a[i + static_cast<std::size_t>(j) * lda],
+                          y = b[i + static_cast<std::size_t>(j) * ldb];
             d = std::max(d, cabs(x - y));
         }
     return d;
@@ -105,8 +107,8 @@ TEST(ComplexQR, FactorsReproduceTheMatrixAndQIsUnitary) {
         for (int k = 0; k < n; ++k) {
             EXPECT_EQ(a[k + k * lda].im, 0.0) << "R(" << k + 1 << ", " << k + 1 << ")";
             const Complex t = theta[k];
-            EXPECT_TRUE((t.re >= 1.0 && t.re <= std::sqrt(2.0) + kEps) || (t.re <= 0.0 && std::fabs(cabs(t) - 1.0) < 4 * kEps) ||
-                        (t.re == 0.0 && t.im == 0.0));
+            EXPECT_TRUE((t.re >= 1.0 && t.re <= std::sqrt(2.0) + kEps) ||
+                        (t.re <= 0.0 && std::fabs(cabs(t) - 1.0) < 4 * kEps) || (t.re == 0.0 && t.im == 0.0));
         }
         const double anorm = cmax_abs(a0.data(), lda, m, n);
 
@@ -272,7 +274,9 @@ CMatrix awkward(int m, int n, int ld, unsigned seed, bool nonfinite) {
         if (n > j)
             for (int i = 0; i < m; ++i) f(i, a[i + static_cast<std::size_t>(j) * ld]);
     };
-    column(2, [](int i, Complex& x) { if (i > 2) x = Complex{0.0, 0.0}; });
+    column(2, [](int i, Complex& x) {
+        if (i > 2) x = Complex{0.0, 0.0};
+    });
     column(4, [](int, Complex& x) { x = Complex{0.0, 0.0}; });
     column(6, [](int, Complex& x) { x = 1e-200 * x; });
     column(8, [](int, Complex& x) { x = 1e150 * x; });
@@ -318,8 +322,8 @@ TEST(ComplexPanels, MatchThePlainLoopsOnEveryPath) {
                     against_baseline([&] {
                         CMatrix b = b0, work(ncolb);
                         CMatrix& fac = sep ? f : fi;
-                        F01RDF(trans, sep ? 'S' : 'I', m, n, fac.data(), lda, theta.data(), ncolb, b.data(), m,
-                               work.data(), ifail);
+                        F01RDF(trans, sep ? 'S' : 'I', m, n, fac.data(), lda, theta.data(), ncolb, b.data(),
+                               m, work.data(), ifail);
                         return b;
                     });
             for (int ncolq : {std::max(n / 2, 1), n, std::min(m, n + 45)})
@@ -327,7 +331,8 @@ TEST(ComplexPanels, MatchThePlainLoopsOnEveryPath) {
                     against_baseline([&] {
                         CMatrix q(static_cast<std::size_t>(lda) * ncolq, Complex{7.0, 7.0}), work(ncolq + 1);
                         const CMatrix& fac = sep ? f : fi;
-                        std::copy(fac.begin(), fac.begin() + static_cast<long>(lda) * std::min(n, ncolq), q.begin());
+                        std::copy(fac.begin(), fac.begin() + static_cast<long>(lda) * std::min(n, ncolq),
+                                  q.begin());
                         F01REF(sep ? 'S' : 'I', m, n, ncolq, q.data(), lda, theta.data(), work.data(), ifail);
                         return q;
                     });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The complex SVD: F02XUF on triangles and its stages F02UWF, F02UXF,
 // F02UYF (factors that reproduce the triangle, every combination of the
 // wanted factors, phases, real data against the real routines), F02XEF on
@@ -44,14 +45,17 @@ ZMatrix random_triangle(int n, int ld, unsigned seed, bool nan_below) {
 }
 
 // op(A) op(B), op = A, A' (t) or A^H (c), in plain loops.
-ZMatrix zmultiply(const Complex* a, int lda, char ta, const Complex* b, int ldb, char tb, int m, int n, int k) {
+ZMatrix zmultiply(const Complex* a, int lda, char ta, const Complex* b, int ldb, char tb, int m, int n,
+                  int k) {
     ZMatrix c(static_cast<std::size_t>(m) * n, Complex{0.0, 0.0});
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < m; ++i) {
             Complex s{0.0, 0.0};
             for (int l = 0; l < k; ++l) {
-                Complex x = ta == 'n' ? a[i + static_cast<std::size_t>(l) * lda] : a[l + static_cast<std::size_t>(i) * lda];
-                Complex y = tb == 'n' ? b[l + static_cast<std::size_t>(j) * ldb] : b[j + static_cast<std::size_t>(l) * ldb];
+                Complex x = ta == 'n' ? a[i + static_cast<std::size_t>(l) * lda]
+                                      : a[l + static_cast<std::size_t>(i) * lda];
+                Complex y = tb == 'n' ? b[l + static_cast<std::size_t>(j) * ldb]
+                                      : b[j + static_cast<std::size_t>(l) * ldb];
                 if (ta == 'c') x = conj(x);
                 if (tb == 'c') y = conj(y);
                 s += x * y;
@@ -65,7 +69,8 @@ double zmax_diff(const Complex* a, int lda, const Complex* b, int ldb, int m, in
     double d = 0.0;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < m; ++i) {
-            const Complex x = a[i + static_cast<std::size_t>(j) * lda] - b[i + static_cast<std::size_t>(j) * ldb];
+            const Complex x = a[i + static_cast<std::size_t>(j) * lda] -
+                              b[i + static_cast<std::size_t>(j) * ldb];
             d = std::max(d, std::hypot(x.re, x.im));
         }
     return d;
@@ -84,10 +89,12 @@ double unitarity(const Complex* q, int ldq, int m, int n) {
 }
 
 // Q diag(s) P^H, Q m by k, P^H k by n.
-ZMatrix reassemble(const Complex* q, int ldq, const double* s, const Complex* ph, int ldph, int m, int n, int k) {
+ZMatrix reassemble(const Complex* q, int ldq, const double* s, const Complex* ph, int ldph, int m, int n,
+                   int k) {
     ZMatrix qs(static_cast<std::size_t>(m) * k);
     for (int j = 0; j < k; ++j)
-        for (int i = 0; i < m; ++i) qs[i + static_cast<std::size_t>(j) * m] = s[j] * q[i + static_cast<std::size_t>(j) * ldq];
+        for (int i = 0; i < m; ++i)
+            qs[i + static_cast<std::size_t>(j) * m] = s[j] * q[i + static_cast<std::size_t>(j) * ldq];
     return zmultiply(qs.data(), m, 'n', ph, ldph, 'n', m, n, k);
 }
 
@@ -108,11 +115,12 @@ TEST(ComplexSVD, TriangleFactorsForEveryCombination) {
                 for (int ncolb : {0, 3}) {
                     SCOPED_TRACE("n " + std::to_string(n) + " wantq " + std::to_string(wq) + " wantp " +
                                  std::to_string(wp) + " ncolb " + std::to_string(ncolb));
-                    ZMatrix a = r0, b = b0, q(static_cast<std::size_t>(n) * n), cw(n + 4, Complex{-7.0, -7.0});
+                    ZMatrix a = r0, b = b0, q(static_cast<std::size_t>(n) * n),
+                            cw(n + 4, Complex{-7.0, -7.0});
                     std::vector<double> sv(n), rw(xuf_rwork(n) + 4, -7.0);
                     int ifail = 0;
-                    F02XUF(n, a.data(), lda, ncolb, b.data(), n, wq, q.data(), n, sv.data(), wp, rw.data(), cw.data(),
-                           ifail);
+                    F02XUF(n, a.data(), lda, ncolb, b.data(), n, wq, q.data(), n, sv.data(), wp, rw.data(),
+                           cw.data(), ifail);
                     ASSERT_EQ(ifail, 0);
                     for (int i = xuf_rwork(n); i < xuf_rwork(n) + 4; ++i) EXPECT_EQ(rw[i], -7.0);
                     for (int i = n; i < n + 4; ++i) EXPECT_EQ(cw[i].re, -7.0);
@@ -129,13 +137,15 @@ TEST(ComplexSVD, TriangleFactorsForEveryCombination) {
                     if (wp) {
                         ZMatrix ph(static_cast<std::size_t>(n) * n);
                         for (int j = 0; j < n; ++j)
-                            for (int i = 0; i < n; ++i) ph[j + i * n] = a[i + static_cast<std::size_t>(j) * lda];
+                            for (int i = 0; i < n; ++i)
+                                ph[j + i * n] = a[i + static_cast<std::size_t>(j) * lda];
                         EXPECT_LE(unitarity(ph.data(), n, n, n), 30 * n * kEps);  // rows of P^H
                     }
                     if (wq && wp) {
                         ZMatrix rt(static_cast<std::size_t>(n) * n, Complex{0.0, 0.0});
                         for (int j = 0; j < n; ++j)
-                            for (int i = 0; i <= j; ++i) rt[i + j * n] = r0[i + static_cast<std::size_t>(j) * lda];
+                            for (int i = 0; i <= j; ++i)
+                                rt[i + j * n] = r0[i + static_cast<std::size_t>(j) * lda];
                         const ZMatrix back = reassemble(q.data(), n, sv.data(), a.data(), lda, n, n, n);
                         EXPECT_LE(zmax_diff(back.data(), n, rt.data(), n, n, n), 30 * n * kEps * sv[0]);
                     }
@@ -180,7 +190,8 @@ TEST(ComplexSVD, RealTriangleAsTheRealRoutine) {
         for (std::size_t i = 0; i < r.size(); ++i) a[i] = Complex{r[i], 0.0};
         std::vector<double> sv(n), rw(xuf_rwork(n)), rsv(n), rq(static_cast<std::size_t>(n) * n), w(5 * n);
         int ifail = 0;
-        F02XUF(n, a.data(), n, 0, nullptr, 1, true, q.data(), n, sv.data(), true, rw.data(), cw.data(), ifail);
+        F02XUF(n, a.data(), n, 0, nullptr, 1, true, q.data(), n, sv.data(), true, rw.data(), cw.data(),
+               ifail);
         ASSERT_EQ(ifail, 0);
         F02WUF(n, r.data(), n, 0, nullptr, 1, true, rq.data(), n, rsv.data(), true, w.data(), ifail);
         ASSERT_EQ(ifail, 0);
@@ -232,12 +243,14 @@ TEST(ComplexSVD, BidiagonalReductionOfATriangle) {
 TEST(ComplexSVD, IterationAsTheRealOne) {
     for (int n : {1, 2, 7, 40}) {
         SCOPED_TRACE(n);
-        orth_test::Matrix d0 = orth_test::random_matrix(n, 1, 300 + n), e0 = orth_test::random_matrix(std::max(n - 1, 1), 1, 400 + n);
+        orth_test::Matrix d0 = orth_test::random_matrix(n, 1, 300 + n),
+                          e0 = orth_test::random_matrix(std::max(n - 1, 1), 1, 400 + n);
         if (n > 5) {
             d0[3] = 0.0;
             d0[n - 1] = 0.0;
         }
-        const ZMatrix b0 = random_zmatrix(n, 2, n, 1), y0 = random_zmatrix(3, n, 3, 2), z0 = random_zmatrix(n, 4, n, 3);
+        const ZMatrix b0 = random_zmatrix(n, 2, n, 1), y0 = random_zmatrix(3, n, 3, 2),
+                      z0 = random_zmatrix(n, 4, n, 3);
         orth_test::Matrix d = d0, e = e0, w(4 * n);
         ZMatrix b = b0, y = y0, z = z0;
         int ifail = 0;
@@ -250,7 +263,8 @@ TEST(ComplexSVD, IterationAsTheRealOne) {
                 return r;
             };
             orth_test::Matrix rd = d0, re = e0, rb = take(b0), ry = take(y0), rz = take(z0), rw(4 * n);
-            F02SYF(n, rd.data(), re.data(), 2, rb.data(), n, 3, ry.data(), 3, 4, rz.data(), n, rw.data(), ifail);
+            F02SYF(n, rd.data(), re.data(), 2, rb.data(), n, 3, ry.data(), 3, 4, rz.data(), n, rw.data(),
+                   ifail);
             ASSERT_EQ(ifail, 0);
             EXPECT_TRUE(orth_test::same_bits(d.data(), rd.data(), n));
             EXPECT_TRUE(orth_test::same_bits(w.data(), rw.data(), 1));
@@ -274,7 +288,8 @@ TEST(ComplexSVD, TriangleSvdOnEveryPath) {
             std::vector<double> rw(xuf_rwork(n));
             ZMatrix cw(n);
             int ifail = 0;
-            F02XUF(n, a.data(), n, 2, b.data(), n, true, q.data(), n, sv.data(), true, rw.data(), cw.data(), ifail);
+            F02XUF(n, a.data(), n, 2, b.data(), n, true, q.data(), n, sv.data(), true, rw.data(), cw.data(),
+                   ifail);
             ASSERT_EQ(ifail, 0);
         };
         detail::force_isa(detail::Isa::Baseline);
@@ -338,9 +353,11 @@ TEST(ComplexSVD, TriangleFailuresAndArgumentErrors) {
     };
     double d[2], e[2];
     const StageCase stages[] = {
-        {"F02UWF", [&](int& f) { F02UWF(2, a.data(), 1, d, e, 0, nullptr, 1, false, nullptr, 1, cw.data(), f); }},
+        {"F02UWF",
+         [&](int& f) { F02UWF(2, a.data(), 1, d, e, 0, nullptr, 1, false, nullptr, 1, cw.data(), f); }},
         {"F02UXF", [&](int& f) { F02UXF(2, a.data(), 1, 0, nullptr, 1, rw.data(), cw.data(), f); }},
-        {"F02UYF", [&](int& f) { F02UYF(-1, d, e, 0, nullptr, 1, 0, nullptr, 1, 0, nullptr, 1, rw.data(), f); }},
+        {"F02UYF",
+         [&](int& f) { F02UYF(-1, d, e, 0, nullptr, 1, 0, nullptr, 1, 0, nullptr, 1, rw.data(), f); }},
     };
     for (const StageCase& c : stages) {
         SCOPED_TRACE(c.name);
@@ -371,7 +388,8 @@ ZMatrix with_singular_values(int m, int n, const std::vector<double>& s, unsigne
     const ZMatrix v = random_unitary(n, seed + 1);
     const int k = std::min(m, n);
     for (int j = 0; j < k; ++j)
-        for (int i = 0; i < m; ++i) u[i + static_cast<std::size_t>(j) * m] = s[j] * u[i + static_cast<std::size_t>(j) * m];
+        for (int i = 0; i < m; ++i)
+            u[i + static_cast<std::size_t>(j) * m] = s[j] * u[i + static_cast<std::size_t>(j) * m];
     return zmultiply(u.data(), m, 'n', v.data(), n, 'c', m, n, k);
 }
 
@@ -381,15 +399,16 @@ struct Factors {
     int ldph = 0;
     bool haveq = false, havep = false;
 };
-Factors factors_of(int m, int n, bool wq, bool wp, const ZMatrix& a, int lda, const ZMatrix& q, const ZMatrix& ph,
-                   int ldph) {
+Factors factors_of(int m, int n, bool wq, bool wp, const ZMatrix& a, int lda, const ZMatrix& q,
+                   const ZMatrix& ph, int ldph) {
     const int k = std::min(m, n);
     Factors f;
     auto top_rows = [&] {
         f.havep = true;
         f.ph.assign(static_cast<std::size_t>(k) * n, Complex{0.0, 0.0});
         for (int j = 0; j < n; ++j)
-            for (int i = 0; i < k; ++i) f.ph[i + static_cast<std::size_t>(j) * k] = a[i + static_cast<std::size_t>(j) * lda];
+            for (int i = 0; i < k; ++i)
+                f.ph[i + static_cast<std::size_t>(j) * k] = a[i + static_cast<std::size_t>(j) * lda];
         f.ldph = k;
     };
     if (m >= n) {
@@ -397,7 +416,8 @@ Factors factors_of(int m, int n, bool wq, bool wp, const ZMatrix& a, int lda, co
             f.haveq = true;
             f.q.assign(static_cast<std::size_t>(m) * k, Complex{0.0, 0.0});
             for (int j = 0; j < k; ++j)
-                for (int i = 0; i < m; ++i) f.q[i + static_cast<std::size_t>(j) * m] = a[i + static_cast<std::size_t>(j) * lda];
+                for (int i = 0; i < m; ++i)
+                    f.q[i + static_cast<std::size_t>(j) * m] = a[i + static_cast<std::size_t>(j) * lda];
             if (wp) {
                 f.havep = true;
                 f.ph = ph;
@@ -432,12 +452,15 @@ TEST(ComplexSVD, DriverFactorsForEveryCombination) {
         for (int wq = 0; wq < 2; ++wq)
             for (int wp = 0; wp < 2; ++wp)
                 for (int ncolb : {0, 2}) {
-                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + " wantq " + std::to_string(wq) +
-                                 " wantp " + std::to_string(wp) + " ncolb " + std::to_string(ncolb));
+                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + " wantq " +
+                                 std::to_string(wq) + " wantp " + std::to_string(wp) + " ncolb " +
+                                 std::to_string(ncolb));
                     const int lda = m + 1;
                     ZMatrix a(static_cast<std::size_t>(lda) * n);
                     for (int j = 0; j < n; ++j)
-                        for (int i = 0; i < m; ++i) a[i + static_cast<std::size_t>(j) * lda] = a0[i + static_cast<std::size_t>(j) * m];
+                        for (int i = 0; i < m; ++i)
+                            a[i + static_cast<std::size_t>(j) * lda] =
+                                a0[i + static_cast<std::size_t>(j) * m];
                     const ZMatrix b0 = random_zmatrix(m, 2, m, seed);
                     ZMatrix b = b0, q(static_cast<std::size_t>(m) * m), ph(static_cast<std::size_t>(n) * n);
                     std::vector<double> sv(k);
@@ -448,11 +471,12 @@ TEST(ComplexSVD, DriverFactorsForEveryCombination) {
                     std::vector<double> rw(lr + 8, -777.0);
                     ZMatrix cw(lc + 8, Complex{-777.0, -777.0});
                     int ifail = -1;
-                    F02XEF(m, n, a.data(), lda, ncolb, b.data(), m, wq, q.data(), m, sv.data(), wp, ph.data(), n,
-                           rw.data(), cw.data(), ifail);
+                    F02XEF(m, n, a.data(), lda, ncolb, b.data(), m, wq, q.data(), m, sv.data(), wp, ph.data(),
+                           n, rw.data(), cw.data(), ifail);
                     ASSERT_EQ(ifail, 0);
                     for (long i = lr; i < lr + 8; ++i) EXPECT_EQ(rw[i], -777.0) << "RWORK beyond its length";
-                    for (long i = lc; i < lc + 8; ++i) EXPECT_EQ(cw[i].re, -777.0) << "CWORK beyond its length";
+                    for (long i = lc; i < lc + 8; ++i)
+                        EXPECT_EQ(cw[i].re, -777.0) << "CWORK beyond its length";
                     for (int i = 0; i < k; ++i) {
                         EXPECT_NEAR(sv[i], s[i], 30 * std::max(m, n) * kEps * s[0]);
                         if (i > 0) {
@@ -467,12 +491,16 @@ TEST(ComplexSVD, DriverFactorsForEveryCombination) {
                     if (f.havep) {
                         ZMatrix p(static_cast<std::size_t>(n) * k);  // P = (P^H)^H, n by k
                         for (int j = 0; j < n; ++j)
-                            for (int i = 0; i < k; ++i) p[j + static_cast<std::size_t>(i) * n] = conj(f.ph[i + static_cast<std::size_t>(j) * f.ldph]);
+                            for (int i = 0; i < k; ++i)
+                                p[j + static_cast<std::size_t>(i) * n] = conj(
+                                    f.ph[i + static_cast<std::size_t>(j) * f.ldph]);
                         EXPECT_LE(unitarity(p.data(), n, n, k), 30 * n * kEps);
                     }
                     if (f.haveq && f.havep) {
-                        const ZMatrix back = reassemble(f.q.data(), m, sv.data(), f.ph.data(), f.ldph, m, n, k);
-                        EXPECT_LE(zmax_diff(back.data(), m, a0.data(), m, m, n), 30 * std::max(m, n) * kEps * s[0]);
+                        const ZMatrix back = reassemble(f.q.data(), m, sv.data(), f.ph.data(), f.ldph, m, n,
+                                                        k);
+                        EXPECT_LE(zmax_diff(back.data(), m, a0.data(), m, m, n),
+                                  30 * std::max(m, n) * kEps * s[0]);
                     }
                     if (f.haveq && ncolb > 0) {
                         const ZMatrix qhb = zmultiply(f.q.data(), m, 'c', b0.data(), m, 'n', k, 2, m);
@@ -502,7 +530,8 @@ TEST(ComplexSVD, DriverOnARealMatrixAsF02WEF) {
         F02XEF(m, n, a.data(), m, 0, nullptr, 1, false, nullptr, 1, sv.data(), false, nullptr, 1, rw.data(),
                cw.data(), ifail);
         ASSERT_EQ(ifail, 0);
-        F02WEF(m, n, r.data(), m, 0, nullptr, 1, false, nullptr, 1, rsv.data(), false, nullptr, 1, w.data(), ifail);
+        F02WEF(m, n, r.data(), m, 0, nullptr, 1, false, nullptr, 1, rsv.data(), false, nullptr, 1, w.data(),
+               ifail);
         ASSERT_EQ(ifail, 0);
         for (int i = 0; i < k; ++i) EXPECT_NEAR(sv[i], rsv[i], 30 * std::max(m, n) * kEps * rsv[0]);
     }
@@ -515,7 +544,8 @@ TEST(ComplexSVD, DriverOnARealMatrixAsF02WEF) {
 // saturated quotients of F06CLF; the values are then meaningless anyway.)
 TEST(ComplexSVD, DriverOnEveryPath) {
     unsigned seed = 700;
-    for (auto [m, n] : {std::pair{9, 4}, std::pair{4, 9}, std::pair{33, 33}, std::pair{60, 35}, std::pair{35, 60}})
+    for (auto [m, n] :
+         {std::pair{9, 4}, std::pair{4, 9}, std::pair{33, 33}, std::pair{60, 35}, std::pair{35, 60}})
         for (bool nonfinite : {false, true})
             for (int wq = 0; wq < 2; ++wq)
                 for (int wp = 0; wp < 2; ++wp) {
@@ -523,7 +553,8 @@ TEST(ComplexSVD, DriverOnEveryPath) {
                                  " wantq " + std::to_string(wq) + " wantp " + std::to_string(wp));
                     const int lda = m + 1, k = std::min(m, n);
                     ZMatrix a0 = random_zmatrix(m, n, lda, seed++);
-                    for (int j = 0; j < n; j += 3) a0[2 + static_cast<std::size_t>(j) * lda] = Complex{0.0, 0.0};
+                    for (int j = 0; j < n; j += 3)
+                        a0[2 + static_cast<std::size_t>(j) * lda] = Complex{0.0, 0.0};
                     if (nonfinite) {
                         a0[1] = Complex{1e300, -1e299};
                         a0[lda + 2] = Complex{0.0, 1e-310};
@@ -542,8 +573,8 @@ TEST(ComplexSVD, DriverOnEveryPath) {
                         rw.assign(lr, 0.0);
                         ZMatrix cw(lc);
                         int ifail = 1;
-                        F02XEF(m, n, a.data(), lda, 3, b.data(), m, wq, q.data(), m, sv.data(), wp, ph.data(), n,
-                               rw.data(), cw.data(), ifail);
+                        F02XEF(m, n, a.data(), lda, 3, b.data(), m, wq, q.data(), m, sv.data(), wp, ph.data(),
+                               n, rw.data(), cw.data(), ifail);
                         EXPECT_EQ(ifail, 0);
                     };
                     detail::force_isa(detail::Isa::Baseline);
@@ -579,7 +610,8 @@ TEST(ComplexSVD, DriverFailuresAndArgumentErrors) {
     // The checks in order, "LDPH" by its name, the count record 47 long.
     ZMatrix a(16), cw(16);
     ifail = -1;
-    F02XEF(3, 2, a.data(), 2, -1, a.data(), 1, true, a.data(), 1, rw, true, a.data(), 1, rw, cw.data(), ifail);
+    F02XEF(3, 2, a.data(), 2, -1, a.data(), 1, true, a.data(), 1, rw, true, a.data(), 1, rw, cw.data(),
+           ifail);
     EXPECT_EQ(ifail, -1);
     auto lines = cap.shown();
     ASSERT_EQ(lines.size(), 12u);

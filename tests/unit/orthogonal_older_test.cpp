@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The rotation-based SVD path behind the least-squares solver: scaled
 // reflector QR (F01QAF, F02WAZ), bidiagonal reduction with kept tangents
 // (F01LZF, F02WAY, F02WCY), the bidiagonal QR (F02SZF) and F02WDF, with
@@ -62,12 +63,12 @@ TEST(ScaledQR, FailureModesOfTheOlderRoutines) {
     ifail = -1;  // noisy and soft, code -1
     F01QAF(2, 3, a, 2, q, 2, al, ifail);
     EXPECT_EQ(ifail, -1);
-    EXPECT_EQ(cap.shown(), (std::vector<std::string>{
-                               " ** ABNORMAL EXIT from ORVEN Library routine F01QAF: IFAIL =    -1",
-                               " ** ORVEN soft failure - control returned"}));
+    EXPECT_EQ(cap.shown(),
+              (std::vector<std::string>{" ** ABNORMAL EXIT from ORVEN Library routine F01QAF: IFAIL =    -1",
+                                        " ** ORVEN soft failure - control returned"}));
     ifail = 10;  // noisy and hard
-    EXPECT_THROW(F01LZF(2, a, 1, q, 2, false, nullptr, false, false, nullptr, 1, 1, false, nullptr,
-                        1, 1, al, al, al, al, ifail),
+    EXPECT_THROW(F01LZF(2, a, 1, q, 2, false, nullptr, false, false, nullptr, 1, 1, false, nullptr, 1, 1, al,
+                        al, al, al, ifail),
                  HardFailure);
     ifail = 1;
     F02SZF(1, a, a, al, false, nullptr, true, q, 1, 2, false, nullptr, 1, 1, al, al, al, ifail);
@@ -82,13 +83,13 @@ TEST(RotationBidiagonal, TangentsExpandToTheFactors) {
         Matrix r = random_matrix(n, n, 100 + n);
         for (int j = 0; j < n; ++j)
             for (int i = j + 1; i < n; ++i) r[i + j * n] = 0.0;
-        Matrix c(static_cast<std::size_t>(n) * n, 0.0), y = random_matrix(2, n, 5),
-            z = random_matrix(n, 3, 6), b = random_matrix(n, 1, 7);
+        Matrix c(static_cast<std::size_t>(n) * n, 0.0),
+            y = random_matrix(2, n, 5), z = random_matrix(n, 3, 6), b = random_matrix(n, 1, 7);
         const Matrix y0 = y, z0 = z, b0 = b;
         std::vector<double> d(n), e(n), w1(n), w2(n);
         int ifail = 0;
-        F01LZF(n, r.data(), n, c.data(), n, true, b.data(), true, true, y.data(), 2, 2, true, z.data(),
-               n, 3, d.data(), e.data(), w1.data(), w2.data(), ifail);
+        F01LZF(n, r.data(), n, c.data(), n, true, b.data(), true, true, y.data(), 2, 2, true, z.data(), n, 3,
+               d.data(), e.data(), w1.data(), w2.data(), ifail);
         ASSERT_EQ(ifail, 0);
         Matrix q(static_cast<std::size_t>(n) * n), pt(static_cast<std::size_t>(n) * n);
         F02WCY(n, c.data(), n, q.data(), n, w1.data(), w2.data());
@@ -129,8 +130,8 @@ TEST(RotationBidiagonal, ShiftedQRWithVectors) {
         for (int i = 0; i < n; ++i) y[i + i * n] = z[i + i * n] = 1.0;
         std::vector<double> sv(n), w1(n), w2(n), w3(n), b(n, 1.0);
         int ifail = 0;
-        F02SZF(n, dv.data(), ev.data(), sv.data(), true, b.data(), true, y.data(), n, n, true, z.data(), n,
-               n, w1.data(), w2.data(), w3.data(), ifail);
+        F02SZF(n, dv.data(), ev.data(), sv.data(), true, b.data(), true, y.data(), n, n, true, z.data(), n, n,
+               w1.data(), w2.data(), w3.data(), ifail);
         ASSERT_EQ(ifail, 0);
         Matrix bd(static_cast<std::size_t>(n) * n, 0.0);
         for (int i = 0; i < n; ++i) {

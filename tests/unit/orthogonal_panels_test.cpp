@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The QR routines apply their reflectors to groups of columns held row by
 // row (several reflectors per visit of a group).  Their results must be
 // those of the plain loops, one reflector after another through the
@@ -71,7 +72,8 @@ void plain_qef(bool sep, int M, int N, int NCOLQ, double* A, int LDA, const doub
         if (zk > 0.0) {
             a(k, k) = zk;
             if (k < M && NCOLQ - k > 0) {
-                F06PAF('T', M - k + 1, NCOLQ - k, 1.0, a.at(k, k + 1), LDA, a.at(k, k), 1, 0.0, work.data(), 1);
+                F06PAF('T', M - k + 1, NCOLQ - k, 1.0, a.at(k, k + 1), LDA, a.at(k, k), 1, 0.0, work.data(),
+                       1);
                 F06PMF(M - k + 1, NCOLQ - k, -1.0, a.at(k, k), 1, work.data(), 1, a.at(k, k + 1), LDA);
             }
             F06EDF(M - k + 1, -zk, a.at(k, k), 1);
@@ -171,8 +173,8 @@ struct Shape {
 };
 // Groups of 32 lanes (up to 2560 rows), 16 and 8; one group, several, a
 // last narrow one.
-const Shape kShapes[] = {{1, 1},   {2, 2},   {9, 5},    {40, 40},  {70, 33},  {65, 64},
-                         {100, 97}, {130, 70}, {3000, 20}, {6000, 20}};
+const Shape kShapes[] = {{1, 1},   {2, 2},    {9, 5},    {40, 40},   {70, 33},
+                         {65, 64}, {100, 97}, {130, 70}, {3000, 20}, {6000, 20}};
 
 TEST(Panels, QRFactorizationMatchesThePlainLoop) {
     unsigned seed = 1;
@@ -228,7 +230,8 @@ TEST(Panels, ApplyingAndFormingQMatchThePlainLoops) {
             for (bool sep : {true, false}) {
                 Matrix start(static_cast<std::size_t>(lda) * ncolq, 7.0);
                 const Matrix& fac = sep ? f : fi;
-                std::copy(fac.begin(), fac.begin() + static_cast<long>(lda) * std::min(n, ncolq), start.begin());
+                std::copy(fac.begin(), fac.begin() + static_cast<long>(lda) * std::min(n, ncolq),
+                          start.begin());
                 detail::force_isa(detail::Isa::Baseline);
                 Matrix ref = start;
                 plain_qef(sep, m, n, ncolq, ref.data(), lda, zeta.data());
@@ -375,8 +378,9 @@ TEST(Panels, SvdDriverMatchesItsPlainPath) {
         for (bool nonfinite : {false, true})
             for (int wq = 0; wq < 2; ++wq)
                 for (int wp = 0; wp < 2; ++wp) {
-                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) + (nonfinite ? " nonfinite" : "") +
-                                 " wantq " + std::to_string(wq) + " wantp " + std::to_string(wp));
+                    SCOPED_TRACE(std::to_string(m) + "x" + std::to_string(n) +
+                                 (nonfinite ? " nonfinite" : "") + " wantq " + std::to_string(wq) +
+                                 " wantp " + std::to_string(wp));
                     const int lda = m + 1, k = std::min(m, n);
                     const Matrix a0 = awkward(m, n, lda, seed, nonfinite), b0 = random_matrix(m, 3, seed + 1);
                     ++seed;
@@ -390,8 +394,8 @@ TEST(Panels, SvdDriverMatchesItsPlainPath) {
                         sv.assign(k, 0.0);
                         w.assign(lw, 0.0);
                         int ifail = 1;
-                        F02WEF(m, n, a.data(), lda, 3, b.data(), m, wq, q.data(), m, sv.data(), wp, pt.data(), n,
-                               w.data(), ifail);
+                        F02WEF(m, n, a.data(), lda, 3, b.data(), m, wq, q.data(), m, sv.data(), wp, pt.data(),
+                               n, w.data(), ifail);
                         EXPECT_TRUE(ifail == 0 || nonfinite);
                     };
                     detail::force_isa(detail::Isa::Baseline);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // QR and RQ factorizations (F01QCF, F01QDF, F01QEF, F01QJF, F01QKF):
 // factors that reproduce the matrix, orthogonal factors, the storage
 // options, the edge cases and the argument checks with their records.

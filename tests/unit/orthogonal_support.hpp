@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Helpers of the orthogonal-factorization tests: random and structured
 // matrices, products, norms and orthogonality measures.
 #pragma once
@@ -22,15 +23,17 @@ inline Matrix random_matrix(int m, int n, unsigned seed, double lo = -1.0, doubl
 }
 
 // C = op(A) op(B) in plain double loops (the reference side of a check).
-inline Matrix multiply(const Matrix& a, int lda, bool ta, const Matrix& b, int ldb, bool tb, int m,
-                       int n, int k) {
+inline Matrix multiply(const Matrix& a, int lda, bool ta, const Matrix& b, int ldb, bool tb, int m, int n,
+                       int k) {
     Matrix c(static_cast<std::size_t>(m) * n, 0.0);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < m; ++i) {
             double s = 0.0;
             for (int l = 0; l < k; ++l) {
-                const double x = ta ? a[l + static_cast<std::size_t>(i) * lda] : a[i + static_cast<std::size_t>(l) * lda];
-                const double y = tb ? b[j + static_cast<std::size_t>(l) * ldb] : b[l + static_cast<std::size_t>(j) * ldb];
+                const double x = ta ? a[l + static_cast<std::size_t>(i) * lda]
+                                    : a[i + static_cast<std::size_t>(l) * lda];
+                const double y = tb ? b[j + static_cast<std::size_t>(l) * ldb]
+                                    : b[l + static_cast<std::size_t>(j) * ldb];
                 s += x * y;
             }
             c[i + static_cast<std::size_t>(j) * m] = s;
@@ -44,7 +47,8 @@ inline double max_diff(const double* a, int lda, const double* b, int ldb, int m
     double d = 0.0;
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < m; ++i)
-            d = std::max(d, std::fabs(a[i + static_cast<std::size_t>(j) * lda] - b[i + static_cast<std::size_t>(j) * ldb]));
+            d = std::max(d, std::fabs(a[i + static_cast<std::size_t>(j) * lda] -
+                                      b[i + static_cast<std::size_t>(j) * ldb]));
     return d;
 }
 
@@ -61,7 +65,8 @@ inline double orthogonality(const double* q, int ldq, int m, int n) {
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i) {
             double s = 0.0;
-            for (int l = 0; l < m; ++l) s += q[l + static_cast<std::size_t>(i) * ldq] * q[l + static_cast<std::size_t>(j) * ldq];
+            for (int l = 0; l < m; ++l)
+                s += q[l + static_cast<std::size_t>(i) * ldq] * q[l + static_cast<std::size_t>(j) * ldq];
             d = std::max(d, std::fabs(s - (i == j ? 1.0 : 0.0)));
         }
     return d;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The SVD drivers F02WEF and F02WUF and their core F02SWF, F02SXF, F02SYF:
 // singular values of matrices built with known ones, factors that
 // reproduce the matrix, every combination of the wanted factors, the work
@@ -131,7 +132,8 @@ TEST(SVD, DriverFactorsForEveryCombination) {
                         for (int j = 0; j < k; ++j)
                             for (int i = 0; i < m; ++i) qs[i + j * m] *= sv[j];
                         Matrix prod = multiply(qs, m, false, pf, ldp, false, m, n, k);
-                        EXPECT_LE(max_diff(prod.data(), m, a0.data(), m, m, n), 30 * std::max(m, n) * kEps * s1);
+                        EXPECT_LE(max_diff(prod.data(), m, a0.data(), m, m, n),
+                                  30 * std::max(m, n) * kEps * s1);
                     }
                     if (haveq && ncolb > 0) {
                         Matrix qtb = multiply(qf, m, true, b0, m, false, k, 2, m);

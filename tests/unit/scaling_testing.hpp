@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Support of the drivers' scaling tests: a driver run on its data
 // multiplied by s returns its code and its outputs, each with the power of s
 // it goes with (an eigenvalue 1, an eigenvector 0, a Cholesky factor 1/2).

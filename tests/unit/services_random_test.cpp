@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The pseudo-random generator: its first values after loading, and value
 // 64, the first of the second batch, against exact integer arithmetic.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The power-of-two scaling of the drivers (scaling.hpp): the exponent chosen
 // for a norm, the norms of matrix parts, and the exact scaling itself.
 #include <gtest/gtest.h>
@@ -30,17 +31,17 @@ TEST(Scaling, ExponentOfANorm) {
     };
     const Case cases[] = {
         {1.0, kSafe, false, 0},
-        {std::ldexp(1.0, 500), kSafe, false, 0},            // the ends belong to the range
+        {std::ldexp(1.0, 500), kSafe, false, 0},  // the ends belong to the range
         {std::ldexp(1.0, -500), kSafe, false, 0},
-        {std::ldexp(1.5, 500), kSafe, false, -501},          // 1.5*2^500 -> 0.75
-        {std::ldexp(1.0, -501), kSafe, false, 500},          // 2^-501 -> 1/2
+        {std::ldexp(1.5, 500), kSafe, false, -501},  // 1.5*2^500 -> 0.75
+        {std::ldexp(1.0, -501), kSafe, false, 500},  // 2^-501 -> 1/2
         {std::ldexp(0.75, -600), kSafe, false, 600},
         {std::ldexp(0.75, -600), kSafe, true, 600},
-        {std::ldexp(0.75, -601), kSafe, true, 600},          // even: 0.375
-        {std::ldexp(0.75, 601), kSafe, true, -602},          // even: 0.375
+        {std::ldexp(0.75, -601), kSafe, true, 600},  // even: 0.375
+        {std::ldexp(0.75, 601), kSafe, true, -602},  // even: 0.375
         {DBL_MAX, kNormal, false, -1024},
         {DBL_MIN, kNormal, false, 1021},
-        {4.9406564584124654e-324, kNormal, false, 1073},     // the smallest subnormal -> 1/2
+        {4.9406564584124654e-324, kNormal, false, 1073},  // the smallest subnormal -> 1/2
         {1e-310, kNormal, false, 1029},
         {1e-310, kNormal, true, 1028},
         {1e150, kNormal, false, 0},
@@ -120,9 +121,10 @@ TEST(Scaling, ScalesOnlyThePart) {
         scale(-3, p, n, n, b.data(), ld);
         for (int j = 1; j <= n; ++j)
             for (int i = 1; i <= ld; ++i) {
-                const bool in = i <= n && (p == Part::All || (p == Part::Lower && i >= j) ||
-                                           (p == Part::Upper && i <= j) || (p == Part::StrictLower && i > j) ||
-                                           (p == Part::StrictUpper && i < j));
+                const bool in = i <= n &&
+                                (p == Part::All || (p == Part::Lower && i >= j) ||
+                                 (p == Part::Upper && i <= j) || (p == Part::StrictLower && i > j) ||
+                                 (p == Part::StrictUpper && i < j));
                 const long k = (i - 1) + (j - 1) * ld;
                 EXPECT_EQ(b[k], in ? a[k] / 8 : a[k]) << int(p) << " at " << i << ", " << j;
             }

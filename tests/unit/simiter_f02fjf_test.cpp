@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Simultaneous iteration on operators given by C++ functions: a diagonal
 // operator with known eigenvalues, the argument checks, a stopping flag,
 // and the Chebyshev sweep against its recurrence evaluated directly.
@@ -40,10 +41,12 @@ struct Problem {
     double rwork[1] = {};
     int iwork[2] = {};
 
-    Problem(int n_, int m_, int k_) : n(n_), m(m_), k(k_), x(n_ * k_), eval(k_), work(3 * k_ + std::max(k_ * k_, 2 * n_)) {}
+    Problem(int n_, int m_, int k_)
+        : n(n_), m(m_), k(k_), x(n_ * k_), eval(k_), work(3 * k_ + std::max(k_ * k_, 2 * n_)) {}
     void go(int lwork = -1, int nrx = -1) {
         orven::F02FJF(n, m, k, noits, tol, dot, image, monit, 0, x.data(), nrx < 0 ? n : nrx, eval.data(),
-                      work.data(), lwork < 0 ? static_cast<int>(work.size()) : lwork, rwork, 1, iwork, 1, ifail);
+                      work.data(), lwork < 0 ? static_cast<int>(work.size()) : lwork, rwork, 1, iwork, 1,
+                      ifail);
     }
 };
 
@@ -74,7 +77,8 @@ TEST(SimIter, ArgumentChecksAndStops) {
     struct Case {
         int m, k, lwork_less, nrx_less;
     };
-    for (Case c : {Case{4, 4, 0, 0}, Case{0, 4, 0, 0}, Case{3, 21, 0, 0}, Case{3, 6, 1, 0}, Case{3, 6, 0, 1}}) {
+    for (Case c :
+         {Case{4, 4, 0, 0}, Case{0, 4, 0, 0}, Case{3, 21, 0, 0}, Case{3, 6, 1, 0}, Case{3, 6, 0, 1}}) {
         Problem r(n, c.m, c.k);
         const std::vector<double> x0 = r.x;
         r.go(static_cast<int>(r.work.size()) - c.lwork_less, n - c.nrx_less);

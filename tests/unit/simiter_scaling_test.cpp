@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // F02FJF with an operator of any size: one outside 2^-450..2^450, measured
 // by the first power step, is worked on scaled by a power of two, and its
 // estimates come back, to MONIT and in EVAL, at the operator's own scale;
@@ -49,14 +50,14 @@ Result run(double s, bool overflow = false) {
     std::vector<int> iwork(1);
     for (int j = 0; j < kK; ++j) x[j + j * kN] = 1.0;
     for (double& v : x) v += 0.125;
-    F02FJF(kN, m, kK, noits, 1e-12, dot, image, monit, kK, x.data(), kN, eval.data(), work.data(), int(work.size()),
-           rwork.data(), 1, iwork.data(), 1, ifail);
+    F02FJF(kN, m, kK, noits, 1e-12, dot, image, monit, kK, x.data(), kN, eval.data(), work.data(),
+           int(work.size()), rwork.data(), 1, iwork.data(), 1, ifail);
     return {ifail, m, eval};
 }
 
 TEST(SimIterScaling, OperatorsOfAnySize) {
-    for (double s : {std::ldexp(1.0, -1000), std::ldexp(1.0, -600), 1.0, std::ldexp(1.0, 600),
-                     std::ldexp(1.0, 1010)}) {
+    for (double s :
+         {std::ldexp(1.0, -1000), std::ldexp(1.0, -600), 1.0, std::ldexp(1.0, 600), std::ldexp(1.0, 1010)}) {
         SCOPED_TRACE(testing::Message() << "operator times " << s);
         const Result r = run(s);
         EXPECT_EQ(r.ifail, 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // General complex solver: F04ADF.
 #include <gtest/gtest.h>
 
@@ -33,8 +34,10 @@ std::vector<Complex> random_complex(std::size_t n, std::uint64_t seed) {
 
 std::vector<std::string> lines(const std::string& record, int code) {
     const std::string c = std::to_string(code);
-    return {record, " ** ABNORMAL EXIT from ORVEN Library routine F04ADF: IFAIL =" + std::string(6 - c.size(), ' ') + c,
-            " ** ORVEN soft failure - control returned"};
+    return {
+        record,
+        " ** ABNORMAL EXIT from ORVEN Library routine F04ADF: IFAIL =" + std::string(6 - c.size(), ' ') + c,
+        " ** ORVEN soft failure - control returned"};
 }
 
 // Several right-hand sides with leading dimensions above the order: small

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Dense real solvers: F04ARF, F04ATF (F04AHF, F04AJF), F04ASF (F04AFF,
 // F04AGF).
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ System integer_system(int n, int lda, std::uint64_t seed, bool spd) {
         for (int j = 1; j <= n; ++j)
             for (int i = 1; i <= n; ++i) {
                 double t = i == j ? n : 0.0;
-                for (int k = 0; k < n; ++k) t += m[k + std::size_t(i - 1) * n] * m[k + std::size_t(j - 1) * n];
+                for (int k = 0; k < n; ++k)
+                    t += m[k + std::size_t(i - 1) * n] * m[k + std::size_t(j - 1) * n];
                 A(i, j) = t;
             }
     } else {
@@ -68,8 +70,8 @@ double max_rel_error(const std::vector<double>& c, const std::vector<double>& x)
 
 std::vector<std::string> summary(const char* routine, int code) {
     std::string c = std::to_string(code);
-    return {std::string(" ** ABNORMAL EXIT from ORVEN Library routine ") + routine + ": IFAIL =" +
-                std::string(6 - c.size(), ' ') + c,
+    return {std::string(" ** ABNORMAL EXIT from ORVEN Library routine ") + routine +
+                ": IFAIL =" + std::string(6 - c.size(), ' ') + c,
             " ** ORVEN soft failure - control returned"};
 }
 
@@ -135,8 +137,7 @@ TEST(F04ATF, RefinedSolutionIsCorrectToWorkingPrecision) {
         const std::vector<double> a0 = s.a;
         std::vector<double> c(n), aa(std::size_t(n + 1) * n), wk1(n), wk2(n);
         int ifail = 0;
-        F04ATF(s.a.data(), s.lda, s.b.data(), n, c.data(), aa.data(), n + 1, wk1.data(), wk2.data(),
-               ifail);
+        F04ATF(s.a.data(), s.lda, s.b.data(), n, c.data(), aa.data(), n + 1, wk1.data(), wk2.data(), ifail);
         EXPECT_EQ(ifail, 0);
         EXPECT_LE(max_rel_error(c, s.x), kEps) << n;
         EXPECT_EQ(s.a, a0);  // A unchanged
@@ -169,8 +170,9 @@ TEST(F04ATF, Failures) {
     int ifail = -1;
     F04ATF(a.data(), 2, b.data(), 2, c.data(), aa.data(), 1, wk1.data(), wk2.data(), ifail);
     EXPECT_EQ(ifail, 3);
-    EXPECT_EQ(cap.shown(), lines({" ** On entry, IAA.lt.max(1,N): IAA =               1, N =               2"},
-                                 "F04ATF", 3));
+    EXPECT_EQ(
+        cap.shown(),
+        lines({" ** On entry, IAA.lt.max(1,N): IAA =               1, N =               2"}, "F04ATF", 3));
     cap.lines.clear();
     ifail = -1;  // zero row
     F04ATF(a.data(), 2, b.data(), 2, c.data(), aa.data(), 2, wk1.data(), wk2.data(), ifail);
@@ -239,15 +241,15 @@ TEST(F04AHF, IterationCounts) {
     int info = 0, iter = 0, ifail = 1;
     F07ADG(n, n, aa.data(), n, rpiv.data(), info);
     ASSERT_EQ(info, 0);
-    F04AHF(n, 1, a.data(), n, aa.data(), n, rpiv.data(), b.data(), n, kEps, x.data(), n, r.data(), n,
-           iter, ifail);
+    F04AHF(n, 1, a.data(), n, aa.data(), n, rpiv.data(), b.data(), n, kEps, x.data(), n, r.data(), n, iter,
+           ifail);
     EXPECT_EQ(ifail, 0);
     EXPECT_EQ(iter, 2);
     EXPECT_EQ(x, b);
     // b = 0: one iteration, x = 0.
     std::vector<double> zero(n, 0.0);
-    F04AHF(n, 1, a.data(), n, aa.data(), n, rpiv.data(), zero.data(), n, kEps, x.data(), n, r.data(),
-           n, iter, ifail);
+    F04AHF(n, 1, a.data(), n, aa.data(), n, rpiv.data(), zero.data(), n, kEps, x.data(), n, r.data(), n, iter,
+           ifail);
     EXPECT_EQ(ifail, 0);
     EXPECT_EQ(iter, 1);
     EXPECT_EQ(x, zero);
@@ -265,12 +267,12 @@ TEST(F04AHF, ColumnsAreIndependent) {
     std::vector<double> aa = s.a, rpiv(25), x(2 * 26), r(2 * 28), x1(25), r1(25);
     int info = 0, iter = 0, iter1 = 0, ifail = 1;
     F07ADG(25, 25, aa.data(), 25, rpiv.data(), info);
-    F04AHF(25, 2, s.a.data(), 25, aa.data(), 25, rpiv.data(), b2.data(), 27, kEps, x.data(), 26,
-           r.data(), 28, iter, ifail);
+    F04AHF(25, 2, s.a.data(), 25, aa.data(), 25, rpiv.data(), b2.data(), 27, kEps, x.data(), 26, r.data(), 28,
+           iter, ifail);
     EXPECT_EQ(ifail, 0);
     for (int col = 0; col < 2; ++col) {
-        F04AHF(25, 1, s.a.data(), 25, aa.data(), 25, rpiv.data(), b2.data() + 27 * col, 27, kEps,
-               x1.data(), 25, r1.data(), 25, iter1, ifail);
+        F04AHF(25, 1, s.a.data(), 25, aa.data(), 25, rpiv.data(), b2.data() + 27 * col, 27, kEps, x1.data(),
+               25, r1.data(), 25, iter1, ifail);
         EXPECT_EQ(std::vector<double>(x.begin() + 26 * col, x.begin() + 26 * col + 25), x1);
     }
 }
@@ -363,7 +365,8 @@ TEST(Solvers, SameBitsOnEveryPath) {
         c1.insert(c1.end(), c2.begin(), c2.end());
         results.push_back(c1);
     });
-    for (std::size_t k = 1; k < results.size(); ++k) EXPECT_TRUE(orven_test::same_bits(results[k], results[0]));
+    for (std::size_t k = 1; k < results.size(); ++k)
+        EXPECT_TRUE(orven_test::same_bits(results[k], results[0]));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The factorizations and solvers on data outside their safe range: LU
 // (F07ADF), the Crout solvers (F04ARF, F04ATF, F04ADF), least squares
 // (F04JGF), QR (F01QCF, F01RCF) and the SVD (F02WEF, F02XEF) scale their
@@ -72,83 +73,98 @@ TEST(ScaledDrivers, FactorizationsAndSolvers) {
     const int n = d.n, m = d.m, nl = d.nl;
     const auto ks = {-1000, -620, -501, 501, 620, 900};
 
-    expect_scaled_exactly("F07ADF", [&](double s) {
-        std::vector<double> a = times_s(d.a, s);
-        std::vector<int> ipiv(n);
-        Outputs o;
-        F07ADF(n, n, a.data(), n, ipiv.data(), o.code);
-        o.add(part(a, n, n, 'l'), 0);
-        o.add(part(a, n, n, 'U'), 1);
-        o.add(as_doubles(ipiv), 0);
-        return o;
-    }, {-1000, -980, 980, 1000}, true);
+    expect_scaled_exactly(
+        "F07ADF",
+        [&](double s) {
+            std::vector<double> a = times_s(d.a, s);
+            std::vector<int> ipiv(n);
+            Outputs o;
+            F07ADF(n, n, a.data(), n, ipiv.data(), o.code);
+            o.add(part(a, n, n, 'l'), 0);
+            o.add(part(a, n, n, 'U'), 1);
+            o.add(as_doubles(ipiv), 0);
+            return o;
+        },
+        {-1000, -980, 980, 1000}, true);
 
     // Each solver with the matrix scaled with the right-hand side, and
     // alone: the solution goes with the ratio of their scales.
     for (bool b_too : {true, false}) {
         const std::string alone = b_too ? "" : ", b at unit scale";
-        expect_scaled_exactly("F04ARF" + alone, [&](double s) {
-            std::vector<double> a = times_s(d.a, s), c(n), wk(n);
-            const std::vector<double> b = times_s(d.b, b_too ? s : 1.0);
-            Outputs o;
-            o.code = 1;
-            F04ARF(a.data(), n, b.data(), n, c.data(), wk.data(), o.code);
-            o.add(part(a, n, n, 'L'), 1);
-            o.add(part(a, n, n, 'u'), 0);
-            o.add(c, b_too ? 0 : -1);
-            o.add(wk, 0);
-            return o;
-        }, ks, b_too);
+        expect_scaled_exactly(
+            "F04ARF" + alone,
+            [&](double s) {
+                std::vector<double> a = times_s(d.a, s), c(n), wk(n);
+                const std::vector<double> b = times_s(d.b, b_too ? s : 1.0);
+                Outputs o;
+                o.code = 1;
+                F04ARF(a.data(), n, b.data(), n, c.data(), wk.data(), o.code);
+                o.add(part(a, n, n, 'L'), 1);
+                o.add(part(a, n, n, 'u'), 0);
+                o.add(c, b_too ? 0 : -1);
+                o.add(wk, 0);
+                return o;
+            },
+            ks, b_too);
 
-        expect_scaled_exactly("F04ATF" + alone, [&](double s) {
-            const std::vector<double> a = times_s(d.a, s), b = times_s(d.b, b_too ? s : 1.0);
-            std::vector<double> c(n), aa(n * n), wk1(n), wk2(n);
-            Outputs o;
-            o.code = 1;
-            F04ATF(a.data(), n, b.data(), n, c.data(), aa.data(), n, wk1.data(), wk2.data(), o.code);
-            o.add(c, b_too ? 0 : -1);
-            o.add(part(aa, n, n, 'L'), 1);
-            o.add(part(aa, n, n, 'u'), 0);
-            o.add(wk1, 0);
-            o.add(a, 1);  // not changed
-            return o;
-        }, ks, b_too);
+        expect_scaled_exactly(
+            "F04ATF" + alone,
+            [&](double s) {
+                const std::vector<double> a = times_s(d.a, s), b = times_s(d.b, b_too ? s : 1.0);
+                std::vector<double> c(n), aa(n * n), wk1(n), wk2(n);
+                Outputs o;
+                o.code = 1;
+                F04ATF(a.data(), n, b.data(), n, c.data(), aa.data(), n, wk1.data(), wk2.data(), o.code);
+                o.add(c, b_too ? 0 : -1);
+                o.add(part(aa, n, n, 'L'), 1);
+                o.add(part(aa, n, n, 'u'), 0);
+                o.add(wk1, 0);
+                o.add(a, 1);  // not changed
+                return o;
+            },
+            ks, b_too);
 
-        expect_scaled_exactly("F04ADF" + alone, [&](double s) {
-            std::vector<Complex> a = complex_times_s(d.ac, s), c(n * 2);
-            const std::vector<Complex> b = complex_times_s(d.bc, b_too ? s : 1.0);
-            std::vector<double> wk(n);
-            Outputs o;
-            o.code = 1;
-            F04ADF(a.data(), n, b.data(), n, n, 2, c.data(), n, wk.data(), o.code);
-            o.add(part(a, n, n, 'L'), 1);
-            o.add(part(a, n, n, 'u'), 0);
-            o.add(c, b_too ? 0 : -1);
-            return o;
-        }, ks, b_too);
+        expect_scaled_exactly(
+            "F04ADF" + alone,
+            [&](double s) {
+                std::vector<Complex> a = complex_times_s(d.ac, s), c(n * 2);
+                const std::vector<Complex> b = complex_times_s(d.bc, b_too ? s : 1.0);
+                std::vector<double> wk(n);
+                Outputs o;
+                o.code = 1;
+                F04ADF(a.data(), n, b.data(), n, n, 2, c.data(), n, wk.data(), o.code);
+                o.add(part(a, n, n, 'L'), 1);
+                o.add(part(a, n, n, 'u'), 0);
+                o.add(c, b_too ? 0 : -1);
+                return o;
+            },
+            ks, b_too);
 
         for (bool rank_deficient : {false, true}) {
             std::vector<double> r0 = d.r;
             if (rank_deficient)
                 for (int i = 0; i < m; ++i) r0[i + 2 * m] = r0[i] * 0.5;  // column 3 = column 1 / 2
-            expect_scaled_exactly((rank_deficient ? "F04JGF, rank 3" : "F04JGF") + alone, [&](double s) {
-                std::vector<double> a = times_s(r0, s), b = times_s(d.rb, b_too ? s : 1.0), work(4 * nl);
-                bool svd = false;
-                double sigma = 0.0;
-                int irank = 0;
-                Outputs o;
-                o.code = 1;
-                F04JGF(m, nl, a.data(), m, b.data(), 0.0, svd, sigma, irank, work.data(), 4 * nl, o.code);
-                EXPECT_EQ(svd, rank_deficient);
-                const double pb = b_too ? 1 : 0;
-                o.add({b.begin(), b.begin() + nl}, pb - 1);
-                o.add({b.begin() + nl, b.end()}, pb);
-                o.add({sigma}, pb);
-                o.add({double(irank)}, 0);
-                o.add({work.begin(), work.begin() + nl}, svd ? 1 : 0);
-                o.add(svd ? a : part(a, m, nl, 'U'), svd ? 0 : 1);
-                return o;
-            }, ks, b_too && !rank_deficient);
+            expect_scaled_exactly(
+                (rank_deficient ? "F04JGF, rank 3" : "F04JGF") + alone,
+                [&](double s) {
+                    std::vector<double> a = times_s(r0, s), b = times_s(d.rb, b_too ? s : 1.0), work(4 * nl);
+                    bool svd = false;
+                    double sigma = 0.0;
+                    int irank = 0;
+                    Outputs o;
+                    o.code = 1;
+                    F04JGF(m, nl, a.data(), m, b.data(), 0.0, svd, sigma, irank, work.data(), 4 * nl, o.code);
+                    EXPECT_EQ(svd, rank_deficient);
+                    const double pb = b_too ? 1 : 0;
+                    o.add({b.begin(), b.begin() + nl}, pb - 1);
+                    o.add({b.begin() + nl, b.end()}, pb);
+                    o.add({sigma}, pb);
+                    o.add({double(irank)}, 0);
+                    o.add({work.begin(), work.begin() + nl}, svd ? 1 : 0);
+                    o.add(svd ? a : part(a, m, nl, 'U'), svd ? 0 : 1);
+                    return o;
+                },
+                ks, b_too && !rank_deficient);
         }
     }
 }
@@ -157,65 +173,72 @@ TEST(ScaledDrivers, QRAndSVD) {
     const Data d;
     const int m = d.m, n = d.nl;
     for (bool cplx : {false, true}) {
-        expect_scaled_exactly(cplx ? "F01RCF" : "F01QCF", [&](double s) {
-            Outputs o;
-            o.code = 1;
-            if (cplx) {
-                std::vector<Complex> a = complex_times_s(unit_values(2 * m * n, 9), s), theta(n);
-                F01RCF(m, n, a.data(), m, theta.data(), o.code);
-                o.add(part(a, m, n, 'U'), 1);
-                o.add(part(a, m, n, 'l'), 0);
-                o.add(theta, 0);
-            } else {
-                std::vector<double> a = times_s(d.r, s), zeta(n);
-                F01QCF(m, n, a.data(), m, zeta.data(), o.code);
-                o.add(part(a, m, n, 'U'), 1);
-                o.add(part(a, m, n, 'l'), 0);
-                o.add(zeta, 0);
-            }
-            return o;
-        }, {-1000, -980, 980, 1000}, true);
+        expect_scaled_exactly(
+            cplx ? "F01RCF" : "F01QCF",
+            [&](double s) {
+                Outputs o;
+                o.code = 1;
+                if (cplx) {
+                    std::vector<Complex> a = complex_times_s(unit_values(2 * m * n, 9), s), theta(n);
+                    F01RCF(m, n, a.data(), m, theta.data(), o.code);
+                    o.add(part(a, m, n, 'U'), 1);
+                    o.add(part(a, m, n, 'l'), 0);
+                    o.add(theta, 0);
+                } else {
+                    std::vector<double> a = times_s(d.r, s), zeta(n);
+                    F01QCF(m, n, a.data(), m, zeta.data(), o.code);
+                    o.add(part(a, m, n, 'U'), 1);
+                    o.add(part(a, m, n, 'l'), 0);
+                    o.add(zeta, 0);
+                }
+                return o;
+            },
+            {-1000, -980, 980, 1000}, true);
 
         // A 4 by 7 matrix (the RQ path) and a 7 by 4 one, both factors and
         // Q'B wanted.
         for (bool wide : {false, true}) {
             const int mm = wide ? n : m, nn = wide ? m : n, k = std::min(mm, nn);
-            expect_scaled_exactly(std::string(cplx ? "F02XEF" : "F02WEF") + (wide ? " wide" : " tall"), [&](double s) {
-                Outputs o;
-                o.code = 1;
-                const int ldq = mm, ldpt = nn;
-                std::vector<double> sv(k);
-                if (cplx) {
-                    std::vector<Complex> a = complex_times_s(unit_values(2 * mm * nn, 11), s);
-                    std::vector<Complex> b = complex_times_s(unit_values(2 * mm * 2, 12), s);
-                    std::vector<Complex> q(ldq * mm), ph(ldpt * nn);
-                    long lr = 0, lc = 0;
-                    f02xef_work_lengths(mm, nn, 2, true, true, lr, lc);
-                    std::vector<double> rw(lr);
-                    std::vector<Complex> cw(lc);
-                    F02XEF(mm, nn, a.data(), mm, 2, b.data(), mm, true, q.data(), ldq, sv.data(), true, ph.data(),
-                           ldpt, rw.data(), cw.data(), o.code);
-                    o.add(sv, 1);
-                    o.add(a, 0);
-                    o.add(q, 0);
-                    o.add(ph, 0);
-                    o.add(b, 1);
-                    o.add({rw.begin(), rw.begin() + (k - 1)}, 1);
-                } else {
-                    std::vector<double> a = times_s(unit_values(mm * nn, 13), s), b = times_s(unit_values(mm * 2, 14), s);
-                    std::vector<double> q(ldq * mm), pt(ldpt * nn);
-                    std::vector<double> w(f02wef_work_length(mm, nn, 2, true, true));
-                    F02WEF(mm, nn, a.data(), mm, 2, b.data(), mm, true, q.data(), ldq, sv.data(), true, pt.data(),
-                           ldpt, w.data(), o.code);
-                    o.add(sv, 1);
-                    o.add(a, 0);
-                    o.add(q, 0);
-                    o.add(pt, 0);
-                    o.add(b, 1);
-                    o.add({w.begin(), w.begin() + (k - 1)}, 1);
-                }
-                return o;
-            }, {-1000, -980, 980, 1000}, true);
+            expect_scaled_exactly(
+                std::string(cplx ? "F02XEF" : "F02WEF") + (wide ? " wide" : " tall"),
+                [&](double s) {
+                    Outputs o;
+                    o.code = 1;
+                    const int ldq = mm, ldpt = nn;
+                    std::vector<double> sv(k);
+                    if (cplx) {
+                        std::vector<Complex> a = complex_times_s(unit_values(2 * mm * nn, 11), s);
+                        std::vector<Complex> b = complex_times_s(unit_values(2 * mm * 2, 12), s);
+                        std::vector<Complex> q(ldq * mm), ph(ldpt * nn);
+                        long lr = 0, lc = 0;
+                        f02xef_work_lengths(mm, nn, 2, true, true, lr, lc);
+                        std::vector<double> rw(lr);
+                        std::vector<Complex> cw(lc);
+                        F02XEF(mm, nn, a.data(), mm, 2, b.data(), mm, true, q.data(), ldq, sv.data(), true,
+                               ph.data(), ldpt, rw.data(), cw.data(), o.code);
+                        o.add(sv, 1);
+                        o.add(a, 0);
+                        o.add(q, 0);
+                        o.add(ph, 0);
+                        o.add(b, 1);
+                        o.add({rw.begin(), rw.begin() + (k - 1)}, 1);
+                    } else {
+                        std::vector<double> a = times_s(unit_values(mm * nn, 13), s),
+                                            b = times_s(unit_values(mm * 2, 14), s);
+                        std::vector<double> q(ldq * mm), pt(ldpt * nn);
+                        std::vector<double> w(f02wef_work_length(mm, nn, 2, true, true));
+                        F02WEF(mm, nn, a.data(), mm, 2, b.data(), mm, true, q.data(), ldq, sv.data(), true,
+                               pt.data(), ldpt, w.data(), o.code);
+                        o.add(sv, 1);
+                        o.add(a, 0);
+                        o.add(q, 0);
+                        o.add(pt, 0);
+                        o.add(b, 1);
+                        o.add({w.begin(), w.begin() + (k - 1)}, 1);
+                    }
+                    return o;
+                },
+                {-1000, -980, 980, 1000}, true);
         }
     }
 }
@@ -243,7 +266,8 @@ TEST(ScaledDrivers, LUPivotUnderflowingIsReported) {
 // fails at its second pivot.
 TEST(ScaledDrivers, CroutFailuresAtTheCallersScale) {
     const double s = std::ldexp(1.0, -1010);
-    const std::vector<double> a0{0.5 * s, 0.0, 0.25 * s, 0.75 * s, 0.0, 0.5 * s, 0.125 * s, 0.0, 0.5 * s};  // row 2 zero
+    const std::vector<double> a0{0.5 * s, 0.0,       0.25 * s, 0.75 * s, 0.0,
+                                 0.5 * s, 0.125 * s, 0.0,      0.5 * s};  // row 2 zero
     const std::vector<double> b{std::ldexp(1.0, 900), 2.0, -3.0};
     {
         std::vector<double> a = a0, c(3), wk(3);
@@ -265,14 +289,15 @@ TEST(ScaledDrivers, CroutFailuresAtTheCallersScale) {
         // Rows 1 and 3 equal: step 2 or 3 finds no pivot; the rows of U
         // formed before are not scaled, the rest is back at the caller's
         // scale.
-        std::vector<double> a{0.5 * s, 0.25 * s, 0.5 * s, 0.75 * s, 0.5 * s, 0.75 * s, 0.125 * s, 1.0 * s, 0.125 * s};
+        std::vector<double> a{0.5 * s,  0.25 * s,  0.5 * s, 0.75 * s, 0.5 * s,
+                              0.75 * s, 0.125 * s, 1.0 * s, 0.125 * s};
         std::vector<double> c(3), wk(3);
         int ifail = 1;
         F04ARF(a.data(), 3, b.data(), 3, c.data(), wk.data(), ifail);
         EXPECT_EQ(ifail, 1);
         EXPECT_EQ(c, b);
-        EXPECT_EQ(a[0], 0.5 * s);            // L(1, 1)
-        EXPECT_EQ(a[3], 0.75 / 0.5);         // U(1, 2), unit upper: not scaled
+        EXPECT_EQ(a[0], 0.5 * s);     // L(1, 1)
+        EXPECT_EQ(a[3], 0.75 / 0.5);  // U(1, 2), unit upper: not scaled
         for (double x : a) EXPECT_TRUE(std::isfinite(x));
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Envelope (variable-bandwidth) L D L' factorization and solves: F01MCF,
 // F04MCF and its steps.
 #include <gtest/gtest.h>
@@ -151,7 +152,8 @@ TEST(F01MCF, ReportsBadArgumentsAndPivots) {
 
     // A negative pivot: soft mode goes on to the end with code 3, hard mode
     // stops with code 2 (and ends the call); NROW is restored either way.
-    Envelope e = make_envelope(30, [](int i) { return std::min(i, 4); }, 9);
+    Envelope e = make_envelope(
+        30, [](int i) { return std::min(i, 4); }, 9);
     e.a[e.at(10, 10)] = -50.0;
     const std::vector<int> nrow = e.nrow;
     Factors f = factorize(e, 1);
@@ -171,7 +173,8 @@ TEST(F01MCF, ReportsBadArgumentsAndPivots) {
     }
     // A zero or NaN pivot stops with code 2 in every mode.
     for (double bad : {0.0, std::nan("")}) {
-        Envelope z = make_envelope(6, [](int i) { return i; }, 5);
+        Envelope z = make_envelope(
+            6, [](int i) { return i; }, 5);
         z.a[z.at(1, 1)] = bad;
         f = factorize(z, 1);
         EXPECT_EQ(f.ifail, 2);
@@ -198,12 +201,18 @@ Dense system_matrix(const Envelope& e, const Factors& f, int iselct) {
         return z;
     };
     switch (iselct) {
-        case 1: return mul(mul(l, dm), lt);
-        case 2: return mul(l, dm);
-        case 3: return mul(dm, lt);
-        case 4: return mul(l, lt);
-        case 5: return l;
-        default: return lt;
+        case 1:
+            return mul(mul(l, dm), lt);
+        case 2:
+            return mul(l, dm);
+        case 3:
+            return mul(dm, lt);
+        case 4:
+            return mul(l, lt);
+        case 5:
+            return l;
+        default:
+            return lt;
     }
 }
 
@@ -236,8 +245,8 @@ TEST(F04MCF, SolvesAllSixSystems) {
 
                 std::vector<double> x1(n);
                 ifail = 1;
-                F04MCF(n, f.al.data(), e.lal(), f.d.data(), e.nrow.data(), 1, bc.data(), n, iselct,
-                       x1.data(), n, ifail);
+                F04MCF(n, f.al.data(), e.lal(), f.d.data(), e.nrow.data(), 1, bc.data(), n, iselct, x1.data(),
+                       n, ifail);
                 EXPECT_TRUE(same_bits(x1, xc)) << name << " " << iselct;
             }
         }
@@ -245,7 +254,8 @@ TEST(F04MCF, SolvesAllSixSystems) {
 }
 
 TEST(F04MCF, ReportsTheFirstFailingGroup) {
-    Envelope e = make_envelope(4, [](int i) { return std::min(i, 2); }, 3);
+    Envelope e = make_envelope(
+        4, [](int i) { return std::min(i, 2); }, 3);
     Factors f = factorize(e);
     std::vector<double> b(8, 1.0), x(8, 0.0);
     auto run = [&](int n, std::vector<int> nrow, int lal, int ir, int nrb, int iselct, int nrx,

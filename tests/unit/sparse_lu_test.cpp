@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Sparse solve with a supplied packed LU factorization: F04AXF.
 #include <gtest/gtest.h>
 
@@ -41,7 +42,9 @@ Packed build(const std::vector<int>& blocks, double density, std::uint64_t seed,
     std::vector<int> start(n + 1);
     for (int b = 0, s = 1; b < int(blocks.size()); s += blocks[b++])
         for (int i = s; i < s + blocks[b]; ++i) start[i] = s;
-    auto is_singular = [&](int i) { return std::find(singular.begin(), singular.end(), i) != singular.end(); };
+    auto is_singular = [&](int i) {
+        return std::find(singular.begin(), singular.end(), i) != singular.end();
+    };
     for (int i = 1; i <= n; ++i) {
         L(i, i) = 1.0;
         for (int j = start[i]; j < i; ++j)
@@ -112,8 +115,8 @@ double solve(Packed& p, std::vector<double>& rhs, int mtype) {
     std::vector<double> w(p.n, -1.0);
     double resid = -1.0;
     const std::vector<int> ikeep = p.ikeep;
-    F04AXF(p.n, p.a.data(), p.licn(), p.icn.data(), p.ikeep.data(), rhs.data(), w.data(), mtype, p.idisp.data(),
-           resid);
+    F04AXF(p.n, p.a.data(), p.licn(), p.icn.data(), p.ikeep.data(), rhs.data(), w.data(), mtype,
+           p.idisp.data(), resid);
     EXPECT_EQ(p.ikeep, ikeep);
     return resid;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Shared pieces of the tridiagonal, envelope and sparse LU tests: dense
 // column-major matrices and their products, relative differences; the
 // generator and the bitwise comparison come from the common test support.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Twisted tridiagonal solve: F04FAF.
 #include <gtest/gtest.h>
 

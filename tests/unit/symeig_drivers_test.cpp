@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // F02AAF and F02ABF: all eigenvalues (and eigenvectors) of a real symmetric
 // matrix given by its lower triangle.
 #include <gtest/gtest.h>
@@ -61,8 +62,8 @@ TEST(SymmetricDrivers, AccurateAscendingAndAgreeing) {
         for (int j = 0; j < n; ++j)
             for (int i = 0; i < ia; ++i)
                 if (i <= j || i >= n) {
-                EXPECT_TRUE(orven_test::same(a[i + j * ia], a0[i + j * ia]));
-            }
+                    EXPECT_TRUE(orven_test::same(a[i + j * ia], a0[i + j * ia]));
+                }
 
         // Eigenvalues and eigenvectors.
         std::vector<double> b = c.A.lower(ia), eval2(n), v(static_cast<size_t>(iv) * n, 7.0);
@@ -138,7 +139,8 @@ TEST(SymmetricDrivers, DiagonalIsExact) {
     EXPECT_EQ(eval, (std::vector<double>{1, 1, 2, 3, 3}));
     const int column_of[5] = {2, 4, 3, 1, 5};  // unit vector in each column
     for (int j = 0; j < 5; ++j)
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(v[i + 6 * j], i + 1 == column_of[j] ? 1.0 : 0.0) << i << "," << j;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(v[i + 6 * j], i + 1 == column_of[j] ? 1.0 : 0.0) << i << "," << j;
 }
 
 // Scaling by a power of two far from 1 scales every eigenvalue by exactly
@@ -196,9 +198,9 @@ TEST(SymmetricDrivers, ExhaustedBudgetIsReportedUnderTheDriversName) {
             LineCapture cap;
             EXPECT_EQ(run(-1), 1);
             EXPECT_EQ(cap.shown(),
-                      (std::vector<std::string>{
-                          std::string(" ** ABNORMAL EXIT from ORVEN Library routine ") + name + ": IFAIL =     1",
-                          " ** ORVEN soft failure - control returned"}));
+                      (std::vector<std::string>{std::string(" ** ABNORMAL EXIT from ORVEN Library routine ") +
+                                                    name + ": IFAIL =     1",
+                                                " ** ORVEN soft failure - control returned"}));
         }
         {
             LineCapture cap;

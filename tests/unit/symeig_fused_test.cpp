@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // F01AGF holds each step's rank-2 update back and applies it in the next
 // step's pass over the triangle.  Its results must be those of its plain
 // form, the straightforward reduction, bit for bit: A, D, E and E2, on
@@ -36,13 +37,26 @@ std::vector<double> matrix(int n, Kind kind, std::uint64_t seed) {
         for (int i = j; i <= n; ++i) {
             double v = rng.next();
             switch (kind) {
-                case Kind::BlockDiagonal: if (j <= m && i > m) v = -0.0; break;  // signed zeros must stay
-                case Kind::ZeroRow: if (i == m + 1 || j == m + 1) v = 0.0; break;
-                case Kind::Tridiagonal: if (i > j + 1) v = 0.0; break;
-                case Kind::Diagonal: if (i != j) v = 0.0; break;
-                case Kind::Tiny: if (i > j && (i == m + 1 || j == m + 1)) v *= 1e-310; break;
-                case Kind::Special: if (i == n / 2 && j == 1) v = INFINITY; break;
-                default: break;
+                case Kind::BlockDiagonal:
+                    if (j <= m && i > m) v = -0.0;
+                    break;  // signed zeros must stay
+                case Kind::ZeroRow:
+                    if (i == m + 1 || j == m + 1) v = 0.0;
+                    break;
+                case Kind::Tridiagonal:
+                    if (i > j + 1) v = 0.0;
+                    break;
+                case Kind::Diagonal:
+                    if (i != j) v = 0.0;
+                    break;
+                case Kind::Tiny:
+                    if (i > j && (i == m + 1 || j == m + 1)) v *= 1e-310;
+                    break;
+                case Kind::Special:
+                    if (i == n / 2 && j == 1) v = INFINITY;
+                    break;
+                default:
+                    break;
             }
             a[(i - 1) + std::size_t(j - 1) * lda] = v;
         }
@@ -72,10 +86,10 @@ void expect_same(int n, const std::vector<double>& a0, bool e2_is_e, const std::
 }
 
 TEST(F01AGFFused, SameBitsAsTheUnfusedReduction) {
-    const Kind kinds[] = {Kind::Random, Kind::BlockDiagonal, Kind::ZeroRow, Kind::Tridiagonal,
-                          Kind::Diagonal, Kind::Tiny, Kind::Special};
-    const char* names[] = {"random", "block diagonal", "zero row", "tridiagonal", "diagonal", "tiny row",
-                           "infinity"};
+    const Kind kinds[] = {Kind::Random,   Kind::BlockDiagonal, Kind::ZeroRow, Kind::Tridiagonal,
+                          Kind::Diagonal, Kind::Tiny,          Kind::Special};
+    const char* names[] = {"random",   "block diagonal", "zero row", "tridiagonal",
+                           "diagonal", "tiny row",       "infinity"};
     orven_test::on_every_isa([&] {
         for (int n : {1, 2, 3, 5, 16, 17, 33, 50, 129})
             for (int k = 0; k < 7; ++k)
@@ -122,8 +136,8 @@ TEST(F01AGFFused, F02AAFEigenvaluesKeepTraceAndFrobeniusNorm) {
 // F01AJF holds its updates back the same way (the reduction it shares with
 // F01BCF): Z, D and E as in its plain form, bit for bit.
 TEST(F01AJFFused, SameBitsAsTheUnfusedReduction) {
-    const Kind kinds[] = {Kind::Random, Kind::BlockDiagonal, Kind::ZeroRow, Kind::Tridiagonal,
-                          Kind::Diagonal, Kind::Tiny, Kind::Special};
+    const Kind kinds[] = {Kind::Random,   Kind::BlockDiagonal, Kind::ZeroRow, Kind::Tridiagonal,
+                          Kind::Diagonal, Kind::Tiny,          Kind::Special};
     struct Out {
         std::vector<double> z, d, e;
     };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The complex Hermitian eigenproblem: the reduction F01BCF, the QL iteration
 // with complex vectors F02AYF and the drivers F02AWF and F02AXF.
 #include <gtest/gtest.h>
@@ -40,7 +41,8 @@ struct Herm {
         for (int j = 1; j <= n; ++j)
             for (int i = j; i <= n; ++i) {
                 const C v = (*this)(i, j);
-                out[(i - 1) + std::size_t(j - 1) * ld] = imag ? (i == j && nan_diag ? kNaN : v.imag()) : v.real();
+                out[(i - 1) + std::size_t(j - 1) * ld] = imag ? (i == j && nan_diag ? kNaN : v.imag())
+                                                              : v.real();
             }
         return out;
     }
@@ -105,17 +107,19 @@ Eigen f02axf(const Herm& A, int ifail = 1) {
     const int n = A.n, ld = n + 2;
     const std::vector<double> ar = A.part(false, ld), ai = A.part(true, ld);
     std::vector<double> ar1 = ar, ai1 = ai, work(n), wkr(n), wki(n);
-    Eigen e{std::vector<double>(n), std::vector<double>(std::size_t(ld) * n), std::vector<double>(std::size_t(ld + 1) * n),
-            ifail};
-    F02AXF(ar1.data(), ld, ai1.data(), ld, n, e.eval.data(), e.vr.data(), ld, e.vi.data(), ld + 1, work.data(),
-           wkr.data(), wki.data(), e.ifail);
-    EXPECT_TRUE(orven_test::same_bits(ar1, ar) && orven_test::same_bits(ai1, ai)) << "F02AXF changed its input";
+    Eigen e{std::vector<double>(n), std::vector<double>(std::size_t(ld) * n),
+            std::vector<double>(std::size_t(ld + 1) * n), ifail};
+    F02AXF(ar1.data(), ld, ai1.data(), ld, n, e.eval.data(), e.vr.data(), ld, e.vi.data(), ld + 1,
+           work.data(), wkr.data(), wki.data(), e.ifail);
+    EXPECT_TRUE(orven_test::same_bits(ar1, ar) && orven_test::same_bits(ai1, ai))
+        << "F02AXF changed its input";
     return e;
 }
 
 std::vector<double> f02awf(const Herm& A, int& ifail) {
     const int n = A.n, ld = n + 1;
-    std::vector<double> ar = A.part(false, ld), ai = A.part(true, ld + 2, true), eval(n), work(n), wkr(n), wki(n);
+    std::vector<double> ar = A.part(false, ld), ai = A.part(true, ld + 2, true), eval(n), work(n), wkr(n),
+                        wki(n);
     F02AWF(ar.data(), ld, ai.data(), ld + 2, n, eval.data(), work.data(), wkr.data(), wki.data(), ifail);
     return eval;
 }
@@ -137,7 +141,8 @@ void check(const Herm& A, const std::string& what) {
     std::vector<C> Vt(std::size_t(n) * n);
     for (int j = 0; j < n; ++j)
         for (int i = 0; i < n; ++i)
-            Vt[i + std::size_t(j) * n] = C(e.vr[i + std::size_t(j) * (n + 2)], e.vi[i + std::size_t(j) * (n + 3)]);
+            Vt[i + std::size_t(j) * n] = C(e.vr[i + std::size_t(j) * (n + 2)],
+                                           e.vi[i + std::size_t(j) * (n + 3)]);
     EXPECT_LT(residual(A, e.eval, Vt), 30.0);
     EXPECT_LT(unitarity(n, Vt), 30.0);
     // Each vector: norm 1 and its first component of largest modulus real
@@ -161,12 +166,14 @@ TEST(F01BCF, UnitaryQMakesTheMatrixRealTridiagonal) {
         SCOPED_TRACE(n);
         const Herm A = random_herm(n, 7 + n);
         const int ld = n + 3;
-        std::vector<double> ar = A.part(false, ld, true), ai = A.part(true, ld, true), d(n), e(n), wkr(n), wki(n);
+        std::vector<double> ar = A.part(false, ld, true), ai = A.part(true, ld, true), d(n), e(n), wkr(n),
+                            wki(n);
         F01BCF(n, 0.0, ar.data(), ld, ai.data(), ld, d.data(), e.data(), wkr.data(), wki.data());
         EXPECT_EQ(e[0], 0.0);
         std::vector<C> Q(std::size_t(n) * n);
         for (int j = 0; j < n; ++j)
-            for (int i = 0; i < n; ++i) Q[i + std::size_t(j) * n] = C(ar[i + std::size_t(j) * ld], ai[i + std::size_t(j) * ld]);
+            for (int i = 0; i < n; ++i)
+                Q[i + std::size_t(j) * n] = C(ar[i + std::size_t(j) * ld], ai[i + std::size_t(j) * ld]);
         EXPECT_LT(unitarity(n, Q), 30.0);
         // Q^H A Q = T.
         double worst = 0.0;
@@ -175,7 +182,8 @@ TEST(F01BCF, UnitaryQMakesTheMatrixRealTridiagonal) {
                 C t = 0.0;
                 for (int k = 0; k < n; ++k)
                     for (int m = 0; m < n; ++m)
-                        t += std::conj(Q[k + std::size_t(i) * n]) * A(k + 1, m + 1) * Q[m + std::size_t(j) * n];
+                        t += std::conj(Q[k + std::size_t(i) * n]) * A(k + 1, m + 1) *
+                             Q[m + std::size_t(j) * n];
                 const double want = i == j ? d[i] : i == j + 1 ? e[i] : j == i + 1 ? e[j] : 0.0;
                 worst = std::max(worst, std::abs(t - want));
             }
@@ -191,7 +199,8 @@ TEST(HermitianDrivers, AccurateDecompositions) {
     // Hilbert-like: 1 / (i + j - 1) with a phase in each element.
     Herm hilbert(10);
     for (int j = 1; j <= 10; ++j)
-        for (int i = j; i <= 10; ++i) hilbert.set(i, j, std::polar(1.0 / (i + j - 1), i == j ? 0.0 : 0.3 * (i - j)));
+        for (int i = j; i <= 10; ++i)
+            hilbert.set(i, j, std::polar(1.0 / (i + j - 1), i == j ? 0.0 : 0.3 * (i - j)));
     check(hilbert, "complex Hilbert");
     // Repeated eigenvalues: U diag(1 1 1 2 2 3) U^H with a unitary U made
     // of the eigenvectors of a random Hermitian matrix.
@@ -203,7 +212,8 @@ TEST(HermitianDrivers, AccurateDecompositions) {
         for (int i = j; i <= 6; ++i) {
             C t = 0.0;
             for (int k = 0; k < 6; ++k)
-                t += lam[k] * C(r.vr[i - 1 + k * 8], r.vi[i - 1 + k * 9]) * std::conj(C(r.vr[j - 1 + k * 8], r.vi[j - 1 + k * 9]));
+                t += lam[k] * C(r.vr[i - 1 + k * 8], r.vi[i - 1 + k * 9]) *
+                     std::conj(C(r.vr[j - 1 + k * 8], r.vi[j - 1 + k * 9]));
             if (i == j) t = t.real();
             rep.set(i, j, t);
         }
@@ -297,8 +307,9 @@ TEST(HermitianDrivers, NonzeroImaginaryDiagonalIsCodeTwoForF02AXFOnly) {
     EXPECT_EQ(ifail, 0);
     LineCapture cap;
     EXPECT_EQ(f02axf(A, -1).ifail, 2);
-    EXPECT_EQ(cap.shown(), (std::vector<std::string>{" ** ABNORMAL EXIT from ORVEN Library routine F02AXF: IFAIL =     2",
-                                                    " ** ORVEN soft failure - control returned"}));
+    EXPECT_EQ(cap.shown(),
+              (std::vector<std::string>{" ** ABNORMAL EXIT from ORVEN Library routine F02AXF: IFAIL =     2",
+                                        " ** ORVEN soft failure - control returned"}));
 }
 
 // A NaN keeps the QL iteration from converging: code 1 under each
@@ -307,8 +318,9 @@ TEST(HermitianDrivers, ExhaustedBudgetIsReportedUnderTheRoutinesName) {
     Herm A = random_herm(4, 3);
     A.set(3, 2, C(kNaN, 0.0));
     const auto lines = [](const char* name) {
-        return std::vector<std::string>{std::string(" ** ABNORMAL EXIT from ORVEN Library routine ") + name + ": IFAIL =     1",
-                                        " ** ORVEN soft failure - control returned"};
+        return std::vector<std::string>{
+            std::string(" ** ABNORMAL EXIT from ORVEN Library routine ") + name + ": IFAIL =     1",
+            " ** ORVEN soft failure - control returned"};
     };
     {
         LineCapture cap;
@@ -362,11 +374,20 @@ std::vector<double> hermitian_part(int n, int ld, Kind kind, bool imag, std::uin
         for (int i = j; i <= n; ++i) {
             double v = rng.next();
             switch (kind) {
-                case Kind::ZeroRow: if (i == m + 1 || j == m + 1) v = imag ? -0.0 : 0.0; break;
-                case Kind::Diagonal: if (i != j) v = 0.0; break;
-                case Kind::Tiny: if (i > j && (i == m + 1 || j == m + 1)) v *= 1e-310; break;
-                case Kind::Special: if (i == n / 2 + 1 && j == 1) v = imag ? INFINITY : kNaN; break;
-                default: break;
+                case Kind::ZeroRow:
+                    if (i == m + 1 || j == m + 1) v = imag ? -0.0 : 0.0;
+                    break;
+                case Kind::Diagonal:
+                    if (i != j) v = 0.0;
+                    break;
+                case Kind::Tiny:
+                    if (i > j && (i == m + 1 || j == m + 1)) v *= 1e-310;
+                    break;
+                case Kind::Special:
+                    if (i == n / 2 + 1 && j == 1) v = imag ? INFINITY : kNaN;
+                    break;
+                default:
+                    break;
             }
             if (imag && i == j) v = 0.0;
             a[(i - 1) + std::size_t(j - 1) * ld] = v;
@@ -380,8 +401,11 @@ struct Reduced {
 
 Reduced reduce(int n, Kind kind, std::uint64_t seed) {
     const int ldr = n + 1, ldi = n + 3;
-    Reduced r{hermitian_part(n, ldr, kind, false, seed), hermitian_part(n, ldi, kind, true, seed),
-              std::vector<double>(n, -7.0), std::vector<double>(n, -7.0), std::vector<double>(n, -7.0),
+    Reduced r{hermitian_part(n, ldr, kind, false, seed),
+              hermitian_part(n, ldi, kind, true, seed),
+              std::vector<double>(n, -7.0),
+              std::vector<double>(n, -7.0),
+              std::vector<double>(n, -7.0),
               std::vector<double>(n, -7.0)};
     F01BCF(n, 0.0, r.ar.data(), ldr, r.ai.data(), ldi, r.d.data(), r.e.data(), r.wkr.data(), r.wki.data());
     return r;

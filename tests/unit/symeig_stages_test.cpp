@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The stages of the symmetric eigenproblem: the Householder reductions
 // F01AGF and F01AJF and the QL iterations F02AVF and F02AMF.
 #include <gtest/gtest.h>
@@ -198,8 +199,9 @@ TEST(SymmetricQL, ExhaustedBudgetKeepsTheEigenpairsFoundSoFar) {
         F02AVF(3, X02AJF(), d.data(), e.data(), ifail);
         EXPECT_EQ(ifail, 1);
         EXPECT_EQ(d[0], 1.0);
-        EXPECT_EQ(cap.shown(), (std::vector<std::string>{
-                                   " ** ABNORMAL EXIT from ORVEN Library routine F02AVF: IFAIL =     1", soft}));
+        EXPECT_EQ(cap.shown(),
+                  (std::vector<std::string>{
+                      " ** ABNORMAL EXIT from ORVEN Library routine F02AVF: IFAIL =     1", soft}));
     }
     {
         LineCapture cap;
@@ -211,8 +213,9 @@ TEST(SymmetricQL, ExhaustedBudgetKeepsTheEigenpairsFoundSoFar) {
         EXPECT_EQ(z[0], 1.0);
         EXPECT_EQ(z[1], 0.0);
         EXPECT_EQ(z[2], 0.0);
-        EXPECT_EQ(cap.shown(), (std::vector<std::string>{
-                                   " ** ABNORMAL EXIT from ORVEN Library routine F02AMF: IFAIL =     1", soft}));
+        EXPECT_EQ(cap.shown(),
+                  (std::vector<std::string>{
+                      " ** ABNORMAL EXIT from ORVEN Library routine F02AMF: IFAIL =     1", soft}));
     }
     {
         LineCapture cap;

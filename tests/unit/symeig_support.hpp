@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Test matrices and accuracy measures for the symmetric eigenvalue tests.
 #pragma once
 

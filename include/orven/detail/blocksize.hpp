@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The internal routines of the blocksize family: the steps its user-callable
 // routines are built from, shared within the library and with its tests.
 #pragma once

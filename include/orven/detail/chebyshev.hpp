@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Chebyshev sweep of the simultaneous iteration, on one column.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Internal pieces of the complex nonsymmetric routines: the complex
 // matrix-vector kernels of the Hessenberg reduction, the LR iteration that
 // F02ANF and F02AKZ share, and the normalization of eigenvectors that

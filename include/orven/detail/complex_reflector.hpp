@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The rules of the complex reflector generator, written once for a vector
 // held in one piece (F06HRF) or in two (F02XEX, the rows of the complex RQ
 // factorization).  X stands for the vector: X.sum_of_squares(scale, ssq)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The double-length operations of X03AAY, written once for a plain double
 // and for GCC vector types whose lanes carry independent inner products.
 //
@@ -78,8 +79,8 @@ ORVEN_INLINE void start(const V& CHI, const V& CLO, V& S, V& s) {
 
 // Adds the product x*y, x = hx + tx and y = hy + ty split, to (S, s).
 template <class V>
-ORVEN_INLINE void add_product(V& S, V& s, const V& x, const V& hx, const V& tx, const V& y,
-                                 const V& hy, const V& ty) {
+ORVEN_INLINE void add_product(V& S, V& s, const V& x, const V& hx, const V& tx, const V& y, const V& hy,
+                              const V& ty) {
     const V p = y * x;
     const V q = (((hy * hx - p) + ty * hx) + hy * tx) + ty * tx;
     const V T = S + p;
@@ -117,8 +118,7 @@ ORVEN_INLINE void split_guarded(double x, double& hx, double& tx) {
 
 // X03AAY's loop over N terms a(i) = A[(i-1)*INCA], b(i) = B[(i-1)*INCB]
 // from the state (S, s).
-inline void accumulate(double& S, double& s, const double* A, long INCA, const double* B, long INCB,
-                       long N) {
+inline void accumulate(double& S, double& s, const double* A, long INCA, const double* B, long INCB, long N) {
     for (long i = 0; i < N; ++i) {
         const double x = A[i * INCA];
         const double y = B[i * INCB];

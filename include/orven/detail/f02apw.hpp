@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The converged 2 by 2 block of the double-shift QR iteration when its
 // discriminant overflows; shared by F02APF and F02AQF.
 #pragma once
@@ -22,7 +23,7 @@ namespace orven {
 // A value of the formula that is itself in range comes out as the formula
 // rounds it, the scaling by s being exact while the scaled values stay
 // above the underflow threshold.
-bool F02APW(double X, double P, double B, double C, double W, bool REALZERO, double* EVALR,
-            double* EVALI, int NA, double& CP, double& CQ);
+bool F02APW(double X, double P, double B, double C, double W, bool REALZERO, double* EVALR, double* EVALI,
+            int NA, double& CP, double& CQ);
 
 }  // namespace orven

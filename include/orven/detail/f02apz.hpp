@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The double-shift QR sweep shared by F02APF and F02AQF, and the postponed
 // updates of F02AQF.
 #pragma once
@@ -37,8 +38,8 @@ void F02APY(QRPending& P);
 // (p, q, r), normalised by the sum of its magnitudes; it clears the fill-in
 // left below the subdiagonal by the previous step (rows m+2..en) and
 // returns m with (p, q, r).
-int F02APX(double* A, int IA, int l, int en, double x, double y, double w, double EPS, double& p,
-           double& q, double& r);
+int F02APX(double* A, int IA, int l, int en, double x, double y, double w, double EPS, double& p, double& q,
+           double& r);
 
 // F02APZ: the double QR step of the Francis iteration for k = m..en-1 on
 // the Hessenberg matrix A, the first reflector (p, q, r) having been chosen
@@ -50,8 +51,6 @@ int F02APX(double* A, int IA, int l, int en, double x, double y, double w, doubl
 // the plain paths (plain_paths()) it runs that sweep: each step's row and
 // column operations at once over their whole ranges (the columns right of
 // the active block and V included), nothing postponed or batched.
-void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r,
-            QRPending* P);
-
+void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r, QRPending* P);
 
 }  // namespace orven

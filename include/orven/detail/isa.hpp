@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The paths the library's fast code takes.
 //
 // Every optimised kernel asks isa() which of its paths to take: the

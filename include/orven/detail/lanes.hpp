@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Vectors of doubles for kernels written once over their width: two lanes
 // (the baseline x86-64), four (AVX2) or eight (AVX-512), chosen at run time
 // through isa(), with loads, stores, broadcasts and the lane-per-column

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The internal routines of the lu family: the steps its user-callable
 // routines are built from, shared within the library and with its tests.
 #pragma once
@@ -23,8 +24,8 @@ void F07ADH(int M, int N, double* A, int LDA, double* RPIV, int& INFO);
 // As F07ADY with pivots held as reals (read as the nearest integer).
 void F07ADJ(int N, double* A, int LDA, int K1, int K2, const double* RPIV, int INCX);
 // Solves A*X = B or A'*X = B with the factors of F07ADG.
-void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double* RPIV, double* B,
-            int LDB, int& INFO);
+void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double* RPIV, double* B, int LDB,
+            int& INFO);
 
 // ---------------------------------------------------------------- complex Crout LU
 // Crout LU with scaled pivoting of the complex M by N matrix A; RPIV (M
@@ -36,8 +37,8 @@ void F07ARH(int M, int N, Complex* A, int LDA, double* RPIV, int& INFO);
 void F07ARJ(int N, Complex* A, int LDA, int K1, int K2, const double* RPIV, int INCX);
 // Solves A*X = B, A'*X = B ("T") or A^H*X = B ("C") with the factors of
 // F07ARG.
-void F07ASG(char TRANS, int N, int NRHS, const Complex* A, int LDA, const double* RPIV, Complex* B,
-            int LDB, int& INFO);
+void F07ASG(char TRANS, int N, int NRHS, const Complex* A, int LDA, const double* RPIV, Complex* B, int LDB,
+            int& INFO);
 
 // ---------------------------------------------------------------- Cholesky
 // F07FDF unblocked.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The internal routines of the nseig family: the steps its user-callable
 // routines are built from, shared within the library and with its tests.
 #pragma once
@@ -15,8 +16,8 @@ void F01ATZ(int M, double* A, int IA, double* SCALE, int L, int K, int N, int J)
 void F01AVZ(int M, double* AR, int IAR, double* AI, int IAI, double* SCALE, int L, int K, int N, int J);
 // VR + i*VI := the transformation matrix of the elimination left in AR, AI
 // and IROW by F01AMF.
-void F02AKY(int N, int KLOW, int KHIGH, const int* IROW, const double* AR, int IAR, const double* AI,
-            int IAI, double* VR, int IVR, double* VI, int IVI);
+void F02AKY(int N, int KLOW, int KHIGH, const int* IROW, const double* AR, int IAR, const double* AI, int IAI,
+            double* VR, int IVR, double* VI, int IVI);
 // Eigenvalues and eigenvectors of the upper Hessenberg matrix AR + i*AI
 // (destroyed), VR + i*VI holding on entry the transformation that produced
 // it.  Rows and columns outside LOW..UPP hold isolated eigenvalues.  On

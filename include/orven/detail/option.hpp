@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Option letters ("N", "T", "U", ...): only the first character of an
 // option argument counts, and it is compared without regard to case.
 #pragma once

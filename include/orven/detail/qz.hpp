@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The plane and three-element reflections of the QZ stages.
 //
 // A reflection is built from (a1, a2) or (a1, a2, a3) as the stages write

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Batched application of the reflections of the QZ stages.
 //
 // A QZ sweep generates, step after step, reflections from the left (rows

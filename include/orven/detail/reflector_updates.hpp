@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Batched updates by the small reflectors of bulge-chasing sweeps.
 //
 // A double-shift QR sweep (and the generalized QZ and complex QR sweeps

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Residuals b - A*x of whole systems, each row summed in double length
 // exactly as one X03AAF call (or two, for a symmetric matrix held in one
 // triangle) would sum it.  Rows are taken several at a time, one row per
@@ -13,15 +14,13 @@ namespace orven::dd {
 // -B(j) + 0, double-length), that is b(j) - sum A(j, k)*X(k) rounded once,
 // for j = 1..M.  X, B and R have unit stride; R shares no element with A, X
 // or B.
-void residual_rows(int M, int N, const double* A, long LDA, const double* X, const double* B,
-                   double* R);
+void residual_rows(int M, int N, const double* A, long LDA, const double* X, const double* B, double* R);
 
 // The same for the symmetric N by N matrix held in the upper triangle of A
 // (diagonal included; the strictly lower triangle is not read): for row j,
 // (hi, lo) := X03AAF(A(1..j-1, j), X(1..j-1), -B(j) + 0), then
 // R(j) := -DHI of X03AAF(A(j, j..N) (stride LDA), X(j..N), hi + lo).
-void residual_sym_upper(int N, const double* A, long LDA, const double* X, const double* B,
-                        double* R);
+void residual_sym_upper(int N, const double* A, long LDA, const double* X, const double* B, double* R);
 
 // residual_rows for the system with A multiplied by 2^EA and B by 2^EB,
 // each element scaled as it is read: R(j) is what residual_rows gives for

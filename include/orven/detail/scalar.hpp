@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The real counterparts of the complex helpers, so that a routine whose
 // real and complex forms share their logic is written once as a template
 // over its element type (double or Complex).  Where the two forms differ

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Scaling by powers of two, for the drivers whose data may lie outside the
 // range their arithmetic handles as it stands.
 //
@@ -97,11 +98,20 @@ inline void rows_of(Part p, long M, long j, long& first, long& last) {
     first = 1;
     last = M;
     switch (p) {
-        case Part::All: break;
-        case Part::Lower: first = j; break;
-        case Part::Upper: last = j < M ? j : M; break;
-        case Part::StrictLower: first = j + 1; break;
-        case Part::StrictUpper: last = j - 1 < M ? j - 1 : M; break;
+        case Part::All:
+            break;
+        case Part::Lower:
+            first = j;
+            break;
+        case Part::Upper:
+            last = j < M ? j : M;
+            break;
+        case Part::StrictLower:
+            first = j + 1;
+            break;
+        case Part::StrictUpper:
+            last = j - 1 < M ? j - 1 : M;
+            break;
     }
 }
 

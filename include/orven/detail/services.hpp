@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The internal routines of the services family: the steps its user-callable
 // routines are built from, shared within the library and with its tests.
 #pragma once
@@ -11,8 +12,7 @@ namespace orven {
 // and adds 1 to NERR.  Silent only for IFAIL = 1 (units digit 1, tens 0).
 void P01ABY(int IVALUE, std::string_view NAME, int IFAIL, int& NERR, std::string_view SRNAME);
 // The same for an option-letter argument with the invalid text CVALUE.
-void P01ABW(std::string_view CVALUE, std::string_view NAME, int IFAIL, int& NERR,
-            std::string_view SRNAME);
+void P01ABW(std::string_view CVALUE, std::string_view NAME, int IFAIL, int& NERR, std::string_view SRNAME);
 // Ends the current call (hard failure) by throwing HardFailure for the last
 // failure that P01ABF or P01ACF reported.
 [[noreturn]] void P01ABZ();

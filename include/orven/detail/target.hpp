@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Instruction-set targets and forced inlining for the library's vector code,
 // spelled once for every family.
 //
@@ -18,8 +19,8 @@
 // Internal to the library.
 #pragma once
 
-#define ORVEN_TARGET_AVX2 __attribute__((target("avx2")))
+#define ORVEN_TARGET_AVX2   __attribute__((target("avx2")))
 #define ORVEN_TARGET_AVX512 __attribute__((target("avx512f")))
-#define ORVEN_INLINE __attribute__((always_inline)) inline
-#define ORVEN_LAMBDA __attribute__((always_inline))
-#define ORVEN_FLATTEN __attribute__((flatten))
+#define ORVEN_INLINE        __attribute__((always_inline)) inline
+#define ORVEN_LAMBDA        __attribute__((always_inline))
+#define ORVEN_FLATTEN       __attribute__((flatten))

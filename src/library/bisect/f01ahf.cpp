@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "orven/bisect.hpp"
 #include "orven/matrix.hpp"
 

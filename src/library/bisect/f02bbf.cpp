@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "orven/bisect.hpp"
 #include "orven/kernels.hpp"
 #include "orven/services.hpp"
@@ -32,9 +33,8 @@ namespace orven {
 // the range the Sturm counts and the inverse iteration underflow, above it
 // they overflow.  The eigenvalues and the lower triangle of A are
 // multiplied back; the vectors do not scale.
-void F02BBF(double* A, int IA, int N, double ALB, double UB, int M, int& NEV, double* EVAL, double* V,
-            int IV, double* D, double* E, double* E2, double* XW, double* EC, int* LW, int* ITS,
-            int& IFAIL) {
+void F02BBF(double* A, int IA, int N, double ALB, double UB, int M, int& NEV, double* EVAL, double* V, int IV,
+            double* D, double* E, double* E2, double* XW, double* EC, int* LW, int* ITS, int& IFAIL) {
     using namespace scaling;
     const int mode = IFAIL;
     const int e = exponent(norm(Part::Lower, N, N, A, IA));
@@ -42,8 +42,8 @@ void F02BBF(double* A, int IA, int N, double ALB, double UB, int M, int& NEV, do
     IFAIL = 1;
     F01AGF(N, 0.0, A, IA, D, E, E2);
     F06EFF(N, E, 1, EC, 1);
-    F02BEF(N, D, times_pow2(ALB, e), times_pow2(UB, e), X02AJF(), 0.0, E, E2, M, NEV, EVAL, V, IV,
-           ITS, XW, LW, IFAIL);
+    F02BEF(N, D, times_pow2(ALB, e), times_pow2(UB, e), X02AJF(), 0.0, E, E2, M, NEV, EVAL, V, IV, ITS, XW,
+           LW, IFAIL);
     if (e != 0 && IFAIL != 1) scale(-e, NEV < M ? NEV : M, EVAL);
     if (IFAIL == 0) {
         if (NEV > 0) F01AHF(N, 1, NEV, A, IA, EC, V, IV);

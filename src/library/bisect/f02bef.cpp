@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -59,9 +60,8 @@ void gershgorin(long p, long q, const CVec& d, const CVec& e, double EPS, double
 //        nothing else is computed;
 //     2  an iterate did not reach a 1-norm of 1 in 5 steps; EVAL(r) is set,
 //        ITS(r) = 6, the pairs before r are complete, later ones missing.
-void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1, const double* E,
-            double* E2, int M, int& NEV, double* EVAL, double* V, int IV, int* ITS, double* XW, int* LW,
-            int& IFAIL) {
+void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1, const double* E, double* E2,
+            int M, int& NEV, double* EVAL, double* V, int IV, int* ITS, double* XW, int* LW, int& IFAIL) {
     const int mode = IFAIL;
     CVec d(D), e(E);
     Vec e2(E2), eval(EVAL);
@@ -95,7 +95,8 @@ void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1
             // ALB <= D(p) < UB, decided by the Sturm counts themselves so that
             // NEV and the eigenvalues found always agree (an end that is NaN
             // included).
-            const int inside = F02BEZ(int(p), int(p), D, E2, N, UB, EPS) - F02BEZ(int(p), int(p), D, E2, N, ALB, EPS);
+            const int inside = F02BEZ(int(p), int(p), D, E2, N, UB, EPS) -
+                               F02BEZ(int(p), int(p), D, E2, N, ALB, EPS);
             if (inside == 1 && r <= M) {
                 eval(r) = d(p);
                 for (long i = 1; i <= N; ++i) v(i, r) = 0.0;
@@ -109,7 +110,8 @@ void F02BEF(int N, const double* D, double ALB, double UB, double EPS, double T1
 
         if (t1 <= 0.0) {
             double tst = std::fabs(d(p)) + std::fabs(e(p + 1));
-            for (long i = p + 1; i < q; ++i) tst = std::max(tst, std::fabs(d(i)) + std::fabs(e(i)) + std::fabs(e(i + 1)));
+            for (long i = p + 1; i < q; ++i)
+                tst = std::max(tst, std::fabs(d(i)) + std::fabs(e(i)) + std::fabs(e(i + 1)));
             tst = std::max(tst, std::fabs(e(q)) + std::fabs(d(q)));
             t1 = EPS * tst;
         }

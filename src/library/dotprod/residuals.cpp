@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Residuals with double-length rows, several rows per vector: one lane per
 // row, each lane doing X03AAY's operations for its row in term order.
 #include "orven/detail/residuals.hpp"
@@ -138,8 +139,7 @@ struct Group {
 
 // Rows j0..j0+G*W-1 of residual_rows (A, B, R at row j0).
 template <int W, int G>
-ORVEN_INLINE void rows_group(int N, const double* A, long LDA, const double* X, const double* B,
-                                double* R) {
+ORVEN_INLINE void rows_group(int N, const double* A, long LDA, const double* X, const double* B, double* R) {
     Group<W, G> st;
     st.begin(B);
     for (long k = 0; k < N; ++k) {
@@ -179,14 +179,14 @@ ORVEN_INLINE VD<W> choose(const typename Lanes<W>::I& mask, const VD<W>& a, cons
 // k < i and from the column once k >= i, and renormalises just before its
 // first element from the column.
 template <int W, int G>
-ORVEN_INLINE void sym_group(int N, const double* A, long LDA, const double* X, int j0,
-                               const double* B, double* R) {
+ORVEN_INLINE void sym_group(int N, const double* A, long LDA, const double* X, int j0, const double* B,
+                            double* R) {
     using I = typename Lanes<W>::I;
     Group<W, G> st;
     st.begin(B + j0);
     // W by W block of the columns of vector g's rows, rows k0..k0+W-1,
     // transposed: t[m] holds A(k0+m, i) across the lanes.
-    auto column_block = [&](int g, long k0, VD<W> (&t)[W]) ORVEN_LAMBDA {
+    auto column_block = [&](int g, long k0, VD<W>(&t)[W]) ORVEN_LAMBDA {
 #pragma GCC unroll 8
         for (int r = 0; r < W; ++r) t[r] = load<W>(A + k0 + (j0 + g * W + r) * LDA);
         transpose<W>(t);
@@ -286,8 +286,8 @@ ORVEN_INLINE void by_groups(int M, GroupFn group, OneFn one, RowFn plain, double
 }
 
 template <int W, int G>
-ORVEN_INLINE void rows_lanes(int M, int N, const double* A, long LDA, const double* X,
-                                const double* B, double* R) {
+ORVEN_INLINE void rows_lanes(int M, int N, const double* A, long LDA, const double* X, const double* B,
+                             double* R) {
     by_groups<W, G>(
         M, [&](int i) ORVEN_LAMBDA { rows_group<W, G>(N, A + i, LDA, X, B + i, R + i); },
         [&](int i) ORVEN_LAMBDA { rows_group<W, 1>(N, A + i, LDA, X, B + i, R + i); },
@@ -295,8 +295,7 @@ ORVEN_INLINE void rows_lanes(int M, int N, const double* A, long LDA, const doub
 }
 
 template <int W, int G>
-ORVEN_INLINE void sym_lanes(int N, const double* A, long LDA, const double* X, const double* B,
-                               double* R) {
+ORVEN_INLINE void sym_lanes(int N, const double* A, long LDA, const double* X, const double* B, double* R) {
     by_groups<W, G>(
         N, [&](int i) ORVEN_LAMBDA { sym_group<W, G>(N, A, LDA, X, i, B, R); },
         [&](int i) ORVEN_LAMBDA { sym_group<W, 1>(N, A, LDA, X, i, B, R); },
@@ -307,24 +306,23 @@ ORVEN_INLINE void sym_lanes(int N, const double* A, long LDA, const double* X, c
 
 constexpr int kGroups = 4;  // vectors in flight: hides the latency of each lane's chain
 
-ORVEN_TARGET_AVX512 void rows_w8(int M, int N, const double* A, long LDA,
-                                                const double* X, const double* B, double* R) {
+ORVEN_TARGET_AVX512 void rows_w8(int M, int N, const double* A, long LDA, const double* X, const double* B,
+                                 double* R) {
     rows_lanes<8, kGroups>(M, N, A, LDA, X, B, R);
 }
-ORVEN_TARGET_AVX2 void rows_w4(int M, int N, const double* A, long LDA,
-                                             const double* X, const double* B, double* R) {
+ORVEN_TARGET_AVX2 void rows_w4(int M, int N, const double* A, long LDA, const double* X, const double* B,
+                               double* R) {
     rows_lanes<4, kGroups>(M, N, A, LDA, X, B, R);
 }
 void rows_w2(int M, int N, const double* A, long LDA, const double* X, const double* B, double* R) {
     rows_lanes<2, kGroups>(M, N, A, LDA, X, B, R);
 }
 
-ORVEN_TARGET_AVX512 void sym_w8(int N, const double* A, long LDA, const double* X,
-                                               const double* B, double* R) {
+ORVEN_TARGET_AVX512 void sym_w8(int N, const double* A, long LDA, const double* X, const double* B,
+                                double* R) {
     sym_lanes<8, kGroups>(N, A, LDA, X, B, R);
 }
-ORVEN_TARGET_AVX2 void sym_w4(int N, const double* A, long LDA, const double* X,
-                                            const double* B, double* R) {
+ORVEN_TARGET_AVX2 void sym_w4(int N, const double* A, long LDA, const double* X, const double* B, double* R) {
     sym_lanes<4, kGroups>(N, A, LDA, X, B, R);
 }
 void sym_w2(int N, const double* A, long LDA, const double* X, const double* B, double* R) {
@@ -333,21 +331,29 @@ void sym_w2(int N, const double* A, long LDA, const double* X, const double* B, 
 
 }  // namespace
 
-void residual_rows(int M, int N, const double* A, long LDA, const double* X, const double* B,
-                   double* R) {
+void residual_rows(int M, int N, const double* A, long LDA, const double* X, const double* B, double* R) {
     switch (detail::isa()) {
-        case detail::Isa::Avx512: rows_w8(M, N, A, LDA, X, B, R); break;
-        case detail::Isa::Avx2: rows_w4(M, N, A, LDA, X, B, R); break;
-        default: rows_w2(M, N, A, LDA, X, B, R);
+        case detail::Isa::Avx512:
+            rows_w8(M, N, A, LDA, X, B, R);
+            break;
+        case detail::Isa::Avx2:
+            rows_w4(M, N, A, LDA, X, B, R);
+            break;
+        default:
+            rows_w2(M, N, A, LDA, X, B, R);
     }
 }
 
-void residual_sym_upper(int N, const double* A, long LDA, const double* X, const double* B,
-                        double* R) {
+void residual_sym_upper(int N, const double* A, long LDA, const double* X, const double* B, double* R) {
     switch (detail::isa()) {
-        case detail::Isa::Avx512: sym_w8(N, A, LDA, X, B, R); break;
-        case detail::Isa::Avx2: sym_w4(N, A, LDA, X, B, R); break;
-        default: sym_w2(N, A, LDA, X, B, R);
+        case detail::Isa::Avx512:
+            sym_w8(N, A, LDA, X, B, R);
+            break;
+        case detail::Isa::Avx2:
+            sym_w4(N, A, LDA, X, B, R);
+            break;
+        default:
+            sym_w2(N, A, LDA, X, B, R);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Accurate inner product: X03AAF and its double-length kernel X03AAY.
 #include "orven/dotprod.hpp"
 
@@ -22,8 +23,8 @@ void X03AAY(const double* A, int /*LENA*/, const double* B, int /*LENB*/, int N,
 }
 
 // X03AAF: see orven/dotprod.hpp.  The lengths are compared in 64 bits.
-void X03AAF(const double* A, int LENA, const double* B, int LENB, int N, int INCA, int INCB,
-            double CHI, double CLO, double& DHI, double& DLO, int EXTRA, int& IFAIL) {
+void X03AAF(const double* A, int LENA, const double* B, int LENB, int N, int INCA, int INCB, double CHI,
+            double CLO, double& DHI, double& DLO, int EXTRA, int& IFAIL) {
     int code = 0;
     if (INCA <= 0 || INCB <= 0) code = 1;
     if (LENA < long(INCA) * (long(N) - 1) + 1 || LENB < long(INCB) * (long(N) - 1) + 1) code = 2;

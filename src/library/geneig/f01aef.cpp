@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <string>
 
@@ -23,10 +24,11 @@ constexpr long kPanel = 32;  // columns per panel of the two passes
 void earlier_columns(long N, long p0, long p1, Mat a, long IA, Mat x, long IX, Mat y, long IY) {
     if (p0 == 1) return;
     for (long i = p0; i <= p1; ++i)
-        F06PAF('N', int(p1 - i + 1), int(p0 - 1), -1.0, x.at(i, 1), int(IX), y.at(i, 1), int(IY), 1.0, a.at(i, i), 1);
+        F06PAF('N', int(p1 - i + 1), int(p0 - 1), -1.0, x.at(i, 1), int(IX), y.at(i, 1), int(IY), 1.0,
+               a.at(i, i), 1);
     if (p1 < N)
-        F06YAF('N', 'T', int(N - p1), int(p1 - p0 + 1), int(p0 - 1), -1.0, x.at(p1 + 1, 1), int(IX), y.at(p0, 1),
-               int(IY), 1.0, a.at(p1 + 1, p0), int(IA));
+        F06YAF('N', 'T', int(N - p1), int(p1 - p0 + 1), int(p0 - 1), -1.0, x.at(p1 + 1, 1), int(IX),
+               y.at(p0, 1), int(IY), 1.0, a.at(p1 + 1, p0), int(IA));
 }
 
 // W = A L^-T on the lower triangle of A, a panel of columns at a time.
@@ -83,8 +85,8 @@ void solve_below(long N, long p0, long p1, Mat a, long IA, Mat b, long IB, bool*
         for (long i = p0; i <= p1; ++i) exact_zero |= substitute(a, b, i, q0, q1, &skip(q0, i));
         if (q1 == N) break;
         if (!exact_zero) {
-            F06YAF('N', 'N', int(N - q1), int(jb), int(qb), -1.0, b.at(q1 + 1, q0), int(IB), a.at(q0, p0), int(IA),
-                   1.0, a.at(q1 + 1, p0), int(IA));
+            F06YAF('N', 'N', int(N - q1), int(jb), int(qb), -1.0, b.at(q1 + 1, q0), int(IB), a.at(q0, p0),
+                   int(IA), 1.0, a.at(q1 + 1, p0), int(IA));
         } else {
             for (long i = p0; i <= p1; ++i)
                 for (long j = q0; j <= q1; ++j) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "orven/geneig.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -40,9 +41,9 @@ public:
     }
 
 private:
-    static constexpr int kChunk = 64;    // steps per batch inside a sweep
-    static constexpr int kCatchUp = 8;   // columns brought up to date at a time
-    static constexpr int kVMax = 256;    // postponed reflections of V
+    static constexpr int kChunk = 64;   // steps per batch inside a sweep
+    static constexpr int kCatchUp = 8;  // columns brought up to date at a time
+    static constexpr int kVMax = 256;   // postponed reflections of V
 
     void push_v(const Op& f) {
         if (!matv_) return;
@@ -83,7 +84,8 @@ void Sweeper::run(long start, long na, long en, long lor1, long enorn, bool dbl,
         double s = std::fabs(a1) + std::fabs(a2);
         if (notlast) s = s + std::fabs(a3);
         if (s == 0.0) break;  // abandoned: back to the search
-        const Op q = notlast ? make_op(k, qz::reflection(a1, a2, a3, s)) : make_op(k, qz::reflection(a1, a2, s));
+        const Op q = notlast ? make_op(k, qz::reflection(a1, a2, a3, s))
+                             : make_op(k, qz::reflection(a1, a2, s));
         const long need = notlast ? k2 : k1;
         if (ready < need) {
             const long to = std::min(std::max(ready + kCatchUp, need), enorn);
@@ -148,8 +150,8 @@ void Sweeper::run(long start, long na, long en, long lor1, long enorn, bool dbl,
 //     en  the budget of 30*N iterations for the whole pencil ran out while
 //         the active block ended at row en; rows and columns below en are
 //         in final form.
-void F02BJX(int N, double* A, int IA, double* B, int IB, double EPS1, bool MATV, double* V, int IV,
-            int* ITS, int& IFAIL) {
+void F02BJX(int N, double* A, int IA, double* B, int IB, double EPS1, bool MATV, double* V, int IV, int* ITS,
+            int& IFAIL) {
     const int mode = IFAIL;
     Mat a(A, IA), b(B, IB), v(V, IV);
     VecView<int> its(ITS);

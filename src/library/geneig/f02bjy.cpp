@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <cmath>
 
 #include "orven/geneig.hpp"
@@ -44,8 +45,8 @@ void complex_rotation(double a1, double a1i, double a2, double a2i, double& c, d
 //   MATV   whether V is updated.
 //   V(IV, N) in/out (MATV only): the right-hand transformations so far.
 // No error codes.
-void F02BJY(int N, double* A, int IA, double* B, int IB, double* ALPR, double* ALPI, double* BETA,
-            bool MATV, double* V, int IV) {
+void F02BJY(int N, double* A, int IA, double* B, int IB, double* ALPR, double* ALPI, double* BETA, bool MATV,
+            double* V, int IV) {
     Mat a(A, IA), b(B, IB), v(V, IV);
     Vec alpr(ALPR), alpi(ALPI), beta(BETA);
     // B(N, 1) carries epsb; the element of the pencil there is zero (for
@@ -91,7 +92,8 @@ void F02BJY(int N, double* A, int IA, double* B, int IB, double* ALPR, double* A
         } else if (std::fabs(b(en, en)) <= epsb) {
             apply_z(a(en, en), a(en, na));
         } else {
-            const double an = std::fabs(a(na, na)) + std::fabs(a(na, en)) + std::fabs(a(en, na)) + std::fabs(a(en, en));
+            const double an = std::fabs(a(na, na)) + std::fabs(a(na, en)) + std::fabs(a(en, na)) +
+                              std::fabs(a(en, en));
             const double bn = std::fabs(b(na, na)) + std::fabs(b(na, en)) + std::fabs(b(en, en));
             double a11 = a(na, na) / an, a12 = a(na, en) / an, a21 = a(en, na) / an, a22 = a(en, en) / an;
             const double b11 = b(na, na) / bn, b12 = b(na, en) / bn, b22 = b(en, en) / bn;
@@ -137,7 +139,8 @@ void F02BJY(int N, double* A, int IA, double* B, int IB, double* ALPR, double* A
                 else
                     complex_rotation(a22r, a22i, -a21, 0.0, cz, szr, szi);
                 if (an < (std::fabs(e) + ei) * bn)
-                    complex_rotation(cz * a11 + szr * a12, szi * a12, cz * a21 + szr * a22, szi * a22, cq, sqr, sqi);
+                    complex_rotation(cz * a11 + szr * a12, szi * a12, cz * a21 + szr * a22, szi * a22, cq,
+                                     sqr, sqi);
                 else
                     complex_rotation(cz * b11 + szr * b12, szi * b12, szr * b22, szi * b22, cq, sqr, sqi);
                 const double ssr = sqr * szr + sqi * szi, ssi = sqr * szi - sqi * szr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Batched reflections of the QZ stages: the plain loops (baseline, two
 // doubles per vector) and their AVX2 and AVX-512 forms, chosen by isa().
 //
@@ -220,7 +221,9 @@ ORVEN_TARGET_AVX512 long row_ops_avx512(Mat X, long j0, long j1, const Op* ops, 
 ORVEN_TARGET_AVX2 long row_ops_avx2(Mat X, long j0, long j1, const Op* ops, int n) {
     return row_ops_body<4, 2>(X, j0, j1, ops, n);
 }
-long row_ops_sse2(Mat X, long j0, long j1, const Op* ops, int n) { return row_ops_body<2, 2>(X, j0, j1, ops, n); }
+long row_ops_sse2(Mat X, long j0, long j1, const Op* ops, int n) {
+    return row_ops_body<2, 2>(X, j0, j1, ops, n);
+}
 
 // ------------------------------------------------------------ column reflections
 
@@ -269,7 +272,9 @@ ORVEN_TARGET_AVX512 long col_ops_avx512(Mat X, long i0, long i1, const Op* ops, 
 ORVEN_TARGET_AVX2 long col_ops_avx2(Mat X, long i0, long i1, const Op* ops, int n) {
     return col_ops_body<4, 2>(X, i0, i1, ops, n);
 }
-long col_ops_sse2(Mat X, long i0, long i1, const Op* ops, int n) { return col_ops_body<2, 2>(X, i0, i1, ops, n); }
+long col_ops_sse2(Mat X, long i0, long i1, const Op* ops, int n) {
+    return col_ops_body<2, 2>(X, i0, i1, ops, n);
+}
 
 // One column reflection on rows i0..i1, W rows to a vector; returns the
 // first row not done.
@@ -375,19 +380,19 @@ ORVEN_INLINE long times_upper_body(Mat v, long N, Mat b) {
     return r;
 }
 
-ORVEN_TARGET_AVX512 long times_upper_avx512(Mat v, long N, Mat b) {
-    return times_upper_body<8, 2>(v, N, b);
-}
+ORVEN_TARGET_AVX512 long times_upper_avx512(Mat v, long N, Mat b) { return times_upper_body<8, 2>(v, N, b); }
 ORVEN_TARGET_AVX2 long times_upper_avx2(Mat v, long N, Mat b) { return times_upper_body<4, 2>(v, N, b); }
 long times_upper_sse2(Mat v, long N, Mat b) { return times_upper_body<2, 2>(v, N, b); }
 
-long tile_rows() { return detail::isa() == detail::Isa::Avx512 ? 16 : detail::isa() == detail::Isa::Avx2 ? 8 : 4; }
+long tile_rows() {
+    return detail::isa() == detail::Isa::Avx512 ? 16 : detail::isa() == detail::Isa::Avx2 ? 8 : 4;
+}
 
 long col_ops_tiles(Mat X, long i0, long i1, const Op* ops, int n) {
     const detail::Isa level = detail::isa();
     return level == detail::Isa::Avx512 ? col_ops_avx512(X, i0, i1, ops, n)
-           : level == detail::Isa::Avx2  ? col_ops_avx2(X, i0, i1, ops, n)
-                                 : col_ops_sse2(X, i0, i1, ops, n);
+           : level == detail::Isa::Avx2 ? col_ops_avx2(X, i0, i1, ops, n)
+                                        : col_ops_sse2(X, i0, i1, ops, n);
 }
 
 }  // namespace
@@ -406,8 +411,8 @@ void col_op(Mat X, const Op& f, long i0, long i1) {
     if (i0 > i1) return;
     const detail::Isa level = detail::isa();
     long i = level == detail::Isa::Avx512 ? col_op_avx512(X, f, i0, i1)
-             : level == detail::Isa::Avx2  ? col_op_avx2(X, f, i0, i1)
-                                   : col_op_sse2(X, f, i0, i1);
+             : level == detail::Isa::Avx2 ? col_op_avx2(X, f, i0, i1)
+                                          : col_op_sse2(X, f, i0, i1);
     const long k = f.k;
     for (; i <= i1; ++i) {
         if (f.kind == 3)
@@ -425,8 +430,10 @@ void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
         int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (ops[mid].first <= j) hi = mid;
-            else lo = mid + 1;
+            if (ops[mid].first <= j)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         return lo;
     };
@@ -446,8 +453,8 @@ void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
         long done = j;
         if (je - j + 1 == width)
             done = level == detail::Isa::Avx512 ? row_ops_avx512(X, j, je, ops + bw, n - bw)
-                   : level == detail::Isa::Avx2  ? row_ops_avx2(X, j, je, ops + bw, n - bw)
-                                         : row_ops_sse2(X, j, je, ops + bw, n - bw);
+                   : level == detail::Isa::Avx2 ? row_ops_avx2(X, j, je, ops + bw, n - bw)
+                                                : row_ops_sse2(X, j, je, ops + bw, n - bw);
         for (long c = done; c <= je; ++c)
             for (int q = p(c); q < n; ++q) row_op(X, ops[q], c, c);
         j = je + 1;
@@ -487,8 +494,8 @@ void col_ops(Mat X, long i0, long i1, const Op* ops, int n) {
 void times_upper(Mat v, long N, Mat b) {
     const detail::Isa level = detail::isa();
     long r = level == detail::Isa::Avx512 ? times_upper_avx512(v, N, b)
-             : level == detail::Isa::Avx2  ? times_upper_avx2(v, N, b)
-                                   : times_upper_sse2(v, N, b);
+             : level == detail::Isa::Avx2 ? times_upper_avx2(v, N, b)
+                                          : times_upper_sse2(v, N, b);
     for (; r <= N; ++r)
         for (long j = N; j >= 1; --j) {
             double zz = 0.0;

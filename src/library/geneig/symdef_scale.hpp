@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The scaling of a symmetric-definite pencil (F02ADF, F02AEF) whose data
 // lie outside the safe range of scaling.hpp.
 #pragma once

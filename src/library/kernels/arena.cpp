@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The per-thread scratch arena of arena.hpp.
 #include "arena.hpp"
 

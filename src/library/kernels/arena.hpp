@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Scratch memory of the calling thread, for the kernels' packed blocks and
 // panels.
 //

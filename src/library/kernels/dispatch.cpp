@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The working loops of the Level-2 and Level-3 kernels (level2_fast.hpp,
 // level3_loops.hpp): each runs the form of the kernel table of the
 // instruction set in use where the table has one and its conditions hold,
@@ -50,56 +51,55 @@ const KernelTable& kernels() {
 // increment); a vector form takes a vector that it runs along only with a
 // unit increment.
 
-void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
-            double* y, int incy) {
+void gemv_n(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx, double* y,
+            int incy) {
     if (const auto f = kernels().gemv_n; f && incy == 1)
         f(M, N, ALPHA, A, LDA, x, incx, y);
     else
         plain_gemv_n(M, N, ALPHA, CMat(A, LDA), CVec(x, incx), Vec(y, incy));
 }
 
-void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
-            double* y, int incy) {
+void gemv_t(int M, int N, double ALPHA, const double* A, int LDA, const double* x, int incx, double* y,
+            int incy) {
     if (const auto f = kernels().gemv_t)
         f(M, N, ALPHA, A, LDA, x, incx, y, incy);
     else
         plain_gemv_t<false>(M, N, ALPHA, CMat(A, LDA), CVec(x, incx), Vec(y, incy));
 }
 
-void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
-          double* y, int incy) {
+void symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx, double* y,
+          int incy) {
     if (const auto f = kernels().symv; f && incy == 1)
         f(upper, N, ALPHA, A, LDA, x, incx, y);
     else
         plain_symv(upper, N, ALPHA, A, LDA, x, incx, y, incy);
 }
 
-void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA, double* x,
-          int incx) {
+void trsv(bool upper, bool notrans, bool nounit, int N, const double* A, int LDA, double* x, int incx) {
     if (const auto f = kernels().trsv; f && incx == 1)
         f(upper, notrans, nounit, N, A, LDA, x);
     else
         plain_trsv<false>(upper, notrans, nounit, N, CMat(A, LDA), Vec(x, incx));
 }
 
-void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
-         double* A, int LDA) {
+void ger(int M, int N, double ALPHA, const double* x, int incx, const double* y, int incy, double* A,
+         int LDA) {
     if (const auto f = kernels().ger; f && incx == 1)
         f(M, N, ALPHA, x, y, incy, A, LDA);
     else
         plain_ger<false>(M, N, ALPHA, CVec(x, incx), CVec(y, incy), Mat(A, LDA));
 }
 
-void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
-          double* A, int LDA) {
+void syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy, double* A,
+          int LDA) {
     if (const auto f = kernels().syr2; f && incx == 1 && incy == 1)
         f(upper, N, ALPHA, x, y, A, LDA);
     else
         plain_syr2(upper, N, ALPHA, x, incx, y, incy, A, LDA);
 }
 
-void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA,
-               double ALPHA, const double* x, double* y) {
+void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A, int LDA, double ALPHA,
+               const double* x, double* y) {
     for (int i = 0; i < N; ++i) y[i] = 0.0;
     if (const auto f = kernels().syr2_symv)
         f(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);
@@ -107,16 +107,16 @@ void syr2_symv(int N, double ALPHA2, const double* u, const double* q, double* A
         plain_syr2_symv(N, ALPHA2, u, q, A, LDA, ALPHA, x, y);
 }
 
-void gemv_n(int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x, int incx,
-            Complex* y, int incy) {
+void gemv_n(int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x, int incx, Complex* y,
+            int incy) {
     if (const auto f = kernels().zgemv_n; f && incy == 1)
         f(M, N, ALPHA, A, LDA, x, incx, y);
     else
         plain_gemv_n(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
 }
 
-void gemv_t(bool conja, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x,
-            int incx, Complex* y, int incy) {
+void gemv_t(bool conja, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* x, int incx,
+            Complex* y, int incy) {
     if (const auto f = kernels().zgemv_t)
         f(conja, M, N, ALPHA, A, LDA, x, incx, y, incy);
     else if (conja)
@@ -125,8 +125,8 @@ void gemv_t(bool conja, int M, int N, Complex ALPHA, const Complex* A, int LDA, 
         plain_gemv_t<false>(M, N, ALPHA, CZMat(A, LDA), CZVec(x, incx), ZVec(y, incy));
 }
 
-void ger(bool conjy, int M, int N, Complex ALPHA, const Complex* x, int incx, const Complex* y,
-         int incy, Complex* A, int LDA) {
+void ger(bool conjy, int M, int N, Complex ALPHA, const Complex* x, int incx, const Complex* y, int incy,
+         Complex* A, int LDA) {
     if (const auto f = kernels().zger; f && incx == 1)
         f(conjy, M, N, ALPHA, x, y, incy, A, LDA);
     else if (conjy)
@@ -146,8 +146,8 @@ void trsv(bool upper, char t, bool nounit, int N, const Complex* A, int LDA, Com
 
 // ---------------------------------------------------------------- Level 3
 
-void gemm(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A, int LDA,
-          const double* B, int LDB, double BETA, double* C, int LDC) {
+void gemm(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A, int LDA, const double* B,
+          int LDB, double BETA, double* C, int LDC) {
     const char a = ta ? 'T' : 'N', b = tb ? 'T' : 'N';
     if (const auto f = kernels().gemm; f && long(M) * N * K >= kGemmMinWork)
         f(a, b, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
@@ -155,8 +155,8 @@ void gemm(bool ta, bool tb, int M, int N, int K, double ALPHA, const double* A, 
         plain_gemm<double>(a, b, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
 }
 
-void gemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A, int LDA,
-          const Complex* B, int LDB, Complex BETA, Complex* C, int LDC) {
+void gemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A, int LDA, const Complex* B,
+          int LDB, Complex BETA, Complex* C, int LDC) {
     if (const auto f = kernels().zgemm; f && long(M) * N * K >= kZgemmMinWork)
         f(ta, tb, M, N, K, ALPHA, A, LDA, B, LDB, BETA, C, LDC);
     else
@@ -169,8 +169,8 @@ void gemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A
 // row by row, and the other left forms column by column through the
 // blocked triangular solve of one vector, after B(:,j) := ALPHA*B(:,j),
 // the value the plain loop starts from.
-void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA, const double* A,
-          int LDA, double* B, int LDB) {
+void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA, const double* A, int LDA,
+          double* B, int LDB) {
     const KernelTable& k = kernels();
     const bool trans = t != 'N';
     if (!k.trsm_right || (!left && trans && ALPHA != 1.0)) {
@@ -193,8 +193,8 @@ void trsm(bool left, bool upper, char t, bool nounit, int M, int N, double ALPHA
     }
 }
 
-void trsm(bool left, bool upper, char t, bool nounit, int M, int N, Complex ALPHA, const Complex* A,
-          int LDA, Complex* B, int LDB) {
+void trsm(bool left, bool upper, char t, bool nounit, int M, int N, Complex ALPHA, const Complex* A, int LDA,
+          Complex* B, int LDB) {
     const auto f = kernels().ztrsm;
     if (!f) {
         plain_trsm<Complex>(left, upper, t, nounit, M, N, ALPHA, A, LDA, B, LDB);
@@ -221,8 +221,8 @@ void trsm(bool left, bool upper, char t, bool nounit, int M, int N, Complex ALPH
 // with the same order of terms as F06YAF("N", "T") (or ("T", "N")) with
 // B = A: blocks of kSyrkBlock columns, the diagonal block by the plain
 // loops, the rectangle beside it by the blocked product.
-void syrk(bool upper, bool notrans, int N, int K, double ALPHA, const double* A, int LDA,
-          double BETA, double* C, int LDC) {
+void syrk(bool upper, bool notrans, int N, int K, double ALPHA, const double* A, int LDA, double BETA,
+          double* C, int LDC) {
     const auto product = kernels().gemm;
     if (!product || K == 0) {
         plain_syrk(upper, notrans, N, K, ALPHA, A, LDA, BETA, C, LDC, 0, N);

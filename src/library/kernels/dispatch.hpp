@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The table of the kernels' vector forms, one per instruction-set level.
 //
 // dispatch.cpp runs the Level-2 and Level-3 working loops (level2_fast.hpp,

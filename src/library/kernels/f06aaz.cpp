@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Argument errors of the kernels and of the F07 routines.
 #include <string>
 

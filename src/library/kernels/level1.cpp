@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Level-1 vector kernels: dot product, scaled additions, copies, swaps,
 // constant fills, negation, scaled sums of squares and the index of the
 // largest element, real and complex.  A routine and its complex twin share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Level-2 matrix-vector kernels: general and symmetric products, triangular
 // solves, rank-1 and rank-2 updates, real and complex.
 //
@@ -60,8 +61,8 @@ int ger_check(int M, int N, int INCX, int INCY, int LDA) {
 // j = 1..n, skipping x(j) = 0; op = A' adds ALPHA*(sum over i = 1..m of
 // A(i,j)*x(i)) to y(j).  Quick return for M = 0, N = 0 or (ALPHA = 0 and
 // BETA = 1).  Illegal arguments: 1 TRANS, 2 M, 3 N, 6 LDA, 8 INCX, 11 INCY.
-void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, const double* X,
-            int INCX, double BETA, double* Y, int INCY) {
+void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX,
+            double BETA, double* Y, int INCY) {
     if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06PAF/DGEMV ", info);
 
     if (M == 0 || N == 0 || (ALPHA == 0.0 && BETA == 1.0)) return;
@@ -84,14 +85,19 @@ void F06PAF(char TRANS, int M, int N, double ALPHA, const double* A, int LDA, co
 // t2 += A(i,j)*x(i), then y(j) := (y(j) + t1*A(j,j)) + ALPHA*t2; "L": y(j) +=
 // t1*A(j,j), for i > j the same two updates, then y(j) += ALPHA*t2.
 // Illegal arguments: 1 UPLO, 2 N, 5 LDA, 7 INCX, 10 INCY.
-void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX,
-            double BETA, double* Y, int INCY) {
+void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const double* X, int INCX, double BETA,
+            double* Y, int INCY) {
     int info = 0;
-    if (!detail::option_in(UPLO, "UL")) info = 1;
-    else if (N < 0) info = 2;
-    else if (LDA < max(1, N)) info = 5;
-    else if (INCX == 0) info = 7;
-    else if (INCY == 0) info = 10;
+    if (!detail::option_in(UPLO, "UL"))
+        info = 1;
+    else if (N < 0)
+        info = 2;
+    else if (LDA < max(1, N))
+        info = 5;
+    else if (INCX == 0)
+        info = 7;
+    else if (INCY == 0)
+        info = 10;
     if (info != 0) F06AAZ("F06PCF/DSYMV ", info);
 
     if (N == 0 || (ALPHA == 0.0 && BETA == 1.0)) return;
@@ -109,20 +115,19 @@ void F06PCF(char UPLO, int N, double ALPHA, const double* A, int LDA, const doub
 // over i = 1..j-1 upwards), backward for "L" (i = n..j+1 downwards).  A zero
 // diagonal is not tested for.  Illegal arguments: 1 UPLO, 2 TRANS, 3 DIAG,
 // 4 N, 6 LDA, 8 INCX.
-void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X,
-            int INCX) {
+void F06PJF(char UPLO, char TRANS, char DIAG, int N, const double* A, int LDA, double* X, int INCX) {
     if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06PJF/DTRSV ", info);
 
     if (N == 0) return;
-    kern::trsv(detail::option_letter(UPLO) == 'U', detail::option_letter(TRANS) == 'N', detail::option_letter(DIAG) == 'N', N,
-               A, LDA, vec(X, N, INCX).p, INCX);
+    kern::trsv(detail::option_letter(UPLO) == 'U', detail::option_letter(TRANS) == 'N',
+               detail::option_letter(DIAG) == 'N', N, A, LDA, vec(X, N, INCX).p, INCX);
 }
 
 // A := ALPHA*x*y' + A: for j = 1..n with y(j) /= 0, A(:,j) += (ALPHA*y(j))*x.
 // Quick return for M = 0, N = 0 or ALPHA = 0.  Illegal arguments: 1 M, 2 N,
 // 5 INCX, 7 INCY, 9 LDA.
-void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
-            double* A, int LDA) {
+void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY, double* A,
+            int LDA) {
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06PMF/DGER  ", info);
 
     if (M == 0 || N == 0 || ALPHA == 0.0) return;
@@ -133,19 +138,24 @@ void F06PMF(int M, int N, double ALPHA, const double* X, int INCX, const double*
 // x(j) /= 0 or y(j) /= 0, t1 = ALPHA*y(j), t2 = ALPHA*x(j) and the stored
 // part of column j receives A(i,j) + x(i)*t1 + y(i)*t2.  Quick return for
 // N = 0 or ALPHA = 0.  Illegal arguments: 1 UPLO, 2 N, 5 INCX, 7 INCY, 9 LDA.
-void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY,
-            double* A, int LDA) {
+void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const double* Y, int INCY, double* A,
+            int LDA) {
     int info = 0;
-    if (!detail::option_in(UPLO, "UL")) info = 1;
-    else if (N < 0) info = 2;
-    else if (INCX == 0) info = 5;
-    else if (INCY == 0) info = 7;
-    else if (LDA < max(1, N)) info = 9;
+    if (!detail::option_in(UPLO, "UL"))
+        info = 1;
+    else if (N < 0)
+        info = 2;
+    else if (INCX == 0)
+        info = 5;
+    else if (INCY == 0)
+        info = 7;
+    else if (LDA < max(1, N))
+        info = 9;
     if (info != 0) F06AAZ("F06PRF/DSYR2 ", info);
 
     if (N == 0 || ALPHA == 0.0) return;
-    kern::syr2(detail::option_letter(UPLO) == 'U', N, ALPHA, vec(X, N, INCX).p, INCX, vec(Y, N, INCY).p,
-               INCY, A, LDA);
+    kern::syr2(detail::option_letter(UPLO) == 'U', N, ALPHA, vec(X, N, INCX).p, INCX, vec(Y, N, INCY).p, INCY,
+               A, LDA);
 }
 
 // ---------------------------------------------------------------- complex
@@ -155,8 +165,8 @@ void F06PRF(char UPLO, int N, double ALPHA, const double* X, int INCX, const dou
 // (ALPHA*x(j))*A(:,j) for j = 1..n skipping x(j) = 0; "T"/"C" add ALPHA
 // times the dot product of column j (conjugated for "C") with x, summed
 // from i = 1.  Illegal arguments as F06PAF.
-void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* X,
-            int INCX, Complex BETA, Complex* Y, int INCY) {
+void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, const Complex* X, int INCX,
+            Complex BETA, Complex* Y, int INCY) {
     if (int info = gemv_check(TRANS, M, N, LDA, INCX, INCY)) F06AAZ("F06SAF/ZGEMV ", info);
 
     if (M == 0 || N == 0 || (is_zero(ALPHA) && is_one(BETA))) return;
@@ -176,27 +186,26 @@ void F06SAF(char TRANS, int M, int N, Complex ALPHA, const Complex* A, int LDA, 
 // Complex x := op(A)^-1 * x, A triangular; op = A, A' ("T") or A^H ("C",
 // A conjugated).  Same substitution orders as F06PJF; divisions by Smith's
 // method.  Illegal arguments as F06PJF.
-void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, Complex* X,
-            int INCX) {
+void F06SJF(char UPLO, char TRANS, char DIAG, int N, const Complex* A, int LDA, Complex* X, int INCX) {
     if (int info = trsv_check(UPLO, TRANS, DIAG, N, LDA, INCX)) F06AAZ("F06SJF/ZTRSV ", info);
 
     if (N == 0) return;
-    kern::trsv(detail::option_letter(UPLO) == 'U', detail::option_letter(TRANS), detail::option_letter(DIAG) == 'N', N, A, LDA,
-               vec(X, N, INCX).p, INCX);
+    kern::trsv(detail::option_letter(UPLO) == 'U', detail::option_letter(TRANS),
+               detail::option_letter(DIAG) == 'N', N, A, LDA, vec(X, N, INCX).p, INCX);
 }
 
 // Complex A := ALPHA*x*y^H + A: for j = 1..n with y(j) /= 0,
 // A(:,j) += x*(ALPHA*conj(y(j))).  Illegal arguments as F06PMF.
-void F06SNF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
-            Complex* A, int LDA) {
+void F06SNF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY, Complex* A,
+            int LDA) {
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SNF/ZGERC ", info);
     if (M == 0 || N == 0 || is_zero(ALPHA)) return;
     kern::ger(true, M, N, ALPHA, vec(X, M, INCX).p, INCX, vec(Y, N, INCY).p, INCY, A, LDA);
 }
 
 // Complex A := ALPHA*x*y' + A, no conjugation.  Illegal arguments as F06PMF.
-void F06SMF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY,
-            Complex* A, int LDA) {
+void F06SMF(int M, int N, Complex ALPHA, const Complex* X, int INCX, const Complex* Y, int INCY, Complex* A,
+            int LDA) {
     if (int info = ger_check(M, N, INCX, INCY, LDA)) F06AAZ("F06SMF/ZGERU ", info);
     if (M == 0 || N == 0 || is_zero(ALPHA)) return;
     kern::ger(false, M, N, ALPHA, vec(X, M, INCX).p, INCX, vec(Y, N, INCY).p, INCY, A, LDA);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Level-3 matrix-matrix kernels: general products, triangular solves with
 // several right-hand sides, symmetric rank-k update.
 //
@@ -65,22 +66,22 @@ void F06YAF(char TRANSA, char TRANSB, int M, int N, int K, double ALPHA, const d
         kern::scale_matrix(M, N, BETA, Mat(C, LDC));
         return;
     }
-    kern::gemm(detail::option_letter(TRANSA) != 'N', detail::option_letter(TRANSB) != 'N', M, N, K, ALPHA, A, LDA, B,
-               LDB, BETA, C, LDC);
+    kern::gemm(detail::option_letter(TRANSA) != 'N', detail::option_letter(TRANSB) != 'N', M, N, K, ALPHA, A,
+               LDA, B, LDB, BETA, C, LDC);
 }
 
 // Complex C := ALPHA*op(A)*op(B) + BETA*C with op(X) = X, X' ("T") or X^H
 // ("C"); the same loops as F06YAF.  Illegal arguments as F06YAF.
-void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const Complex* A,
-            int LDA, const Complex* B, int LDB, Complex BETA, Complex* C, int LDC) {
+void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const Complex* A, int LDA,
+            const Complex* B, int LDB, Complex BETA, Complex* C, int LDC) {
     if (int info = gemm_check(TRANSA, TRANSB, M, N, K, LDA, LDB, LDC)) F06AAZ("F06ZAF/ZGEMM ", info);
     if (M == 0 || N == 0 || ((is_zero(ALPHA) || K == 0) && is_one(BETA))) return;
     if (is_zero(ALPHA)) {
         kern::scale_matrix(M, N, BETA, ZMat(C, LDC));
         return;
     }
-    kern::gemm(detail::option_letter(TRANSA), detail::option_letter(TRANSB), M, N, K, ALPHA, A, LDA, B, LDB, BETA, C,
-               LDC);
+    kern::gemm(detail::option_letter(TRANSA), detail::option_letter(TRANSB), M, N, K, ALPHA, A, LDA, B, LDB,
+               BETA, C, LDC);
 }
 
 // B := ALPHA*op(A)^-1*B (SIDE = "L", A m by m) or ALPHA*B*op(A)^-1
@@ -94,34 +95,33 @@ void F06ZAF(char TRANSA, char TRANSB, int M, int N, int K, Complex ALPHA, const 
 // skipping zero A(k,j), the diagonal applied as a multiplication by
 // 1/A(j,j).  A zero diagonal is not tested for.  Illegal arguments: 1 SIDE,
 // 2 UPLO, 3 TRANSA, 4 DIAG, 5 M, 6 N, 9 LDA, 11 LDB.
-void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double ALPHA,
-            const double* A, int LDA, double* B, int LDB) {
-    if (int info = trsm_check(SIDE, UPLO, TRANSA, DIAG, M, N, LDA, LDB))
-        F06AAZ("F06YJF/DTRSM ", info);
+void F06YJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, double ALPHA, const double* A,
+            int LDA, double* B, int LDB) {
+    if (int info = trsm_check(SIDE, UPLO, TRANSA, DIAG, M, N, LDA, LDB)) F06AAZ("F06YJF/DTRSM ", info);
     if (N == 0 || M == 0) return;
     if (ALPHA == 0.0) {
         kern::scale_matrix(M, N, 0.0, Mat(B, LDB));
         return;
     }
     const char t = detail::option_letter(TRANSA) == 'N' ? 'N' : 'T';
-    kern::trsm(detail::option_letter(SIDE) == 'L', detail::option_letter(UPLO) == 'U', t, detail::option_letter(DIAG) == 'N',
-               M, N, ALPHA, A, LDA, B, LDB);
+    kern::trsm(detail::option_letter(SIDE) == 'L', detail::option_letter(UPLO) == 'U', t,
+               detail::option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
 }
 
 // Complex triangular solve with several right-hand sides; op(A) = A, A'
 // ("T") or A^H ("C"); the loops of F06YJF, divisions by Smith's method.
 // Illegal arguments as F06YJF.
-void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex ALPHA,
-            const Complex* A, int LDA, Complex* B, int LDB) {
-    if (int info = trsm_check(SIDE, UPLO, TRANSA, DIAG, M, N, LDA, LDB))
-        F06AAZ("F06ZJF/ZTRSM ", info);
+void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex ALPHA, const Complex* A,
+            int LDA, Complex* B, int LDB) {
+    if (int info = trsm_check(SIDE, UPLO, TRANSA, DIAG, M, N, LDA, LDB)) F06AAZ("F06ZJF/ZTRSM ", info);
     if (N == 0 || M == 0) return;
     if (is_zero(ALPHA)) {
         kern::scale_matrix(M, N, ALPHA, ZMat(B, LDB));
         return;
     }
-    kern::trsm(detail::option_letter(SIDE) == 'L', detail::option_letter(UPLO) == 'U', detail::option_letter(TRANSA),
-               detail::option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B, LDB);
+    kern::trsm(detail::option_letter(SIDE) == 'L', detail::option_letter(UPLO) == 'U',
+               detail::option_letter(TRANSA), detail::option_letter(DIAG) == 'N', M, N, ALPHA, A, LDA, B,
+               LDB);
 }
 
 // C := ALPHA*A*A' + BETA*C (TRANS = "N", A n by k) or ALPHA*A'*A + BETA*C
@@ -132,16 +132,22 @@ void F06ZJF(char SIDE, char UPLO, char TRANSA, char DIAG, int M, int N, Complex 
 // l = 1..k with A(j,l) /= 0; "T": C(i,j) := ALPHA*(sum over l of
 // A(l,i)*A(l,j)) + BETA*C(i,j), the old value not read when BETA = 0.
 // Illegal arguments: 1 UPLO, 2 TRANS, 3 N, 4 K, 7 LDA, 10 LDC.
-void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA,
-            double BETA, double* C, int LDC) {
+void F06YPF(char UPLO, char TRANS, int N, int K, double ALPHA, const double* A, int LDA, double BETA,
+            double* C, int LDC) {
     int info = 0;
     const bool notrans = detail::option_letter(TRANS) == 'N';
-    if (!detail::option_in(UPLO, "UL")) info = 1;
-    else if (!detail::option_in(TRANS, "NTC")) info = 2;
-    else if (N < 0) info = 3;
-    else if (K < 0) info = 4;
-    else if (LDA < max(1, notrans ? N : K)) info = 7;
-    else if (LDC < max(1, N)) info = 10;
+    if (!detail::option_in(UPLO, "UL"))
+        info = 1;
+    else if (!detail::option_in(TRANS, "NTC"))
+        info = 2;
+    else if (N < 0)
+        info = 3;
+    else if (K < 0)
+        info = 4;
+    else if (LDA < max(1, notrans ? N : K))
+        info = 7;
+    else if (LDC < max(1, N))
+        info = 10;
     if (info != 0) F06AAZ("F06YPF/DSYRK ", info);
 
     if (N == 0 || ((ALPHA == 0.0 || K == 0) && BETA == 1.0)) return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A plane rotation applied to one pair of elements, real or complex, and
 // the generators of each element type.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Batched updates by the small reflectors (and splitting rotations) of
 // bulge-chasing sweeps.
 //
@@ -31,7 +32,7 @@ using Op = ReflectorUpdate;
 
 using namespace lanes;
 
-constexpr int kGroups = 4;   // vectors of columns or rows in flight
+constexpr int kGroups = 4;  // vectors of columns or rows in flight
 static_assert(kGroups * 4 == kRowUpdateColumns);
 constexpr long kStrip = 32;  // rows per strip of the non-rolling column operations
 constexpr long kAhead = 64;  // rows ahead prefetched by the column operations

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Elementary reflector generators, real and complex.
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Plane rotation generators: safe quotients, rotations from a pair and from
 // a tangent, and sequences of rotations that reduce a vector.
 #include <cmath>
@@ -245,8 +246,7 @@ void F06FQF(char PIV, char DIR, int N, double& ALPHA, double* X, int INCX, doubl
 
 // F06HQF: complex version of F06FQF with F06CAF; with ALPHA behind, each
 // sine s becomes -conj(s) and each tangent t becomes -conj(t).
-void F06HQF(char PIV, char DIR, int N, Complex& ALPHA, Complex* X, int INCX, double* C,
-            Complex* S) {
+void F06HQF(char PIV, char DIR, int N, Complex& ALPHA, Complex* X, int INCX, double* C, Complex* S) {
     reduce_vector(PIV, DIR, N, ALPHA, X, INCX, C, S);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Rotation sequences applied to matrices: F06QXF (real), F06VXF (real
 // rotations on a complex matrix), F06TXF (complex).
 //
@@ -65,10 +66,14 @@ bool pattern_of(char PIV, char DIR, Pattern& pat, bool& forward) {
 // Line initially carried by a pattern for a chunk starting at rotation k.
 long carried_line(Pattern pat, long k, int K1, int K2) {
     switch (pat) {
-        case kVF: return k;
-        case kVB: return k + 1;
-        case kT: return K1;
-        default: return K2;
+        case kVF:
+            return k;
+        case kVB:
+            return k + 1;
+        case kT:
+            return K1;
+        default:
+            return K2;
     }
 }
 
@@ -91,8 +96,7 @@ typedef double v8d __attribute__((vector_size(64)));
 // store to the same page offset.  No rotation stores into the column the
 // next one loads, so reading it early changes nothing.
 template <class V, int U, bool PRE, bool CARRYP, bool SWAP>
-ORVEN_INLINE void right_block(double* a, long lda, long cc,
-                                                        const RotEntry* r, int nr) {
+ORVEN_INLINE void right_block(double* a, long lda, long cc, const RotEntry* r, int nr) {
     constexpr int W = sizeof(V) / sizeof(double);
     V carry[U], next[U];
     double* pc = a + (cc - 1) * lda;
@@ -158,16 +162,14 @@ ORVEN_INLINE void right_block(double* a, long lda, long cc,
 
 // Rows i0 .. m-1 (0-based) through blocks of U vectors of V.
 template <class V, int U, bool PRE, bool CARRYP, bool SWAP>
-ORVEN_INLINE long right_rows(double* a, long lda, long i0, long m,
-                                                       long cc, const RotEntry* r, int nr) {
+ORVEN_INLINE long right_rows(double* a, long lda, long i0, long m, long cc, const RotEntry* r, int nr) {
     constexpr long rows = U * static_cast<long>(sizeof(V) / sizeof(double));
     for (; i0 + rows <= m; i0 += rows) right_block<V, U, PRE, CARRYP, SWAP>(a + i0, lda, cc, r, nr);
     return i0;
 }
 
 template <bool CARRYP, bool SWAP>
-ORVEN_INLINE void right_tail(double* a, long lda, long i0, long m,
-                                                       long cc, const RotEntry* r, int nr) {
+ORVEN_INLINE void right_tail(double* a, long lda, long i0, long m, long cc, const RotEntry* r, int nr) {
     i0 = right_rows<v2d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
     right_rows<double, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
 }
@@ -182,8 +184,7 @@ void right_sse2(double* a, long lda, long m, long cc, const RotEntry* r, int nr)
 }
 
 template <bool CARRYP, bool SWAP>
-ORVEN_TARGET_AVX2 void right_avx2(double* a, long lda, long m, long cc,
-                                                 const RotEntry* r, int nr) {
+ORVEN_TARGET_AVX2 void right_avx2(double* a, long lda, long m, long cc, const RotEntry* r, int nr) {
     long i0 = right_rows<v4d, 8, false, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
     i0 = right_rows<v4d, 2, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
     i0 = right_rows<v4d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
@@ -191,8 +192,7 @@ ORVEN_TARGET_AVX2 void right_avx2(double* a, long lda, long m, long cc,
 }
 
 template <bool CARRYP, bool SWAP>
-ORVEN_TARGET_AVX512 void right_avx512(double* a, long lda, long m, long cc,
-                                                      const RotEntry* r, int nr) {
+ORVEN_TARGET_AVX512 void right_avx512(double* a, long lda, long m, long cc, const RotEntry* r, int nr) {
     long i0 = right_rows<v8d, 8, true, CARRYP, SWAP>(a, lda, 0, m, cc, r, nr);
     i0 = right_rows<v8d, 2, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
     i0 = right_rows<v8d, 1, true, CARRYP, SWAP>(a, lda, i0, m, cc, r, nr);
@@ -205,18 +205,25 @@ using RightFn = void (*)(double*, long, long, long, const RotEntry*, int);
 template <bool CARRYP, bool SWAP>
 RightFn right_fn() {
     switch (detail::isa()) {
-        case detail::Isa::Avx512: return right_avx512<CARRYP, SWAP>;
-        case detail::Isa::Avx2: return right_avx2<CARRYP, SWAP>;
-        default: return right_sse2<CARRYP, SWAP>;
+        case detail::Isa::Avx512:
+            return right_avx512<CARRYP, SWAP>;
+        case detail::Isa::Avx2:
+            return right_avx2<CARRYP, SWAP>;
+        default:
+            return right_sse2<CARRYP, SWAP>;
     }
 }
 
 RightFn right_fn(Pattern pat) {
     switch (pat) {
-        case kVF: return right_fn<true, true>();
-        case kVB: return right_fn<false, true>();
-        case kT: return right_fn<true, false>();
-        default: return right_fn<false, false>();
+        case kVF:
+            return right_fn<true, true>();
+        case kVB:
+            return right_fn<false, true>();
+        case kT:
+            return right_fn<true, false>();
+        default:
+            return right_fn<false, false>();
     }
 }
 
@@ -252,8 +259,8 @@ void for_each_chunk(Pattern pat, bool forward, int K1, int K2, const double* C, 
 
 // The right side of F06QXF on an m by n real matrix (also the real and
 // imaginary parts of a complex one, as 2m rows).
-void right_seq(Pattern pat, bool forward, long m, int K1, int K2, const double* C,
-               const double* S, double* A, long lda) {
+void right_seq(Pattern pat, bool forward, long m, int K1, int K2, const double* C, const double* S, double* A,
+               long lda) {
     const RightFn fn = right_fn(pat);
     for_each_chunk(pat, forward, K1, K2, C, S,
                    [&](long cc, const RotEntry* r, int nr) { fn(A, lda, m, cc, r, nr); });
@@ -302,8 +309,8 @@ inline void left_cols(double* const* col, long stride, long cc, const RotEntry* 
 }
 
 template <bool CARRYP, bool SWAP>
-void left_lines(long ncol, double* (*colptr)(long, void*), void* ctx, long stride, long cc,
-                const RotEntry* r, int nr) {
+void left_lines(long ncol, double* (*colptr)(long, void*), void* ctx, long stride, long cc, const RotEntry* r,
+                int nr) {
     constexpr int JU = 4;
     long j = 0;
     for (; j + JU <= ncol; j += JU) {
@@ -319,22 +326,30 @@ void left_lines(long ncol, double* (*colptr)(long, void*), void* ctx, long strid
 
 // The left side on NCOL real columns, column l (0-based) at colptr(l, ctx),
 // rows STRIDE doubles apart.
-void left_seq(Pattern pat, bool forward, long ncol, double* (*colptr)(long, void*), void* ctx,
-              long stride, int K1, int K2, const double* C, const double* S) {
+void left_seq(Pattern pat, bool forward, long ncol, double* (*colptr)(long, void*), void* ctx, long stride,
+              int K1, int K2, const double* C, const double* S) {
     for_each_chunk(pat, forward, K1, K2, C, S, [&](long cc, const RotEntry* r, int nr) {
         switch (pat) {
-            case kVF: left_lines<true, true>(ncol, colptr, ctx, stride, cc, r, nr); break;
-            case kVB: left_lines<false, true>(ncol, colptr, ctx, stride, cc, r, nr); break;
-            case kT: left_lines<true, false>(ncol, colptr, ctx, stride, cc, r, nr); break;
-            default: left_lines<false, false>(ncol, colptr, ctx, stride, cc, r, nr); break;
+            case kVF:
+                left_lines<true, true>(ncol, colptr, ctx, stride, cc, r, nr);
+                break;
+            case kVB:
+                left_lines<false, true>(ncol, colptr, ctx, stride, cc, r, nr);
+                break;
+            case kT:
+                left_lines<true, false>(ncol, colptr, ctx, stride, cc, r, nr);
+                break;
+            default:
+                left_lines<false, false>(ncol, colptr, ctx, stride, cc, r, nr);
+                break;
         }
     });
 }
 
 struct ColCtx {
     double* a;
-    long step;  // doubles between consecutive columns
-    long parts; // 1 real, 2 complex (real and imaginary parts as columns)
+    long step;   // doubles between consecutive columns
+    long parts;  // 1 real, 2 complex (real and imaginary parts as columns)
 };
 
 double* colptr(long l, void* ctx) {
@@ -343,8 +358,8 @@ double* colptr(long l, void* ctx) {
 }
 
 // Common checks of the rotation-sequence routines; false: nothing to do.
-bool seq_args(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, char& side,
-              Pattern& pat, bool& forward) {
+bool seq_args(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, char& side, Pattern& pat,
+              bool& forward) {
     side = detail::option_letter(SIDE);
     if (std::min({M, N, K1}) < 1 || K1 >= K2) return false;
     if (side == 'L') {
@@ -360,9 +375,18 @@ bool seq_args(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, char&
 // Plane (first, second) of rotation k.
 void plane(Pattern pat, long k, int K1, int K2, long& p, long& q) {
     switch (pat) {
-        case kT: p = K1; q = k + 1; break;
-        case kB: p = k; q = K2; break;
-        default: p = k; q = k + 1; break;
+        case kT:
+            p = K1;
+            q = k + 1;
+            break;
+        case kB:
+            p = k;
+            q = K2;
+            break;
+        default:
+            p = k;
+            q = k + 1;
+            break;
     }
 }
 
@@ -376,8 +400,8 @@ void plane(Pattern pat, long k, int K1, int K2, long& p, long& q) {
 // Identity rotations are skipped.  Nothing is done when min(M, N, K1) < 1,
 // K1 >= K2, K2 exceeds the rows ("L") or columns ("R") of A, or for an
 // unknown option letter.
-void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const double* S, double* A, int LDA) {
+void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C, const double* S,
+            double* A, int LDA) {
     char side;
     Pattern pat;
     bool forward;
@@ -392,8 +416,8 @@ void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
 
 // F06VXF: F06QXF's real rotations applied to a complex m by n A; the real
 // and imaginary parts are rotated alike.
-void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const double* S, Complex* A, int LDA) {
+void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C, const double* S,
+            Complex* A, int LDA) {
     char side;
     Pattern pat;
     bool forward;
@@ -414,8 +438,8 @@ void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
 // m by n A, as F06QXF (the right side with AVX2 through blocks of rows).  Left: p := c*p + conj(s)*q, q := -s*p + c*q on a
 // pair of rows; right: p := c*p + s*q, q := -conj(s)*p + c*q on a pair of
 // columns.  Rotations with c = 1, s = 0 are skipped.
-void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C,
-            const Complex* S, Complex* A, int LDA) {
+void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const double* C, const Complex* S,
+            Complex* A, int LDA) {
     char side;
     Pattern pat;
     bool forward;

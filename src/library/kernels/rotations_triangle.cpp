@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Rotation sequences applied to an upper triangular matrix, with the
 // triangle restored by rotations from the other side: F06QTF (real) and
 // F06TTF (complex).
@@ -34,9 +35,7 @@ typedef long long v8i __attribute__((vector_size(64)));
 
 // (xi, xr) of each complex number x in the vector.
 ORVEN_INLINE v4d swap_parts(v4d x) { return __builtin_shufflevector(x, x, 1, 0, 3, 2); }
-ORVEN_INLINE v8d swap_parts(v8d x) {
-    return __builtin_shufflevector(x, x, 1, 0, 3, 2, 5, 4, 7, 6);
-}
+ORVEN_INLINE v8d swap_parts(v8d x) { return __builtin_shufflevector(x, x, 1, 0, 3, 2, 5, 4, 7, 6); }
 
 // The real parts (even lanes) or the imaginary parts (odd lanes) negated:
 // their sign bits flipped, which is -x exactly.
@@ -106,7 +105,7 @@ ORVEN_TARGET_AVX512 void right_pairs_avx512(long n, double c, Complex s, Complex
 // (kern::rotate_left), two columns to a vector.
 template <int NV>
 ORVEN_TARGET_AVX2 void left_chains_avx2(Complex* const* col, long top, long bottom, const double* C,
-                                                       const Complex* S) {
+                                        const Complex* S) {
     auto pair = [&](int g, long row) ORVEN_LAMBDA {
         v2d lo, hi;
         std::memcpy(&lo, col[g] + (row - 1), sizeof lo);

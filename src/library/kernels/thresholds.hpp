@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The sizes at which the kernels change path, in one place.  Every path
 // gives the same bits; these only decide which one is the fastest.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Matrix utilities: copy or set a trapezoidal part, permute rows or columns
 // by a pivot vector.  Real and complex twins share one template over the
 // element type (double or Complex).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -21,8 +22,8 @@ double F04JGW(int N, const double* X) {
 // F04JAY: X := PT(1..IRANK, 1..N)' * (C(i)/SV(i))_{i = 1..IRANK}, the
 // minimal-norm solution from the SVD; X = 0 for IRANK = 0.  NSV is the
 // declared length of SV and takes no part.  WORK(IRANK) scratch.
-void F04JAY(int N, int IRANK, const double* SV, int /*NSV*/, const double* C, const double* PT,
-            int NRPT, double* X, double* WORK) {
+void F04JAY(int N, int IRANK, const double* SV, int /*NSV*/, const double* C, const double* PT, int NRPT,
+            double* X, double* WORK) {
     if (IRANK == 0) {
         for (int i = 0; i < N; ++i) X[i] = 0.0;
         return;
@@ -37,8 +38,8 @@ void F04JAY(int N, int IRANK, const double* SV, int /*NSV*/, const double* C, co
 // IFAIL: 0; 1 for inconsistent sizes (M >= N >= 1, 0 <= IRANK <= N and
 // NRA, NSV >= max(1, IRANK) are required) or when the back substitution
 // met a zero or too small diagonal element of R.
-void F04JGZ(int M, int N, bool SVD, int IRANK, double* B, const double* A, int NRA,
-            const double* SV, int NSV, double* X, double& SIGMA, double* WORK, int& IFAIL) {
+void F04JGZ(int M, int N, bool SVD, int IRANK, double* B, const double* A, int NRA, const double* SV, int NSV,
+            double* X, double& SIGMA, double* WORK, int& IFAIL) {
     IFAIL = 1;
     const int k = std::max(1, IRANK);
     if (!(M >= N && N >= 1 && IRANK >= 0 && IRANK <= N && NRA >= k && NSV >= k)) return;
@@ -79,8 +80,8 @@ void F04JGZ(int M, int N, bool SVD, int IRANK, double* B, const double* A, int N
 // x by the ratio of the two powers, R, the singular values, SIGMA and the
 // rest of B by the inverse of their own.  The rank decisions are relative
 // and do not change.
-void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, double& SIGMA,
-            int& IRANK, double* WORK, int LWORK, int& IFAIL) {
+void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, double& SIGMA, int& IRANK,
+            double* WORK, int LWORK, int& IFAIL) {
     if (IFAIL == 0) IFAIL = 1;
     if (M < N || NRA < M || !(N > 0) || LWORK < 4 * N) {
         IFAIL = P01ABF(IFAIL, IFAIL, "F04JGF", 0, nullptr);
@@ -94,8 +95,8 @@ void F04JGF(int M, int N, double* A, int NRA, double* B, double TOL, bool& SVD, 
     scale(eb, M, B);
     SVD = false;
     int ifl = IFAIL;
-    F02WDF(M, N, A, NRA, true, B, TOL, SVD, IRANK, WORK, WORK, false, nullptr, 1, true, A, NRA,
-           WORK + N, LWORK - N, ifl);
+    F02WDF(M, N, A, NRA, true, B, TOL, SVD, IRANK, WORK, WORK, false, nullptr, 1, true, A, NRA, WORK + N,
+           LWORK - N, ifl);
     if (ifl != 0) {
         scale(-eb, M, B);
         scale(-ea, N, WORK);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Crout LU factorization with scaled pivoting and its solve, written once
 // for real and complex matrices (T = double or Complex): the drivers F07ADG
 // and F07ARG, the unblocked steps F07ADH and F07ARH, the row interchanges
@@ -50,17 +51,17 @@ struct Crout<double> {
     static void swap(int n, double* x, int incx, double* y, int incy) { F06EGF(n, x, incx, y, incy); }
     static void scale(int n, double alpha, double* x, int incx) { F06EDF(n, alpha, x, incx); }
     // A := A - x*y'.
-    static void rank1_minus(int m, int n, const double* x, int incx, const double* y, int incy,
-                            double* a, int lda) {
+    static void rank1_minus(int m, int n, const double* x, int incx, const double* y, int incy, double* a,
+                            int lda) {
         F06PMF(m, n, -1.0, x, incx, y, incy, a, lda);
     }
     // C := C - A*B.
-    static void gemm_minus(int m, int n, int k, const double* a, int lda, const double* b, int ldb,
-                           double* c, int ldc) {
+    static void gemm_minus(int m, int n, int k, const double* a, int lda, const double* b, int ldb, double* c,
+                           int ldc) {
         F06YAF('N', 'N', m, n, k, -1.0, a, lda, b, ldb, 1.0, c, ldc);
     }
-    static void trsm(char uplo, char trans, char diag, int m, int n, const double* a, int lda,
-                     double* b, int ldb) {
+    static void trsm(char uplo, char trans, char diag, int m, int n, const double* a, int lda, double* b,
+                     int ldb) {
         F06YJF('L', uplo, trans, diag, m, n, 1.0, a, lda, b, ldb);
     }
 };
@@ -84,16 +85,16 @@ struct Crout<Complex> {
 
     static void swap(int n, Complex* x, int incx, Complex* y, int incy) { F06GGF(n, x, incx, y, incy); }
     static void scale(int n, Complex alpha, Complex* x, int incx) { F06GDF(n, alpha, x, incx); }
-    static void rank1_minus(int m, int n, const Complex* x, int incx, const Complex* y, int incy,
-                            Complex* a, int lda) {
+    static void rank1_minus(int m, int n, const Complex* x, int incx, const Complex* y, int incy, Complex* a,
+                            int lda) {
         F06SMF(m, n, Complex{-1.0, 0.0}, x, incx, y, incy, a, lda);
     }
-    static void gemm_minus(int m, int n, int k, const Complex* a, int lda, const Complex* b,
-                           int ldb, Complex* c, int ldc) {
+    static void gemm_minus(int m, int n, int k, const Complex* a, int lda, const Complex* b, int ldb,
+                           Complex* c, int ldc) {
         F06ZAF('N', 'N', m, n, k, Complex{-1.0, 0.0}, a, lda, b, ldb, Complex{1.0, 0.0}, c, ldc);
     }
-    static void trsm(char uplo, char trans, char diag, int m, int n, const Complex* a, int lda,
-                     Complex* b, int ldb) {
+    static void trsm(char uplo, char trans, char diag, int m, int n, const Complex* a, int lda, Complex* b,
+                     int ldb) {
         F06ZJF('L', uplo, trans, diag, m, n, Complex{1.0, 0.0}, a, lda, b, ldb);
     }
 };
@@ -157,7 +158,8 @@ void crout_steps(int M, int N, T* a, int LDA, double* RPIV, int& INFO) {
         }
         if (p != j) K::swap(N, A.at(j, 1), LDA, A.at(p, 1), LDA);
         if (j < N) K::scale(N - j, from_real<T>(1.0) / A(j, j), A.at(j, j + 1), LDA);
-        if (j < mn) K::rank1_minus(M - j, N - j, A.at(j + 1, j), 1, A.at(j, j + 1), LDA, A.at(j + 1, j + 1), LDA);
+        if (j < mn)
+            K::rank1_minus(M - j, N - j, A.at(j + 1, j), 1, A.at(j, j + 1), LDA, A.at(j + 1, j + 1), LDA);
     }
 }
 
@@ -178,10 +180,12 @@ void crout_u_rows(MatView<T> A, int k0, int count, int last, int c0, int nr, int
         for (int k = s; k < s + sb; ++k) {
             K::scale(nr, from_real<T>(1.0) / A(k, k), A.at(k, c0), lda);
             const int below = s + sb - 1 - k;  // rows of this block below row k
-            if (below > 0) K::rank1_minus(below, nr, A.at(k + 1, k), 1, A.at(k, c0), lda, A.at(k + 1, c0), lda);
+            if (below > 0)
+                K::rank1_minus(below, nr, A.at(k + 1, k), 1, A.at(k, c0), lda, A.at(k + 1, c0), lda);
         }
         if (s + sb <= last)
-            K::gemm_minus(last - s - sb + 1, nr, sb, A.at(s + sb, s), lda, A.at(s, c0), lda, A.at(s + sb, c0), lda);
+            K::gemm_minus(last - s - sb + 1, nr, sb, A.at(s + sb, s), lda, A.at(s, c0), lda, A.at(s + sb, c0),
+                          lda);
     }
 }
 
@@ -303,8 +307,8 @@ void crout_factor(int M, int N, T* a, int LDA, double* RPIV, int& INFO) {
 // not a number) is refused as an illegal argument 6, since the interchanges
 // would reach outside B.
 template <class T>
-void crout_solve(char TRANS, int N, int NRHS, const T* A, int LDA, const double* RPIV, T* B,
-                 int LDB, int& INFO) {
+void crout_solve(char TRANS, int N, int NRHS, const T* A, int LDA, const double* RPIV, T* B, int LDB,
+                 int& INFO) {
     using K = Crout<T>;
     const char tr = detail::option_letter(TRANS);
     const bool notran = tr == 'N';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Standard LU factorization with partial pivoting: F07ADF (blocked driver,
 // DGETRF), F07ADZ (unblocked step, DGETF2) and F07ADY (row interchanges).
 #include "lu_common.hpp"
@@ -34,8 +35,7 @@ void elimination_steps(int M, int N, double* a, int LDA, int* IPIV, int& INFO) {
             INFO = j;
         }
         if (j < mn)
-            F06PMF(M - j, N - j, -1.0, A.at(j + 1, j), 1, A.at(j, j + 1), LDA, A.at(j + 1, j + 1),
-                   LDA);
+            F06PMF(M - j, N - j, -1.0, A.at(j + 1, j), 1, A.at(j, j + 1), LDA, A.at(j + 1, j + 1), LDA);
     }
 }
 
@@ -64,8 +64,8 @@ void elimination_by_panels(int M, int N, double* a, int LDA, int* IPIV, int& INF
             F07ADY(nr, A.at(1, j + jb), LDA, j, j + jb - 1, IPIV, 1);
             F06YJF('L', 'L', 'N', 'U', jb, nr, 1.0, A.at(j, j), LDA, A.at(j, j + jb), LDA);
             if (j + jb <= M)
-                F06YAF('N', 'N', M - j - jb + 1, nr, jb, -1.0, A.at(j + jb, j), LDA, A.at(j, j + jb),
-                       LDA, 1.0, A.at(j + jb, j + jb), LDA);
+                F06YAF('N', 'N', M - j - jb + 1, nr, jb, -1.0, A.at(j + jb, j), LDA, A.at(j, j + jb), LDA,
+                       1.0, A.at(j + jb, j + jb), LDA);
         }
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Crout LU factorization with scaled pivoting of a real matrix: F07ADG
 // (driver with the row scaling, blocked when asked), F07ADH (unblocked step)
 // and F07ADJ (row interchanges from pivots held as reals).  The logic is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Solve with the standard LU factors: F07AEF (DGETRS).
 #include "lu_common.hpp"
 #include "orven/kernels.hpp"
@@ -21,8 +22,8 @@ namespace orven {
 //          LDB, and -6 when a pivot index lies outside 1..N (reported
 //          through F06AAZ, hard failure).  A zero diagonal of U is not
 //          tested for.
-void F07AEF(char TRANS, int N, int NRHS, const double* A, int LDA, const int* IPIV, double* B,
-            int LDB, int& INFO) {
+void F07AEF(char TRANS, int N, int NRHS, const double* A, int LDA, const int* IPIV, double* B, int LDB,
+            int& INFO) {
     const char tr = detail::option_letter(TRANS);
     const bool notran = tr == 'N';
     lu::check_solve(notran || tr == 'T' || tr == 'C', N, NRHS, LDA, LDB, 8, INFO, "F07AEF/DGETRS");

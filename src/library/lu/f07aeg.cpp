@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Solve with the real Crout LU factors: F07AEG (the logic of F07ASG,
 // crout.hpp).
 #include "crout.hpp"
@@ -20,8 +21,8 @@ namespace orven {
 //   INFO   out: 0; -1, -2, -3, -5, -8 for an illegal TRANS, N, NRHS, LDA,
 //          LDB, and -6 when a pivot does not round to a row in 1..N
 //          (reported through F06AAZ, hard failure).
-void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double* RPIV, double* B,
-            int LDB, int& INFO) {
+void F07AEG(char TRANS, int N, int NRHS, const double* A, int LDA, const double* RPIV, double* B, int LDB,
+            int& INFO) {
     lu::crout_solve(TRANS, N, NRHS, A, LDA, RPIV, B, LDB, INFO);
 }
 

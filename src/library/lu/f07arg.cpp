@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Crout LU factorization with scaled pivoting of a complex matrix: F07ARG
 // (driver with the row scaling, blocked when asked), F07ARH (unblocked step)
 // and F07ARJ (row interchanges from pivots held as reals).  The logic is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Solve with the complex Crout LU factors: F07ASG (the logic of F07AEG,
 // crout.hpp).
 #include "crout.hpp"
@@ -21,8 +22,8 @@ namespace orven {
 //   INFO   out: 0; -1, -2, -3, -5, -8 for an illegal TRANS, N, NRHS, LDA,
 //          LDB, and -6 when a pivot does not round to a row in 1..N
 //          (reported through F06AAZ, hard failure).
-void F07ASG(char TRANS, int N, int NRHS, const Complex* A, int LDA, const double* RPIV, Complex* B,
-            int LDB, int& INFO) {
+void F07ASG(char TRANS, int N, int NRHS, const Complex* A, int LDA, const double* RPIV, Complex* B, int LDB,
+            int& INFO) {
     lu::crout_solve(TRANS, N, NRHS, A, LDA, RPIV, B, LDB, INFO);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Cholesky factorization: F07FDF (blocked driver, DPOTRF) and F07FDZ
 // (unblocked step, DPOTF2).
 #include <cmath>
@@ -96,8 +97,7 @@ void lower_steps(int N, double* a, int LDA, int& INFO) {
         d = std::sqrt(d);
         A(j, j) = d;
         if (j < N) {
-            F06PAF('N', N - j, j - 1, -1.0, A.at(j + 1, 1), LDA, A.at(j, 1), LDA, 1.0,
-                   A.at(j + 1, j), 1);
+            F06PAF('N', N - j, j - 1, -1.0, A.at(j + 1, 1), LDA, A.at(j, 1), LDA, 1.0, A.at(j + 1, j), 1);
             F06EDF(N - j, 1.0 / d, A.at(j + 1, j), 1);
         }
     }
@@ -116,11 +116,10 @@ void lower_by_column_blocks(int N, double* a, int LDA, int& INFO) {
         const int nr = N - jl;
         const int nc = c1 - J + 1;
         if (nr <= 0 || nc <= 0) return;
-        F06YAF('N', 'T', nr, nc, J - 1, -1.0, A.at(jl + 1, 1), LDA, A.at(J, 1), LDA, 1.0,
-               A.at(jl + 1, J), LDA);
+        F06YAF('N', 'T', nr, nc, J - 1, -1.0, A.at(jl + 1, 1), LDA, A.at(J, 1), LDA, 1.0, A.at(jl + 1, J),
+               LDA);
         for (int j = J; j <= c1; ++j) {
-            F06PAF('N', nr, j - J, -1.0, A.at(jl + 1, J), LDA, A.at(j, J), LDA, 1.0, A.at(jl + 1, j),
-                   1);
+            F06PAF('N', nr, j - J, -1.0, A.at(jl + 1, J), LDA, A.at(j, J), LDA, 1.0, A.at(jl + 1, j), 1);
             F06EDF(nr, 1.0 / A(j, j), A.at(jl + 1, j), 1);
         }
     };
@@ -137,8 +136,8 @@ void lower_by_column_blocks(int N, double* a, int LDA, int& INFO) {
             d = std::sqrt(d);
             A(j, j) = d;
             if (j < jl) {
-                F06PAF('N', jl - j, j - 1, -1.0, A.at(j + 1, 1), LDA, A.at(j, 1), LDA, 1.0,
-                       A.at(j + 1, j), 1);
+                F06PAF('N', jl - j, j - 1, -1.0, A.at(j + 1, 1), LDA, A.at(j, 1), LDA, 1.0, A.at(j + 1, j),
+                       1);
                 F06EDF(jl - j, 1.0 / d, A.at(j + 1, j), 1);
             }
         }
@@ -223,8 +222,8 @@ void F07FDF(char UPLO, int N, double* a, int LDA, int& INFO) {
                 return;
             }
             if (nr > 0) {
-                F06YAF('T', 'N', jb, nr, j - 1, -1.0, A.col(j), LDA, A.col(j + jb), LDA, 1.0,
-                       A.at(j, j + jb), LDA);
+                F06YAF('T', 'N', jb, nr, j - 1, -1.0, A.col(j), LDA, A.col(j + jb), LDA, 1.0, A.at(j, j + jb),
+                       LDA);
                 F06YJF('L', 'U', 'T', 'N', jb, nr, 1.0, A.at(j, j), LDA, A.at(j, j + jb), LDA);
             }
         } else {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Solve with the Cholesky factor: F07FEF (DPOTRS).
 #include "lu_common.hpp"
 #include "orven/kernels.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Helpers shared by the LU and Cholesky sources.
 #pragma once
 
@@ -50,8 +51,8 @@ inline void check_m_n_lda(int M, int N, int LDA, int& INFO, const char* text) {
 // 1, already judged by the caller), N (2), NRHS (3), LDA (5) and LDB
 // (argument LDB_POSITION); the first illegal one sets INFO and is reported
 // through F06AAZ under the routine's text (a hard failure).
-inline void check_solve(bool option_ok, int N, int NRHS, int LDA, int LDB, int LDB_POSITION,
-                        int& INFO, const char* text) {
+inline void check_solve(bool option_ok, int N, int NRHS, int LDA, int LDB, int LDB_POSITION, int& INFO,
+                        const char* text) {
     INFO = 0;
     if (!option_ok) {
         INFO = -1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Balancing of a general matrix and its undoing, written once for a real
 // matrix (one plane) and for a complex one held as separate real and
 // imaginary parts (two planes): F01ATF/F01ATZ/F01AUF and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The row operations of a step of the complex iterations applied column by
 // column, shared by the LR and the unitary steps.
 #pragma once
@@ -15,8 +16,8 @@ namespace orven::nseig {
 // remaining ones alone (down_one) and makes its operation.  Every element
 // receives its operations in the order of the row-by-row form.
 template <int W, class Lanes, class One, class Next>
-ORVEN_INLINE void by_columns(Mat ar, Mat ai, long first, long last, long i0, long en,
-                                                      Lanes down_lanes, One down_one, Next next) {
+ORVEN_INLINE void by_columns(Mat ar, Mat ai, long first, long last, long i0, long en, Lanes down_lanes,
+                             One down_one, Next next) {
     double *cr[W], *ci[W];
     long j = first;
     for (; j + W - 1 <= last; j += W) {

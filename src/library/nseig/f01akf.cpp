@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Reduction to upper Hessenberg form by stabilized elementary similarities.
 #include <cmath>
 
@@ -51,16 +52,14 @@ void F01AKF(int N, int KLOW, int KHIGH, double* A, int IA, int* IROW) {
             if (x != 0.0 && j < L) {
                 for (int i = j + 1; i <= L; ++i) a(i, j - 1) /= x;
                 // Column j, rows 1..L += A(1..L, j+1..L) * multipliers.
-                F06PAF('N', L, L - j, 1.0, a.at(1, j + 1), IA, a.at(j + 1, j - 1), 1, 1.0,
-                       a.at(1, j), 1);
+                F06PAF('N', L, L - j, 1.0, a.at(1, j + 1), IA, a.at(j + 1, j - 1), 1, 1.0, a.at(1, j), 1);
             }
         }
         // Rows K+1..j of column j: solve with the unit lower triangular
         // matrix of the multipliers, T(r, c) = A(K+r, K+c-1).
         F06PJF('L', 'N', 'U', j - K, a.at(K + 1, K), IA, a.at(K + 1, j), 1);
         if (j < L) {
-            F06PAF('N', L - j, j - K, -1.0, a.at(j + 1, K), IA, a.at(K + 1, j), 1, 1.0,
-                   a.at(j + 1, j), 1);
+            F06PAF('N', L - j, j - K, -1.0, a.at(j + 1, K), IA, a.at(K + 1, j), 1, 1.0, a.at(j + 1, j), 1);
         }
     }
 }

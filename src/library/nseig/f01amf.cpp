@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Reduction of a complex general matrix to upper Hessenberg form by
 // stabilized elementary similarities.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The complex matrix-vector kernels of the elimination Hessenberg reduction
 // and of the back-transformation, on separate real and imaginary parts.
 //
@@ -21,8 +22,8 @@ using namespace lanes;
 // y(0..M) := y +- B(:, c) * x(c) for the K columns c of br/bi in order
 // (SUB: minus), the product (br*xr - bi*xi, br*xi + bi*xr).
 template <class U, int K, bool SUB>
-ORVEN_INLINE void columns_at(long at, const double* const* br, const double* const* bi,
-                                                      const double* xr, const double* xi, double* yr, double* yi) {
+ORVEN_INLINE void columns_at(long at, const double* const* br, const double* const* bi, const double* xr,
+                             const double* xi, double* yr, double* yi) {
     U sr = load<U>(yr + at), si = load<U>(yi + at);
     _Pragma("GCC unroll 8") for (int c = 0; c < K; ++c) {
         const U r = load<U>(br[c] + at), m = load<U>(bi[c] + at);
@@ -43,8 +44,8 @@ ORVEN_INLINE void columns_at(long at, const double* const* br, const double* con
 // y(0..M) := y +- B(:, c) * x(c) for the K columns c of br/bi in order
 // (SUB: minus), the product (br*xr - bi*xi, br*xi + bi*xr).
 template <class V, int K, bool SUB>
-ORVEN_INLINE void columns(long M, const double* const* br, const double* const* bi,
-                                                   const double* xr, const double* xi, double* yr, double* yi) {
+ORVEN_INLINE void columns(long M, const double* const* br, const double* const* bi, const double* xr,
+                          const double* xi, double* yr, double* yi) {
     constexpr long W = kLanes<V>;
     long i = 0;
     for (; i + W <= M; i += W) columns_at<V, K, SUB>(i, br, bi, xr, xi, yr, yi);
@@ -52,9 +53,8 @@ ORVEN_INLINE void columns(long M, const double* const* br, const double* const* 
 }
 
 template <class V, bool SUB>
-ORVEN_INLINE void column_list(long M, int N, const double* BR, long IBR,
-                                                       const double* BI, long IBI, const double* XR,
-                                                       const double* XI, double* YR, double* YI) {
+ORVEN_INLINE void column_list(long M, int N, const double* BR, long IBR, const double* BI, long IBI,
+                              const double* XR, const double* XI, double* YR, double* YI) {
     constexpr int K = 4;
     const double* br[K];
     const double* bi[K];
@@ -74,8 +74,8 @@ ORVEN_INLINE void column_list(long M, int N, const double* BR, long IBR,
 }
 
 ORVEN_TARGET_AVX2 ORVEN_FLATTEN void amz_avx2(long M, int N, const double* BR, long IBR, const double* BI,
-                                                        long IBI, const double* XR, const double* XI, double* YR,
-                                                        double* YI) {
+                                              long IBI, const double* XR, const double* XI, double* YR,
+                                              double* YI) {
     column_list<v4d, false>(M, N, BR, IBR, BI, IBI, XR, XI, YR, YI);
 }
 
@@ -130,8 +130,7 @@ ORVEN_TARGET_AVX2 ORVEN_FLATTEN void amy_avx2(int K, int L, int J, Mat ar, Mat a
 // receive V(:, lo..mm) * A(lo..mm, j), mm = min(j-1, hi), the products
 // added column after column; all read before any is written.
 template <class U, int T>
-ORVEN_INLINE void back_rows(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long j0,
-                                                     long k) {
+ORVEN_INLINE void back_rows(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi, long j0, long k) {
     U yr[T], yi[T];
     long mm[T];
     long top = lo - 1;
@@ -174,7 +173,7 @@ ORVEN_INLINE void back_transform(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long h
 }
 
 ORVEN_TARGET_AVX2 ORVEN_FLATTEN void back_transform_avx2(Mat vr, Mat vi, Mat ar, Mat ai, long lo, long hi,
-                                                                   long N) {
+                                                         long N) {
     back_transform<v4d>(vr, vi, ar, ai, lo, hi, N);
 }
 
@@ -188,8 +187,8 @@ void transform_back(int N, int lo, int hi, Mat ar, Mat ai, Mat vr, Mat vi) {
         for (long j = N; j >= lo; --j) {
             const long mm = (j - 1 < hi) ? j - 1 : hi;
             if (mm >= lo)
-                F01AMZ(hi - lo + 1, mm - lo + 1, vr.at(lo, lo), vr.ld, vi.at(lo, lo), vi.ld, ar.at(lo, j), ai.at(lo, j),
-                       vr.at(lo, j), vi.at(lo, j));
+                F01AMZ(hi - lo + 1, mm - lo + 1, vr.at(lo, lo), vr.ld, vi.at(lo, lo), vi.ld, ar.at(lo, j),
+                       ai.at(lo, j), vr.at(lo, j), vi.at(lo, j));
         }
     } else if (detail::isa() >= detail::Isa::Avx2) {
         back_transform_avx2(vr, vi, ar, ai, lo, hi, N);

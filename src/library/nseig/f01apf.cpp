@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The transformation matrix of the elimination Hessenberg reduction.
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
@@ -11,8 +12,7 @@ namespace orven {
 // multipliers A(i, c-1), c = K+1..i-1, and rows i and IROW(i) are swapped
 // in columns K+1..L.  Leading dimensions IA, IV >= N are guaranteed by the
 // caller.  No failures.
-void F01APF(int N, int KLOW, int KHIGH, const int* IROW, const double* A, int IA, double* V,
-            int IV) {
+void F01APF(int N, int KLOW, int KHIGH, const int* IROW, const double* A, int IA, double* V, int IV) {
     CMat a(A, IA);
     Mat v(V, IV);
     const int K = KLOW;

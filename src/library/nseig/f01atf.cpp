@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Balancing of a real general matrix (the one-plane form of balance.hpp).
 #include "balance.hpp"
 #include "orven/nseig.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Undoing the balancing on the rows of a matrix (the one-plane form of
 // balance.hpp).
 #include "balance.hpp"

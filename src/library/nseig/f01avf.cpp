@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Balancing of a complex general matrix and its undoing (the two-plane
 // forms of balance.hpp).
 #include "balance.hpp"

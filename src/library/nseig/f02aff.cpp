@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // All eigenvalues of a real general matrix.
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // All eigenvalues and eigenvectors of a real general matrix.
 #include <cmath>
 
@@ -29,8 +30,8 @@ namespace orven {
 // it into the range, and the eigenvalues are multiplied back: below the
 // range the deflation tests would take elements for negligible that are
 // not, above it the shifts overflow.
-void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, int IVR,
-            double* VI, int IVI, int* ITS, int& IFAIL) {
+void F02AGF(double* A, int IA, int N, double* EVALR, double* EVALI, double* VR, int IVR, double* VI, int IVI,
+            int* ITS, int& IFAIL) {
     using namespace scaling;
     const int isave = IFAIL;
     const int e = exponent(norm(Part::All, N, N, A, IA));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // All eigenvalues and eigenvectors of a complex general matrix.
 #include "orven/detail/complex_lr.hpp"
 #include "orven/nseig.hpp"

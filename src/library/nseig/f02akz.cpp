@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Eigenvalues and eigenvectors of a complex upper Hessenberg matrix by the
 // LR iteration with accumulated transformations.
 #include <cmath>
@@ -91,8 +92,8 @@ void F02AKZ(int N, int LOW, int UPP, double EPS, double* AR, int IAR, double* AI
 // IROW(m) differs from m, row m takes over row i in columns m..L, row i is
 // cleared there and VR(i, m) = 1.  Leading dimensions >= N are guaranteed
 // by the caller.  No failures.
-void F02AKY(int N, int KLOW, int KHIGH, const int* IROW, const double* AR, int IAR, const double* AI,
-            int IAI, double* VR, int IVR, double* VI, int IVI) {
+void F02AKY(int N, int KLOW, int KHIGH, const int* IROW, const double* AR, int IAR, const double* AI, int IAI,
+            double* VR, int IVR, double* VI, int IVI) {
     CMat ar(AR, IAR), ai(AI, IAI);
     Mat vr(VR, IVR), vi(VI, IVI);
     const int K = KLOW;

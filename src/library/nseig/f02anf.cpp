@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Eigenvalues of a complex upper Hessenberg matrix by the LR iteration.
 #include "orven/detail/complex_lr.hpp"
 #include "orven/nseig.hpp"

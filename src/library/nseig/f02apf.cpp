@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Eigenvalues of a real upper Hessenberg matrix by the double-shift QR
 // iteration.
 #include <cmath>
@@ -22,8 +23,7 @@ namespace orven {
 // Error code (through P01ABF under "F02APF", no records): 1 when the budget
 // of 30*N iterations for the whole matrix is used up; EVALR, EVALI and ITS
 // then hold the eigenvalues found so far at positions en+1..N.
-void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, int* ITS,
-            int& IFAIL) {
+void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, int* ITS, int& IFAIL) {
     const int isave = IFAIL;
     IFAIL = 0;
     Mat a(A, IA);

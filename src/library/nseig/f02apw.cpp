@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Eigenvalues of a converged 2 by 2 block whose discriminant overflows.
 #include "orven/detail/f02apw.hpp"
 
@@ -10,8 +11,8 @@
 
 namespace orven {
 
-bool F02APW(double X, double P, double B, double C, double W, bool REALZERO, double* EVALR,
-            double* EVALI, int NA, double& CP, double& CQ) {
+bool F02APW(double X, double P, double B, double C, double W, bool REALZERO, double* EVALR, double* EVALI,
+            int NA, double& CP, double& CQ) {
     Vec evalr(EVALR), evali(EVALI);
     // s = 2^k with |p|/s < 2 and |B*C|/s^2 < 8.
     int k = (P != 0.0) ? std::ilogb(P) : INT_MIN;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The double-shift QR sweep, organised for the cache and the vector units.
 //
 // The plain sweep applies, at each step k, a reflector from the left to
@@ -43,8 +44,7 @@ constexpr int kCatchUp = 8;  // columns brought up to date at a time inside a ba
 // The reflector of step k of a sweep, its bulge (p, q, r) given for k = m
 // and read from column k-1 of A otherwise; false when the step vanishes
 // (a zero bulge).  Writes the new subdiagonal element of column k-1.
-ORVEN_INLINE bool step_reflector(Mat a, int k, int m, int l, int na, double& p,
-                                                          double& q, double& r, Op& f) {
+ORVEN_INLINE bool step_reflector(Mat a, int k, int m, int l, int na, double& p, double& q, double& r, Op& f) {
     const bool notlast = (k != na);
     double x = 0;
     if (k != m) {
@@ -78,8 +78,7 @@ ORVEN_INLINE bool step_reflector(Mat a, int k, int m, int l, int na, double& p,
 // (k..N when P is given: the columns right of the active block too), its
 // column operation on rows ROWMIN..min(en, k+3) and on rows LO..HI of V,
 // all at once.
-void plain_sweep(Mat a, int m, int l, int en, int ROWMIN, double p, double q, double r,
-                 QRPending* P) {
+void plain_sweep(Mat a, int m, int l, int en, int ROWMIN, double p, double q, double r, QRPending* P) {
     const long colmax = P != nullptr ? P->N : en;
     for (int k = m; k <= en - 1; ++k) {
         Op f;
@@ -109,8 +108,10 @@ void F02APY(QRPending& P) {
         int lo = 0, hi = n;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (R[mid].cs <= j) hi = mid;
-            else lo = mid + 1;
+            if (R[mid].cs <= j)
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         return lo;
     };
@@ -129,8 +130,10 @@ void F02APY(QRPending& P) {
             long lo = j, hi = jend;
             while (lo < hi) {
                 const long mid = (lo + hi + 1) / 2;
-                if (first(mid) == b) lo = mid;
-                else hi = mid - 1;
+                if (first(mid) == b)
+                    lo = mid;
+                else
+                    hi = mid - 1;
             }
             jend = lo;
         }
@@ -139,8 +142,7 @@ void F02APY(QRPending& P) {
     }
 }
 
-void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r,
-            QRPending* P) {
+void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, double q, double r, QRPending* P) {
     Mat a(A, IA);
     if (detail::plain_paths()) {
         plain_sweep(a, m, l, en, ROWMIN, p, q, r, P);
@@ -189,8 +191,8 @@ void F02APZ(double* A, int IA, int m, int l, int en, int ROWMIN, double p, doubl
     }
 }
 
-int F02APX(double* A, int IA, int l, int en, double x, double y, double w, double EPS, double& p,
-           double& q, double& r) {
+int F02APX(double* A, int IA, int l, int en, double x, double y, double w, double EPS, double& p, double& q,
+           double& r) {
     Mat a(A, IA);
     int m;
     for (m = en - 2; m >= l; --m) {

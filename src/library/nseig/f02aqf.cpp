@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Eigenvalues and eigenvectors of a real upper Hessenberg matrix by the
 // double-shift QR iteration with accumulated transformations.
 #include <cmath>
@@ -65,8 +66,8 @@ void add_scaled2(double* y, const double* x1, double s1, const double* x2, doubl
 // Error code (through P01ABF under "F02AQF", no records): 1 when the budget
 // of 30*N iterations is used up; the eigenvalues found so far are at
 // positions en+1..N and no eigenvectors are computed.
-void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, int IV,
-            double* EVALR, double* EVALI, int* ITS, int& IFAIL) {
+void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, int IV, double* EVALR,
+            double* EVALI, int* ITS, int& IFAIL) {
     const int isave = IFAIL;
     Mat a(A, IA);
     Mat v(V, IV);
@@ -248,8 +249,7 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                     const double qq = d * d + evali(i) * evali(i);
                     const double tt = (x * s - zz * r) / qq;
                     a(i, en) = tt;
-                    a(i + 1, en) = (std::fabs(x) > std::fabs(zz)) ? (-r - w * tt) / x
-                                                                  : (-s - y * tt) / zz;
+                    a(i + 1, en) = (std::fabs(x) > std::fabs(zz)) ? (-r - w * tt) / x : (-s - y * tt) / zz;
                     const double x1 = a(i, en);
                     const double x2 = a(i + 1, en);
                     add_scaled2(a.col(en), a.col(i), x1, a.col(i + 1), x2, i - 1);
@@ -307,7 +307,8 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
                     double vr = d * d + evali(i) * evali(i) - q * q;
                     const double vi = d * q * 2.0;
                     if (vr == 0.0 && vi == 0.0)
-                        vr = EPS * nrm * (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(zz));
+                        vr = EPS * nrm *
+                             (std::fabs(w) + std::fabs(q) + std::fabs(x) + std::fabs(y) + std::fabs(zz));
                     double zr, zi;
                     A02ACF(x * rr - zz * ra + q * sa, x * s - zz * sa - q * ra, vr, vi, zr, zi);
                     a(i, na) = zr;

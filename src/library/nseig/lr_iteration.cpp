@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The complex LR iteration with interchanges and origin shifts, shared by
 // F02ANF (eigenvalues) and F02AKZ (with accumulated transformations).
 #include <cmath>

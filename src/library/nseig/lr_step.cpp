@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The LR step of the complex iteration for eigenvalues (F02ANF), in its
 // plain form and organised for the cache and the vector units.
 //
@@ -74,8 +75,7 @@ constexpr int kMaxSteps = 4096;
 // Eliminations E[i0..i1] on the G*lanes columns cr[], ci[] (0-based rows),
 // one column to a lane, the element of row i-1 passed down in registers.
 template <class V, int G>
-ORVEN_INLINE void eliminate_down(double* const* cr, double* const* ci, long i0, long i1,
-                                                          const Elim* E) {
+ORVEN_INLINE void eliminate_down(double* const* cr, double* const* ci, long i0, long i1, const Elim* E) {
     if (i0 > i1) return;
     constexpr int W = kLanes<V>;
     V pr[G], pi[G];
@@ -165,9 +165,7 @@ ORVEN_INLINE void organised(int l, int m, int en, Mat ar, Mat ai, Vec evalr, Eli
         ar, ai, m, en, m + 1, en,
         [&](double* const* cr, double* const* ci, long i0, long i1)
             ORVEN_LAMBDA { eliminate_down<V, G>(cr, ci, i0, i1, E); },
-        [&](double* xr, double* xi, long i0, long i1) ORVEN_LAMBDA {
-            eliminate_column(xr, xi, i0, i1, E);
-        },
+        [&](double* xr, double* xi, long i0, long i1) ORVEN_LAMBDA { eliminate_column(xr, xi, i0, i1, E); },
         [&](double* xr, double* xi, long j) ORVEN_LAMBDA { next_elimination(xr, xi, j, evalr, E); });
     // Recombination, rows l..j taking recombination j: the multipliers
     // out of the matrix first (each row's first one meets a zero there).
@@ -176,7 +174,7 @@ ORVEN_INLINE void organised(int l, int m, int en, Mat ar, Mat ai, Vec evalr, Eli
         ai(q, q - 1) = 0.0;
     }
     constexpr long L = kLanes<V>;
-    long k = l;  // 1-based row
+    long k = l;               // 1-based row
     const long full = m + 1;  // rows l..m+1 take all of them
     for (; k + L - 1 <= full; k += L) recombine_across<V>(ar, ai, k - 1, m + 1, en, E);
     for (; k <= full; ++k) recombine_across<double>(ar, ai, k - 1, m + 1, en, E);
@@ -188,7 +186,7 @@ ORVEN_INLINE void organised(int l, int m, int en, Mat ar, Mat ai, Vec evalr, Eli
 }
 
 ORVEN_TARGET_AVX2 ORVEN_FLATTEN void organised_avx2(int l, int m, int en, Mat ar, Mat ai, Vec evalr,
-                                                              Elim* E) {
+                                                    Elim* E) {
     organised<v4d>(l, m, en, ar, ai, evalr, E);
 }
 void organised_sse2(int l, int m, int en, Mat ar, Mat ai, Vec evalr, Elim* E) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Normalization of eigenvectors held as real and imaginary parts, shared by
 // F02AGF and F02AKF.
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The unitary step of the complex iteration with accumulated
 // transformations (F02AKZ), in its plain form and organised for the cache
 // and the vector units.
@@ -136,8 +137,7 @@ using namespace lanes;
 // independent chains in flight): the columns cr[l] + i*ci[l] (0-based
 // rows), rotations R[i0..i1].
 template <class V, int G>
-ORVEN_INLINE void rotate_down_lanes(double* const* cr, double* const* ci, long i0,
-                                                             long i1, const Rot* R) {
+ORVEN_INLINE void rotate_down_lanes(double* const* cr, double* const* ci, long i0, long i1, const Rot* R) {
     if (i0 > i1) return;
     constexpr int W = kLanes<V>;
     V pr[G], pi[G];
@@ -181,8 +181,7 @@ ORVEN_INLINE void rotate_down_lanes(double* const* cr, double* const* ci, long i
 // column j-1 passed along in registers, the rows in the lanes of G vectors
 // (G independent chains in flight).
 template <class V, int G = 1>
-ORVEN_INLINE void rotate_across(Mat xr, Mat xi, long k, long j0, long j1,
-                                                         const Rot* R) {
+ORVEN_INLINE void rotate_across(Mat xr, Mat xi, long k, long j0, long j1, const Rot* R) {
     constexpr int W = kLanes<V>;
     V pr[G], pi[G];
     _Pragma("GCC unroll 4") for (int g = 0; g < G; ++g) {
@@ -224,8 +223,7 @@ ORVEN_INLINE void rotate_across(Mat xr, Mat xi, long k, long j0, long j1,
 // Rotations R[j0..j1] from the right on rows r0..r1 (1-based), all of them
 // taking every rotation: vectors of rows, then single rows.
 template <class V>
-ORVEN_INLINE void rotate_rows(Mat xr, Mat xi, long r0, long r1, long j0, long j1,
-                                                       const Rot* R) {
+ORVEN_INLINE void rotate_rows(Mat xr, Mat xi, long r0, long r1, long j0, long j1, const Rot* R) {
     if (j0 > j1) return;
     constexpr long W = kLanes<V>;
     long k = r0 - 1;
@@ -265,7 +263,8 @@ ORVEN_INLINE void sweeps_on_rows(const PendingRotations& P, long k0, long rows) 
             continue;
         }
         for (long r = 0; r + W <= rows; r += W) rotate_across<V>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
-        for (long r = rows - rows % W; r < rows; ++r) rotate_across<double>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
+        for (long r = rows - rows % W; r < rows; ++r)
+            rotate_across<double>(P.vr, P.vi, k0 + r, P.j0[q], P.j1[q], R);
     }
 }
 
@@ -310,8 +309,7 @@ ORVEN_INLINE void decompose(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot
         [&](double* xr, double* xi, long j) ORVEN_LAMBDA { next_rotation(xr, xi, j, evalr, R); });
 }
 
-ORVEN_TARGET_AVX2 ORVEN_FLATTEN void decompose_avx2(int N, int l, int en, Mat ar, Mat ai, Vec evalr,
-                                                              Rot* R) {
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void decompose_avx2(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
     decompose<v4d>(N, l, en, ar, ai, evalr, R);
 }
 void decompose_sse2(int N, int l, int en, Mat ar, Mat ai, Vec evalr, Rot* R) {
@@ -322,9 +320,7 @@ ORVEN_TARGET_AVX2 ORVEN_FLATTEN void recombine_avx2(int l, int en, Mat ar, Mat a
     recombine<v4d>(l, en, ar, ai, R);
 }
 void recombine_sse2(int l, int en, Mat ar, Mat ai, const Rot* R) { recombine<v2d>(l, en, ar, ai, R); }
-ORVEN_TARGET_AVX2 ORVEN_FLATTEN void apply_pending_avx2(const PendingRotations& P) {
-    apply_pending<v4d>(P);
-}
+ORVEN_TARGET_AVX2 ORVEN_FLATTEN void apply_pending_avx2(const PendingRotations& P) { apply_pending<v4d>(P); }
 void apply_pending_sse2(const PendingRotations& P) { apply_pending<v2d>(P); }
 
 void organised_step(int N, int l, int en, Mat ar, Mat ai, Vec evalr, PendingRotations& P) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The reduction loop of F02SWF with its passes over the triangle merged.
 //
 // Step k of the plain loop makes three passes over the trailing triangle
@@ -71,8 +72,7 @@ ORVEN_TARGET_AVX512 void pair_avx512(long n, double c, double s, double* x, doub
 // value at the row just above the current plane is carried in a register;
 // the columns are independent chains that the processor overlaps.
 template <int G>
-ORVEN_INLINE void left_chains(Mat a, long col0, long lo, const double* E,
-                                                        const double* D) {
+ORVEN_INLINE void left_chains(Mat a, long col0, long lo, const double* E, const double* D) {
     double carry[G];
     // Column col0+g starts at J = col0+g-1 with the carried value A(col0+g, col0+g).
     const long top = col0 + G - 1;
@@ -135,8 +135,7 @@ ORVEN_INLINE void transpose_tile(V* x) {
 }
 
 template <class V>
-ORVEN_INLINE void left_chains_tiles(Mat a, long col0, long lo, const double* E,
-                                                              const double* D) {
+ORVEN_INLINE void left_chains_tiles(Mat a, long col0, long lo, const double* E, const double* D) {
     constexpr int L = sizeof(V) / sizeof(double), G = 2 * L;
     // The start of every chain, one column at a time, until all 2L columns
     // have reached row col0 (the carried value of each is then in row col0).
@@ -166,7 +165,8 @@ ORVEN_INLINE void left_chains_tiles(Mat a, long col0, long lo, const double* E,
 #pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
 #pragma GCC unroll 8
-            for (int g = 0; g < L; ++g) __builtin_memcpy(&x[h][g], a.at(J - L + 1, col0 + h * L + g), sizeof(V));
+            for (int g = 0; g < L; ++g)
+                __builtin_memcpy(&x[h][g], a.at(J - L + 1, col0 + h * L + g), sizeof(V));
             transpose_tile(x[h]);
         }
 #pragma GCC unroll 8
@@ -184,7 +184,8 @@ ORVEN_INLINE void left_chains_tiles(Mat a, long col0, long lo, const double* E,
         for (int h = 0; h < 2; ++h) {
             transpose_tile(x[h]);
 #pragma GCC unroll 8
-            for (int g = 0; g < L; ++g) __builtin_memcpy(a.at(J - L + 2, col0 + h * L + g), &x[h][g], sizeof(V));
+            for (int g = 0; g < L; ++g)
+                __builtin_memcpy(a.at(J - L + 2, col0 + h * L + g), &x[h][g], sizeof(V));
         }
     }
     __builtin_memcpy(carry, &cv[0], sizeof(V));
@@ -204,15 +205,14 @@ ORVEN_INLINE void left_chains_tiles(Mat a, long col0, long lo, const double* E,
 ORVEN_TARGET_AVX2 void chains_avx2(Mat a, long col0, long lo, const double* E, const double* D) {
     left_chains_tiles<v4d>(a, col0, lo, E, D);
 }
-ORVEN_TARGET_AVX512 void chains_avx512(Mat a, long col0, long lo, const double* E,
-                                                      const double* D) {
+ORVEN_TARGET_AVX512 void chains_avx512(Mat a, long col0, long lo, const double* E, const double* D) {
     left_chains_tiles<v8d>(a, col0, lo, E, D);
 }
 
 }  // namespace
 
-bool swf_fused(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* Y, int LDY,
-               bool WANTQ, double* Q, int LDQ) {
+bool swf_fused(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* Y, int LDY, bool WANTQ,
+               double* Q, int LDQ) {
     if (detail::isa() < detail::Isa::Avx2) return false;
     const bool wide = detail::isa() == detail::Isa::Avx512;
     auto chains = wide ? chains_avx512 : chains_avx2;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The kernels of the SVD core under one name per operation, chosen by the
 // element type of the matrices (double or Complex), so that the real
 // routines and their complex twins are written once as templates:
@@ -41,8 +42,7 @@ inline void generate_sequence(char PIV, char DIR, int N, Complex& ALPHA, Complex
 inline void triangle_rotations(char SIDE, int N, int K1, int K2, double* C, double* S, double* A, int LDA) {
     F06QTF(SIDE, N, K1, K2, C, S, A, LDA);
 }
-inline void triangle_rotations(char SIDE, int N, int K1, int K2, double* C, Complex* S, Complex* A,
-                               int LDA) {
+inline void triangle_rotations(char SIDE, int N, int K1, int K2, double* C, Complex* S, Complex* A, int LDA) {
     F06TTF(SIDE, N, K1, K2, C, S, A, LDA);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The argument checks of the QR, RQ and SVD routines, each in the order its
 // routine reports the failures.  Real and complex twins check the same
 // things, except the option letters of TRANS (Q' for a real Q, Q^H for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Helpers shared by the orthogonal factorizations and SVD routines.
 #pragma once
 
@@ -30,8 +31,8 @@ inline int report(const ArgumentCheck& check, int IFAIL, const char* SRNAME) {
 // LEN characters, and code -1; otherwise code 0.  Returns the new IFAIL.
 inline int count_exit(int IFAIL, int NERR, const char* SRNAME, int LEN) {
     if (NERR == 0) return P01ABF(IFAIL, 0, SRNAME, 0, nullptr);
-    const std::string rec =
-        fixed("    The input parameters contained " + fmt_int(NERR, 2) + " error(s)", LEN);
+    const std::string rec = fixed("    The input parameters contained " + fmt_int(NERR, 2) + " error(s)",
+                                  LEN);
     return P01ABF(IFAIL, -1, SRNAME, 1, &rec);
 }
 
@@ -40,9 +41,8 @@ inline int count_exit(int IFAIL, int NERR, const char* SRNAME, int LEN) {
 // Returns the new IFAIL.
 inline int convergence_exit(int IFAIL, int K, const char* SRNAME) {
     if (K == 0) return 0;
-    const std::string rec[2] = {
-        fixed("    The QR algorithm has failed to converge.", 80),
-        fixed("    " + fmt_int(K, 6) + " singular values have NOT been found.", 80)};
+    const std::string rec[2] = {fixed("    The QR algorithm has failed to converge.", 80),
+                                fixed("    " + fmt_int(K, 6) + " singular values have NOT been found.", 80)};
     return P01ABF(IFAIL, K, SRNAME, 2, rec);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <cmath>
 
 #include "common.hpp"
@@ -86,12 +87,11 @@ void F01LZX(int N, const double* C, const double* S, double* X) {
 //   IFAIL       failure mode in (0 stands for 1); out 0, or the mode itself
 //               when NRA < N, NRC < N, N < 1, WANTY with NRY < LY or LY < 1,
 //               or WANTZ with NRZ < N or NCZ < 1.
-void F01LZF(int N, const double* A, int NRA, double* C, int NRC, bool WANTB, double* B,
-            bool WANTQ, bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ,
-            int NCZ, double* D, double* E, double* WORK1, double* WORK2, int& IFAIL) {
+void F01LZF(int N, const double* A, int NRA, double* C, int NRC, bool WANTB, double* B, bool WANTQ,
+            bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ, int NCZ, double* D,
+            double* E, double* WORK1, double* WORK2, int& IFAIL) {
     IFAIL = orth::older_mode(IFAIL);
-    if (NRA < N || NRC < N || N < 1 || (WANTY && (NRY < LY || LY < 1)) ||
-        (WANTZ && (NRZ < N || NCZ < 1))) {
+    if (NRA < N || NRC < N || N < 1 || (WANTY && (NRY < LY || LY < 1)) || (WANTZ && (NRZ < N || NCZ < 1))) {
         IFAIL = P01ABF(IFAIL, IFAIL, "F01LZF", 0, nullptr);
         return;
     }
@@ -134,8 +134,7 @@ void F01LZF(int N, const double* A, int NRA, double* C, int NRC, bool WANTB, dou
         }
         // The row rotations of this sweep, held back until now, on the
         // columns to the right (planes (p-1, p), bottom plane first).
-        for (long j = k + 2; j <= N; ++j)
-            F01LZX(static_cast<int>(j - k), d.at(k), e.at(k), c.at(k + 1, j));
+        for (long j = k + 2; j <= N; ++j) F01LZX(static_cast<int>(j - k), d.at(k), e.at(k), c.at(k + 1, j));
         if (WANTB) F01LZX(static_cast<int>(N - k), d.at(k), e.at(k), B + k);
         if (WANTZ)
             for (long j = 1; j <= NCZ; ++j)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -61,8 +62,7 @@ double F04JGV(int N, const double* X, double SMALL, double BIG) {
 // order.  With GUARD a product that would underflow (|X(i)| < 1, X(i) /= 0
 // and |Y(i)| < small/|X(i)|) is skipped.  NDIM is the declared length of
 // the vectors and takes no part.
-double F01QAX(int /*NDIM*/, int N, double INIT, bool ADD, const double* X, const double* Y,
-              bool GUARD) {
+double F01QAX(int /*NDIM*/, int N, double INIT, bool ADD, const double* X, const double* Y, bool GUARD) {
     static const double small = X02AMF();
     double s = INIT;
     for (int i = 0; i < N; ++i) {
@@ -94,8 +94,7 @@ void F01QAW(int N, double* Y, double A, const double* X, bool GUARD) {
 // as it is).  ||x|| is ZETA on entry when NORMGIVEN, else computed by
 // F04JGV.  Elements below ||x||*SMALL (for ||x|| > 1) become 0.  Nothing is
 // done for N = 1.
-void F01QAY(int N, double* X, bool NORMGIVEN, double& ZETA, double SMALL, double SQRTSMALL,
-            double BIG) {
+void F01QAY(int N, double* X, bool NORMGIVEN, double& ZETA, double SMALL, double SQRTSMALL, double BIG) {
     if (N == 1) return;
     double norm = NORMGIVEN ? ZETA : F04JGV(N, X, SQRTSMALL, BIG);
     ZETA = 2.0;
@@ -126,8 +125,7 @@ void F01QAZ(int N, const double* U, double ZETA, double* Y) {
 //                column).  ALPHA(N) is not set when M = N.
 //   IFAIL        failure mode in (0 stands for 1); out 0, or the mode
 //                itself when NRA < M, NRQR < M, M < N or N < 1.
-void F01QAF(int M, int N, const double* A, int NRA, double* QR, int NRQR, double* ALPHA,
-            int& IFAIL) {
+void F01QAF(int M, int N, const double* A, int NRA, double* QR, int NRQR, double* ALPHA, int& IFAIL) {
     IFAIL = orth::older_mode(IFAIL);
     if (NRA < M || NRQR < M || M < N || N < 1) {
         IFAIL = P01ABF(IFAIL, IFAIL, "F01QAF", 0, nullptr);

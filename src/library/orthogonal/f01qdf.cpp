@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 
 #include "common.hpp"
@@ -17,11 +18,12 @@ namespace orven {
 //           "WHERET", "M" if M < N, "N" if N < 0, "LDA" if LDA < M,
 //           "NCOLB" if NCOLB < 0, "LDB" if LDB < M; each reported).
 // A reflector with zeta_k <= 0 is skipped.
-void F01QDF(char TRANS, char WHERET, int M, int N, double* A, int LDA, const double* ZETA,
-            int NCOLB, double* B, int LDB, double* WORK, int& IFAIL) {
+void F01QDF(char TRANS, char WHERET, int M, int N, double* A, int LDA, const double* ZETA, int NCOLB,
+            double* B, int LDB, double* WORK, int& IFAIL) {
     const char trans = detail::option_letter(TRANS), wheret = detail::option_letter(WHERET);
     const int nerr = orth::report(
-        f01qdf_check({.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
+        f01qdf_check(
+            {.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
         IFAIL, "F01QDF");
     // Nothing to do (min(N, NCOLB) = 0) returns once the arguments are checked.
     if (nerr > 0 || std::min(NCOLB, N) == 0) {

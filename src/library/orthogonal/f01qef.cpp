@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "common.hpp"
 #include "householder.hpp"
 #include "orven/orthogonal.hpp"
@@ -12,10 +13,10 @@ namespace orven {
 //   IFAIL   failure mode in; out 0, or -1 for invalid arguments ("WHERET",
 //           "M" if M < N, "N" if N < 0, "NCOLQ" if NCOLQ < 0 or NCOLQ > M,
 //           "LDA" if LDA < M; each reported).
-void F01QEF(char WHERET, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA,
-            double* WORK, int& IFAIL) {
-    const int nerr =
-        orth::report(f01qef_check({.WHERET = WHERET, .M = M, .N = N, .NCOLQ = NCOLQ, .LDA = LDA}), IFAIL, "F01QEF");
+void F01QEF(char WHERET, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA, double* WORK,
+            int& IFAIL) {
+    const int nerr = orth::report(
+        f01qef_check({.WHERET = WHERET, .M = M, .N = N, .NCOLQ = NCOLQ, .LDA = LDA}), IFAIL, "F01QEF");
     // Nothing to do (NCOLQ = 0) returns once the arguments are checked.
     if (nerr > 0 || NCOLQ == 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01QEF", 46);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -16,8 +17,8 @@ namespace orven {
 // INCX1) and x2 (N2, INCX2).  On exit ALPHA = beta and the pieces hold the
 // matching pieces of z.  ZETA = 0 (nothing changed) when x is zero or its
 // largest element is at most max(eps*|ALPHA|, TOL).
-void F02WEX(int N1, int N2, double& ALPHA, double* X1, int INCX1, double* X2, int INCX2,
-            double TOL, double& ZETA) {
+void F02WEX(int N1, int N2, double& ALPHA, double* X1, int INCX1, double* X2, int INCX2, double TOL,
+            double& ZETA) {
     if (N1 < 1) {
         F06FRF(N2, ALPHA, X2, INCX2, TOL, ZETA);
         return;

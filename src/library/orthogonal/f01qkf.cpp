@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 
 #include "common.hpp"
@@ -14,8 +15,8 @@ namespace orven {
 //   IFAIL   failure mode in; out 0, or -1 for invalid arguments ("WHERET",
 //           "M" if M < 0, "N" if N < M, "NROWP" if NROWP < 0 or NROWP > N,
 //           "LDA" if LDA < max(M, NROWP); each reported).
-void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const double* ZETA,
-            double* WORK, int& IFAIL) {
+void F01QKF(char WHERET, int M, int N, int NROWP, double* A, int LDA, const double* ZETA, double* WORK,
+            int& IFAIL) {
     orth::form_p_checked("F01QKF", f01qkf_check, WHERET, M, N, NROWP, A, LDA, ZETA, WORK, IFAIL);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 
 #include "common.hpp"
@@ -19,15 +20,16 @@ namespace orven {
 // min(N, NCOLB) = 0 returns success at once, before any check (F01QDF
 // checks first: see checks.cpp).  A phase theta_k multiplies row k of B by
 // theta_k ("C") or its conjugate ("N").
-void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Complex* THETA,
-            int NCOLB, Complex* B, int LDB, Complex* WORK, int& IFAIL) {
+void F01RDF(char TRANS, char WHERET, int M, int N, Complex* A, int LDA, const Complex* THETA, int NCOLB,
+            Complex* B, int LDB, Complex* WORK, int& IFAIL) {
     if (std::min(N, NCOLB) == 0) {
         IFAIL = 0;
         return;
     }
     const char trans = detail::option_letter(TRANS), wheret = detail::option_letter(WHERET);
     const int nerr = orth::report(
-        f01rdf_check({.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
+        f01rdf_check(
+            {.TRANS = TRANS, .WHERET = WHERET, .M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB}),
         IFAIL, "F01RDF");
     if (nerr > 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01RDF", 46);

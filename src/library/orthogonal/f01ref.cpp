@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 
 #include "common.hpp"
@@ -17,14 +18,14 @@ namespace orven {
 //           "LDA" if LDA < M; each reported).
 // NCOLQ = 0 returns success at once, before any check (F01QEF checks
 // first: see checks.cpp).
-void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Complex* THETA,
-            Complex* WORK, int& IFAIL) {
+void F01REF(char WHERET, int M, int N, int NCOLQ, Complex* A, int LDA, const Complex* THETA, Complex* WORK,
+            int& IFAIL) {
     if (NCOLQ == 0) {
         IFAIL = 0;
         return;
     }
-    const int nerr =
-        orth::report(f01ref_check({.WHERET = WHERET, .M = M, .N = N, .NCOLQ = NCOLQ, .LDA = LDA}), IFAIL, "F01REF");
+    const int nerr = orth::report(
+        f01ref_check({.WHERET = WHERET, .M = M, .N = N, .NCOLQ = NCOLQ, .LDA = LDA}), IFAIL, "F01REF");
     if (nerr > 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, "F01REF", 46);
         return;

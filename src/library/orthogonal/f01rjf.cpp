@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 
 #include "common.hpp"
@@ -14,8 +15,8 @@ namespace orven {
 // scaled sum of squares runs over x1 then x2, and both pieces are scaled
 // alike.  On exit ALPHA = (beta, 0) and the pieces hold the matching pieces
 // of z.  An empty piece leaves the work to F06HRF on the other.
-void F02XEX(int N1, int N2, Complex& ALPHA, Complex* X1, int INCX1, Complex* X2, int INCX2,
-            double TOL, Complex& THETA) {
+void F02XEX(int N1, int N2, Complex& ALPHA, Complex* X1, int INCX1, Complex* X2, int INCX2, double TOL,
+            Complex& THETA) {
     if (N1 < 1) {
         F06HRF(N2, ALPHA, X2, INCX2, TOL, THETA);
         return;

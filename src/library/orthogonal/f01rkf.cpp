@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 
 #include "common.hpp"
@@ -15,8 +16,8 @@ namespace orven {
 //   IFAIL   failure mode in; out 0, or -1 for invalid arguments ("WHERET",
 //           "M" if M < 0, "N" if N < M, "NROWP" if NROWP < 0 or NROWP > N,
 //           "LDA" if LDA < max(M, NROWP); each reported).
-void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA,
-            Complex* WORK, int& IFAIL) {
+void F01RKF(char WHERET, int M, int N, int NROWP, Complex* A, int LDA, const Complex* THETA, Complex* WORK,
+            int& IFAIL) {
     orth::form_p_checked("F01RKF", f01rkf_check, WHERET, M, N, NROWP, A, LDA, THETA, WORK, IFAIL);
 }
 

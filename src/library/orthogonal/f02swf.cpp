@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <type_traits>
 
@@ -38,8 +39,8 @@ inline double phase_of(Complex z, double& c, double& s) {
 // sines of the left rotations while Q is expanded (E, or CWORK).  The
 // cosines go to E while a step runs and to D while Q is expanded.
 template <class T>
-void to_bidiagonal(int N, T* A, int LDA, double* D, double* E, int NCOLY, T* Y, int LDY, bool WANTQ,
-                   T* Q, int LDQ, T* RS, T* XS, int& IFAIL, const char* SRNAME) {
+void to_bidiagonal(int N, T* A, int LDA, double* D, double* E, int NCOLY, T* Y, int LDY, bool WANTQ, T* Q,
+                   int LDQ, T* RS, T* XS, int& IFAIL, const char* SRNAME) {
     int nerr = 0;
     if (N < 0) P01ABY(N, "N", IFAIL, nerr, SRNAME);
     if (LDA < N) P01ABY(LDA, "LDA", IFAIL, nerr, SRNAME);
@@ -108,8 +109,9 @@ void to_bidiagonal(int N, T* A, int LDA, double* D, double* E, int NCOLY, T* Y, 
         // the scratch area holds it (each rotation gives the same values
         // either way, as in F02SYF; a complex one with its sine
         // conjugated); Q' is zero but where set.
-        T* qt = detail::isa() >= detail::Isa::Avx2 ? reinterpret_cast<T*>(orth::scratch(orth::kParts<T> * N * static_cast<long>(N)))
-                                   : nullptr;
+        T* qt = detail::isa() >= detail::Isa::Avx2
+                    ? reinterpret_cast<T*>(orth::scratch(orth::kParts<T> * N * static_cast<long>(N)))
+                    : nullptr;
         if (qt) {
             const MatView<T> t(qt, N);
             std::fill(qt, qt + static_cast<long>(N) * N, T{});
@@ -124,7 +126,8 @@ void to_bidiagonal(int N, T* A, int LDA, double* D, double* E, int NCOLY, T* Y, 
                     d(k + i) = real_part(q(k, k + 1 + i));
                     XS[k + i - 1] = conj(-q(k + 1 + i, k));
                 }
-                orth::rotations('R', 'V', 'F', N - k, N - k, 1, N - k, d.at(k + 1), XS + k, t.at(k + 1, k + 1), N);
+                orth::rotations('R', 'V', 'F', N - k, N - k, 1, N - k, d.at(k + 1), XS + k,
+                                t.at(k + 1, k + 1), N);
             }
             orth::transpose(N, N, qt, N, Q, LDQ);
         } else {
@@ -143,7 +146,8 @@ void to_bidiagonal(int N, T* A, int LDA, double* D, double* E, int NCOLY, T* Y, 
                     q(k, k + 1 + i) = T{};
                     q(k + 1 + i, k) = T{};
                 }
-                orth::rotations('L', 'V', 'F', N - k, N - k, 1, N - k, d.at(k + 1), XS + k, q.at(k + 1, k + 1), LDQ);
+                orth::rotations('L', 'V', 'F', N - k, N - k, 1, N - k, d.at(k + 1), XS + k,
+                                q.at(k + 1, k + 1), LDQ);
             }
             if constexpr (!kComplex<T>) q(1, 1) = 1.0;
         }
@@ -231,8 +235,8 @@ void right_factor(int N, T* A, int LDA, int NCOLY, T* Y, int LDY, double* CS, T*
 //   IFAIL   failure mode in; out 0, or -1 for invalid arguments ("N" if
 //           N < 0, "LDA" if LDA < N, "NCOLY" if NCOLY < 0, "LDY" if
 //           NCOLY > 0 and LDY < N, "LDQ" if WANTQ and LDQ < N).
-void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* Y, int LDY,
-            bool WANTQ, double* Q, int LDQ, int& IFAIL) {
+void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* Y, int LDY, bool WANTQ,
+            double* Q, int LDQ, int& IFAIL) {
     to_bidiagonal(N, A, LDA, D, E, NCOLY, Y, LDY, WANTQ, Q, LDQ, D, E, IFAIL, "F02SWF");
 }
 
@@ -241,8 +245,8 @@ void F02SWF(int N, double* A, int LDA, double* D, double* E, int NCOLY, double* 
 // tangents of the right rotations in A(k, k+2..N) and the phases of the
 // rows of P^H in A(i, i+1) for F02UXF.  CWORK(N) complex scratch.
 // Arguments and failures otherwise as F02SWF, under its own name.
-void F02UWF(int N, Complex* A, int LDA, double* D, double* E, int NCOLY, Complex* Y, int LDY,
-            bool WANTQ, Complex* Q, int LDQ, Complex* CWORK, int& IFAIL) {
+void F02UWF(int N, Complex* A, int LDA, double* D, double* E, int NCOLY, Complex* Y, int LDY, bool WANTQ,
+            Complex* Q, int LDQ, Complex* CWORK, int& IFAIL) {
     to_bidiagonal(N, A, LDA, D, E, NCOLY, Y, LDY, WANTQ, Q, LDQ, CWORK, CWORK, IFAIL, "F02UWF");
 }
 

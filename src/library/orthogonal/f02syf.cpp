@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -149,8 +150,8 @@ void F02XUW(int L, int N, double* D, double* E, bool WANT, double* C, double* S)
 // elements DKM1 = d(k-1), DK = d(k), EKM1 = e(k-1).  MODE -1 (the only mode
 // provided; EKM2 = e(k-2) takes no part in it) shifts by the eigenvalue of
 // the bottom 2 by 2 of B B' nearer to DK**2.
-void F02XUU(int /*MODE*/, double DL, double EL, double DKM1, double DK, double /*EKM2*/,
-            double EKM1, double& C, double& S) {
+void F02XUU(int /*MODE*/, double DL, double EL, double DKM1, double DK, double /*EKM2*/, double EKM1,
+            double& C, double& S) {
     const double p = (EKM1 * DK) * (EKM1 * DK);
     double shift = 0.0;
     if (p != 0.0) {
@@ -174,8 +175,8 @@ void F02XUU(int /*MODE*/, double DL, double EL, double DKM1, double DK, double /
 // (SHIFT "N"; C, S are then destroyed).  The left rotations are kept in
 // (CL(i), SL(i)), i = L..K-1, when WANTLT, the right ones in (CR(i), SR(i))
 // when WANTRT.
-void F02XUV(char /*SHIFT*/, int L, int K, double* D, double* E, double C, double S, bool WANTLT,
-            double* CL, double* SL, bool WANTRT, double* CR, double* SR) {
+void F02XUV(char /*SHIFT*/, int L, int K, double* D, double* E, double C, double S, bool WANTLT, double* CL,
+            double* SL, bool WANTRT, double* CR, double* SR) {
     Vec d(D), e(E);
     double c = C, s = S;
     if (WANTRT) {
@@ -224,8 +225,8 @@ namespace {
 // F02SYF and F02UYF: the iteration on the real D and E, its real rotations
 // applied to the real (T = double) or complex (T = Complex) B, Y and Z.
 template <class T>
-void bidiagonal_qr(int N, double* D, double* E, int NCOLB, T* B, int LDB, int NROWY, T* Y, int LDY,
-                   int NCOLZ, T* Z, int LDZ, double* WORK, int& IFAIL, const char* SRNAME) {
+void bidiagonal_qr(int N, double* D, double* E, int NCOLB, T* B, int LDB, int NROWY, T* Y, int LDY, int NCOLZ,
+                   T* Z, int LDZ, double* WORK, int& IFAIL, const char* SRNAME) {
     int nerr = 0;
     if (N < 0) P01ABY(N, "N", IFAIL, nerr, SRNAME);
     if (NCOLB < 0) P01ABY(NCOLB, "NCOLB", IFAIL, nerr, SRNAME);
@@ -352,16 +353,16 @@ void bidiagonal_qr(int N, double* D, double* E, int NCOLB, T* B, int LDB, int NR
 //         NROWY < 0, "LDY" if NROWY > 0 and LDY < NROWY, "NCOLZ" if
 //         NCOLZ < 0, "LDZ" if NCOLZ > 0 and LDZ < N); K >= 2 when 50*N
 //         sweeps left K values not found (D(K+1..N) are found and sorted).
-void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROWY, double* Y,
-            int LDY, int NCOLZ, double* Z, int LDZ, double* WORK, int& IFAIL) {
+void F02SYF(int N, double* D, double* E, int NCOLB, double* B, int LDB, int NROWY, double* Y, int LDY,
+            int NCOLZ, double* Z, int LDZ, double* WORK, int& IFAIL) {
     bidiagonal_qr(N, D, E, NCOLB, B, LDB, NROWY, Y, LDY, NCOLZ, Z, LDZ, WORK, IFAIL, "F02SYF");
 }
 
 // F02UYF: F02SYF with complex B, Y and Z, which receive the same real
 // rotations, interchanges and sign changes.  Arguments, work layout and
 // failures as F02SYF, under its own name.
-void F02UYF(int N, double* D, double* E, int NCOLB, Complex* B, int LDB, int NROWY, Complex* Y,
-            int LDY, int NCOLZ, Complex* Z, int LDZ, double* WORK, int& IFAIL) {
+void F02UYF(int N, double* D, double* E, int NCOLB, Complex* B, int LDB, int NROWY, Complex* Y, int LDY,
+            int NCOLZ, Complex* Z, int LDZ, double* WORK, int& IFAIL) {
     bidiagonal_qr(N, D, E, NCOLB, B, LDB, NROWY, Y, LDY, NCOLZ, Z, LDZ, WORK, IFAIL, "F02UYF");
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -37,9 +38,9 @@ void F02SZZ(int N, const double* C, const double* S, double* X) {
 //                NRZ < N or NCZ < 1; K >= 2 when the iteration made 50*N
 //                sweeps without finding the values K..1 (SV(K+1..N) are
 //                found, signs fixed and sorted).
-void F02SZF(int N, const double* D, const double* E, double* SV, bool WANTB, double* B,
-            bool WANTY, double* Y, int NRY, int LY, bool WANTZ, double* Z, int NRZ, int NCZ,
-            double* WORK1, double* WORK2, double* WORK3, int& IFAIL) {
+void F02SZF(int N, const double* D, const double* E, double* SV, bool WANTB, double* B, bool WANTY, double* Y,
+            int NRY, int LY, bool WANTZ, double* Z, int NRZ, int NCZ, double* WORK1, double* WORK2,
+            double* WORK3, int& IFAIL) {
     IFAIL = orth::older_mode(IFAIL);
     if (N < 1 || (WANTY && (NRY < LY || LY < 1)) || (WANTZ && (NRZ < N || NCZ < 1))) {
         IFAIL = P01ABF(IFAIL, IFAIL, "F02SZF", 0, nullptr);

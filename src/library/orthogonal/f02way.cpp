@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 
@@ -22,8 +23,7 @@ TangentConstants tangent_constants() {
 
 // F02WAZ: C := Q'*B for the M-vector B and the reflectors of F01QAF held in
 // QR(NRQR, N) and ALPHA(N).
-void F02WAZ(int M, int N, const double* QR, int NRQR, const double* ALPHA, const double* B,
-            double* C) {
+void F02WAZ(int M, int N, const double* QR, int NRQR, const double* ALPHA, const double* B, double* C) {
     for (int i = 0; i < M; ++i) C[i] = B[i];
     if (M == 1) return;
     CMat qr(QR, NRQR);
@@ -64,8 +64,7 @@ void F02WAY(int N, const double* T, int NRT, double* PT, int NRPT) {
 // F02WCY: the N by N orthogonal matrix of the row rotations whose tangents
 // F01LZF (with WANTQ) left below the diagonal of T (T(j, k), j = k+2..N),
 // into Q; Q may be T itself.  COSINES(N), SINES(N) are scratch.
-void F02WCY(int N, const double* T, int NRT, double* Q, int NRQ, double* COSINES,
-            double* SINES) {
+void F02WCY(int N, const double* T, int NRT, double* Q, int NRQ, double* COSINES, double* SINES) {
     const TangentConstants k0 = tangent_constants();
     CMat t(T, NRT);
     Mat q(Q, NRQ);

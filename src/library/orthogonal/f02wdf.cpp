@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <cmath>
 
 #include "common.hpp"
@@ -110,9 +111,9 @@ int F02WDY(int N, const double* SV, double TOL) {
 //   IFAIL       failure mode in (0 stands for 1); out 0; the mode itself
 //               when NRA < M, M < N, N < 1, LWORK < 3N, NRPT < N, or WANTR
 //               and NRR < N; K >= 2 when the bidiagonal QR iteration failed.
-void F02WDF(int M, int N, double* A, int NRA, bool WANTB, double* B, double TOL, bool& SVD,
-            int& IRANK, double* Z, double* SV, bool WANTR, double* R, int NRR, bool WANTPT,
-            double* PT, int NRPT, double* WORK, int LWORK, int& IFAIL) {
+void F02WDF(int M, int N, double* A, int NRA, bool WANTB, double* B, double TOL, bool& SVD, int& IRANK,
+            double* Z, double* SV, bool WANTR, double* R, int NRR, bool WANTPT, double* PT, int NRPT,
+            double* WORK, int LWORK, int& IFAIL) {
     IFAIL = orth::older_mode(IFAIL);
     if (NRA < M || M < N || N < 1 || LWORK < 3 * N || NRPT < N || (WANTR && NRR < N)) {
         IFAIL = P01ABF(IFAIL, IFAIL, "F02WDF", 0, nullptr);
@@ -138,8 +139,8 @@ void F02WDF(int M, int N, double* A, int NRA, bool WANTB, double* B, double TOL,
     double* w2 = WORK + N;
     double* w3 = WORK + 2 * N;
     ifl = 1;
-    F01LZF(N, A, NRA, PT, NRPT, WANTB, B, WANTR, false, nullptr, 1, 1, false, nullptr, 1, 1, SV,
-           WORK, w2, w3, ifl);
+    F01LZF(N, A, NRA, PT, NRPT, WANTB, B, WANTR, false, nullptr, 1, 1, false, nullptr, 1, 1, SV, WORK, w2, w3,
+           ifl);
     if (WANTR) F02WCY(N, PT, NRPT, R, NRR, w2, w3);
     if (WANTPT) F02WAY(N, PT, NRPT, PT, NRPT);
     ifl = 1;

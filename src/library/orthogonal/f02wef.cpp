@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <type_traits>
 
@@ -65,7 +66,8 @@ void apply_qh(int M, int N, double* A, int LDA, const double* Z, int NCOLB, doub
     int ifl = 1;
     F01QDF('T', 'S', M, N, A, LDA, Z, NCOLB, B, LDB, W, ifl);
 }
-void apply_qh(int M, int N, Complex* A, int LDA, const Complex* Z, int NCOLB, Complex* B, int LDB, Complex* W) {
+void apply_qh(int M, int N, Complex* A, int LDA, const Complex* Z, int NCOLB, Complex* B, int LDB,
+              Complex* W) {
     int ifl = 1;
     F01RDF('C', 'S', M, N, A, LDA, Z, NCOLB, B, LDB, W, ifl);
 }
@@ -115,8 +117,15 @@ void svd_driver(int M, int N, T* A, int LDA, int NCOLB, T* B, int LDB, bool WANT
         IFAIL = 0;
         return;
     }
-    const SvdArguments args{.M = M, .N = N, .LDA = LDA, .NCOLB = NCOLB, .LDB = LDB, .WANTQ = WANTQ, .LDQ = LDQ,
-                            .WANTP = WANTP, .LDPT = LDPT};
+    const SvdArguments args{.M = M,
+                            .N = N,
+                            .LDA = LDA,
+                            .NCOLB = NCOLB,
+                            .LDB = LDB,
+                            .WANTQ = WANTQ,
+                            .LDQ = LDQ,
+                            .WANTP = WANTP,
+                            .LDPT = LDPT};
     const int nerr = orth::report(CHECK(args), IFAIL, SRNAME);
     if (nerr > 0) {
         IFAIL = orth::count_exit(IFAIL, nerr, SRNAME, 47);
@@ -178,7 +187,7 @@ long f02wef_work_length(int M, int N, int NCOLB, bool WANTQ, bool WANTP) {
     const long k = std::min(M, N);
     const Layout w = layout(M, N, NCOLB, WANTQ, WANTP);
     long need = std::max({k, w.refl - 1 + k, w.wuf - 1 + wuf_length(k, NCOLB, WANTQ, WANTP)});
-    if (M >= N) need = std::max(need, w.qb - 1 + std::max(NCOLB, 0));  // F01QDF
+    if (M >= N) need = std::max(need, w.qb - 1 + std::max(NCOLB, 0));       // F01QDF
     if (M >= N && WANTQ && WANTP) need = std::max(need, w.qb - 1 + k - 1);  // F01QEF
     if (w.buf > 0) need = std::max(need, w.buf - 1 + k);
     return need;
@@ -190,8 +199,8 @@ void f02xef_work_lengths(int M, int N, int NCOLB, bool WANTQ, bool WANTP, long& 
     const long k = std::min(M, N);
     const Layout w = layout(M, N, NCOLB, WANTQ, WANTP);
     LRWORK = std::max(k, wuf_length(k, NCOLB, WANTQ, WANTP));
-    long need = std::max({k, w.refl - 1 + k, w.wuf - 1 + k});  // scalars, F02XUF's scratch
-    if (M >= N) need = std::max(need, w.qb - 1 + std::max(NCOLB, 0));  // F01RDF
+    long need = std::max({k, w.refl - 1 + k, w.wuf - 1 + k});               // scalars, F02XUF's scratch
+    if (M >= N) need = std::max(need, w.qb - 1 + std::max(NCOLB, 0));       // F01RDF
     if (M >= N && WANTQ && WANTP) need = std::max(need, w.qb - 1 + k - 1);  // F01REF
     if (w.buf > 0) need = std::max(need, w.buf - 1 + k);
     LCWORK = need;
@@ -217,9 +226,8 @@ void f02xef_work_lengths(int M, int N, int NCOLB, bool WANTQ, bool WANTP, long& 
 //               NCOLB > 0, "LDQ" if LDQ < M, M < N and WANTQ, "LDPT" if
 //               LDPT < N, M >= N, WANTQ and WANTP); K >= 2 when the
 //               iteration stopped with K values not found.
-void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ,
-            double* Q, int LDQ, double* SV, bool WANTP, double* PT, int LDPT, double* WORK,
-            int& IFAIL) {
+void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ, double* Q, int LDQ,
+            double* SV, bool WANTP, double* PT, int LDPT, double* WORK, int& IFAIL) {
     svd_driver(M, N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, PT, LDPT, WORK, WORK, IFAIL, "F02WEF",
                f02wef_check);
 }
@@ -231,8 +239,9 @@ void F02WEF(int M, int N, double* A, int LDA, int NCOLB, double* B, int LDB, boo
 // superdiagonal as the iteration left it and RWORK(k) one more than the
 // number of sweeps; CWORK, complex scratch.  Failures as F02WEF under its
 // own name, "LDPH" in place of "LDPT".
-void F02XEF(int M, int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q, int LDQ,
-            double* SV, bool WANTP, Complex* PH, int LDPH, double* RWORK, Complex* CWORK, int& IFAIL) {
+void F02XEF(int M, int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q,
+            int LDQ, double* SV, bool WANTP, Complex* PH, int LDPH, double* RWORK, Complex* CWORK,
+            int& IFAIL) {
     svd_driver(M, N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, PH, LDPH, RWORK, CWORK, IFAIL, "F02XEF",
                f02xef_check);
 }

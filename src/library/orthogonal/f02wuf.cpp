@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "common.hpp"
 #include "orven/matrix.hpp"
 #include "orven/orthogonal.hpp"
@@ -76,10 +77,10 @@ void triangle_svd(int N, T* A, int LDA, int NCOLB, T* B, int LDB, bool WANTQ, T*
 //                N < 0, "LDA" if LDA < N, "NCOLB" if NCOLB < 0, "LDB" if
 //                LDB < N and NCOLB > 0, "LDQ" if LDQ < N and WANTQ); K >= 2
 //                when the iteration stopped with K values not found.
-void F02WUF(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ, double* Q,
-            int LDQ, double* SV, bool WANTP, double* WORK, int& IFAIL) {
-    triangle_svd(N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, WORK, static_cast<double*>(nullptr), IFAIL,
-                 "F02WUF", 80);
+void F02WUF(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ, double* Q, int LDQ,
+            double* SV, bool WANTP, double* WORK, int& IFAIL) {
+    triangle_svd(N, A, LDA, NCOLB, B, LDB, WANTQ, Q, LDQ, SV, WANTP, WORK, static_cast<double*>(nullptr),
+                 IFAIL, "F02WUF", 80);
 }
 
 // F02XUF: singular value decomposition R = Q S P^H of the complex N by N
@@ -88,8 +89,8 @@ void F02WUF(int N, double* A, int LDA, int NCOLB, double* B, int LDB, bool WANTQ
 // the same contents on return) and the complex scratch CWORK(N).  The
 // record counting invalid arguments is 47 characters long.  Unlike
 // F02WUF it returns 0 for N = 0 before checking the other arguments.
-void F02XUF(int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q,
-            int LDQ, double* SV, bool WANTP, double* RWORK, Complex* CWORK, int& IFAIL) {
+void F02XUF(int N, Complex* A, int LDA, int NCOLB, Complex* B, int LDB, bool WANTQ, Complex* Q, int LDQ,
+            double* SV, bool WANTP, double* RWORK, Complex* CWORK, int& IFAIL) {
     if (N == 0) {
         IFAIL = 0;
         return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Householder QR and RQ routines written once over their element type:
 // double (F01QCF, F01QDF, F01QEF, F01QJF, F01QKF) and Complex (F01RCF,
 // F01RDF, F01REF, F01RJF, F01RKF).  Each template is the routine's work
@@ -82,8 +83,8 @@ inline void gemv_n(int m, int n, const Complex* A, int lda, const Complex* x, in
     F06SAF('N', m, n, Complex{1.0, 0.0}, A, lda, x, incx, Complex{beta, 0.0}, y, 1);
 }
 // A := A + alpha*x*y^H.
-inline void ger_c(int m, int n, double alpha, const double* x, int incx, const double* y, int incy,
-                  double* A, int lda) {
+inline void ger_c(int m, int n, double alpha, const double* x, int incx, const double* y, int incy, double* A,
+                  int lda) {
     F06PMF(m, n, alpha, x, incx, y, incy, A, lda);
 }
 inline void ger_c(int m, int n, Complex alpha, const Complex* x, int incx, const Complex* y, int incy,
@@ -281,9 +282,10 @@ void rq_factor_checked(const char* NAME, ArgumentCheck (*CHECK)(const FactorArgu
 }
 
 template <class T>
-void form_p_checked(const char* NAME, ArgumentCheck (*CHECK)(const FormPArguments&), char WHERET, int M, int N,
-                    int NROWP, T* A, int LDA, const T* S, T* WORK, int& IFAIL) {
-    const int nerr = report(CHECK({.WHERET = WHERET, .M = M, .N = N, .NROWP = NROWP, .LDA = LDA}), IFAIL, NAME);
+void form_p_checked(const char* NAME, ArgumentCheck (*CHECK)(const FormPArguments&), char WHERET, int M,
+                    int N, int NROWP, T* A, int LDA, const T* S, T* WORK, int& IFAIL) {
+    const int nerr = report(CHECK({.WHERET = WHERET, .M = M, .N = N, .NROWP = NROWP, .LDA = LDA}), IFAIL,
+                            NAME);
     if (nerr > 0 || NROWP == 0) {
         IFAIL = count_exit(IFAIL, nerr, NAME, 46);
         return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The norm of the inverse of R by blocks of columns.
 //
 // F04JGR solves R x = e_j for j = N down to 1 (F04JGY: x(i) := x(i)/R(i,i),
@@ -62,8 +63,7 @@ ORVEN_TARGET_AVX2 void update_avx2(double* X, long i, const double* rcol, const 
     update_rows<v4d, v4i>(X, i, rcol, m);
 }
 
-ORVEN_TARGET_AVX512 void update_avx512(double* X, long i, const double* rcol,
-                                                       const long long* mask) {
+ORVEN_TARGET_AVX512 void update_avx512(double* X, long i, const double* rcol, const long long* mask) {
     v8i m[kLanes / 8];
     std::memcpy(m, mask, sizeof m);
     update_rows<v8d, v8i>(X, i, rcol, m);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Fast path of F04JGR, the Frobenius norm of the inverse of an upper
 // triangular R: the solves R x = e_j for a block of columns j at once.
 #pragma once

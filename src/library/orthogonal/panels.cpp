@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Householder reflectors applied to groups of columns held row by row.
 //
 // The plain loops apply one reflector I - g*u*u^H to all the columns it
@@ -232,28 +233,28 @@ struct PassTable {
     RowsFn fn[3][3][2][2];
 };
 
-#define ORVEN_ROWS_FNS(TARGET, NAME, V, L)                                                  \
-    template <int NV, bool S, bool U, bool D>                                             \
-    TARGET void NAME(const PassArgs& a) {                                                 \
-        rows_impl<V, NV, S, U, D>(a);                                                     \
-    }                                                                                     \
-    template <int NV, bool U, bool D>                                                     \
-    TARGET void NAME##_complex(const PassArgs& a) {                                       \
-        rows_complex<V, NV, U, D>(a);                                                     \
-    }                                                                                     \
-    template <int NV>                                                                     \
-    void fill_##NAME(RowsFn (&f)[3][2][2], bool complex) {                                \
-        f[0][1][0] = NAME<NV, false, true, false>;                                        \
-        f[0][0][1] = NAME<NV, false, false, true>;                                        \
-        f[0][1][1] = NAME<NV, false, true, true>;                                         \
-        f[1][1][0] = NAME<NV, true, true, false>;                                         \
-        f[1][0][1] = NAME<NV, true, false, true>;                                         \
-        f[1][1][1] = NAME<NV, true, true, true>;                                          \
-        if (complex) {                                                                    \
-            f[2][1][0] = NAME##_complex<NV, true, false>;                                 \
-            f[2][0][1] = NAME##_complex<NV, false, true>;                                 \
-            f[2][1][1] = NAME##_complex<NV, true, true>;                                  \
-        }                                                                                 \
+#define ORVEN_ROWS_FNS(TARGET, NAME, V, L)                \
+    template <int NV, bool S, bool U, bool D>             \
+    TARGET void NAME(const PassArgs& a) {                 \
+        rows_impl<V, NV, S, U, D>(a);                     \
+    }                                                     \
+    template <int NV, bool U, bool D>                     \
+    TARGET void NAME##_complex(const PassArgs& a) {       \
+        rows_complex<V, NV, U, D>(a);                     \
+    }                                                     \
+    template <int NV>                                     \
+    void fill_##NAME(RowsFn(&f)[3][2][2], bool complex) { \
+        f[0][1][0] = NAME<NV, false, true, false>;        \
+        f[0][0][1] = NAME<NV, false, false, true>;        \
+        f[0][1][1] = NAME<NV, false, true, true>;         \
+        f[1][1][0] = NAME<NV, true, true, false>;         \
+        f[1][0][1] = NAME<NV, true, false, true>;         \
+        f[1][1][1] = NAME<NV, true, true, true>;          \
+        if (complex) {                                    \
+            f[2][1][0] = NAME##_complex<NV, true, false>; \
+            f[2][0][1] = NAME##_complex<NV, false, true>; \
+            f[2][1][1] = NAME##_complex<NV, true, true>;  \
+        }                                                 \
     }
 
 ORVEN_ROWS_FNS(ORVEN_TARGET_AVX2, rows_avx2, v4d, 4)
@@ -294,8 +295,12 @@ public:
     static constexpr int P = kParts<T>;
 
     Group(int W, long M, bool scaled)
-        : W_(W), M_(M), kind_(P == 2 ? 2 : (scaled ? 1 : 0)), p_(group_area()),
-          fns_((detail::isa() == detail::Isa::Avx512 ? table_avx512() : table_avx2()).fn[W == 8 ? 0 : (W == 16 ? 1 : 2)][kind_]) {
+        : W_(W),
+          M_(M),
+          kind_(P == 2 ? 2 : (scaled ? 1 : 0)),
+          p_(group_area()),
+          fns_((detail::isa() == detail::Isa::Avx512 ? table_avx512() : table_avx2())
+                   .fn[W == 8 ? 0 : (W == 16 ? 1 : 2)][kind_]) {
         std::fill(acc_, acc_ + P * W, 0.0);
     }
 
@@ -655,7 +660,7 @@ bool form_groups(bool sep, int M, int N, int NCOLQ, T* A, int LDA, const T* S) {
         for (int v = 0; v < w; ++v) {
             const int c = c0 + v;
             for (long i = 1; i < std::min<long>(c, M + 1); ++i) g.put(i, v, T{});  // the upper part
-            if (c > N) {  // a column of the identity
+            if (c > N) {                                                           // a column of the identity
                 for (long i = c; i <= M; ++i) g.put(i, v, i == c ? one : T{});
             } else if (!full(sk[c - 1])) {
                 g.put(c, v, phase(sk[c - 1]) ? conj(sk[c - 1]) : one);
@@ -687,8 +692,9 @@ bool form_groups(bool sep, int M, int N, int NCOLQ, T* A, int LDA, const T* S) {
         form(khi, cur);  // steps above the first reflector that reaches the group
         Reflectors<T> refl(A, LDA, M, g, c0);
         apply_sequence(
-            g, refl, cur, next, [&](int k) { return sk[k - 1]; }, [&](int k) { return -weight(sk[k - 1], true); },
-            [&](int k) { return std::max(k - c0 + 1, 0); }, [&](int k, int nxt) { form(k, nxt); });
+            g, refl, cur, next, [&](int k) { return sk[k - 1]; },
+            [&](int k) { return -weight(sk[k - 1], true); }, [&](int k) { return std::max(k - c0 + 1, 0); },
+            [&](int k, int nxt) { form(k, nxt); });
         g.store(a.col(c0), LDA);
     }
     return true;
@@ -702,8 +708,8 @@ bool apply_q_panels(bool forward, bool sep, int M, int N, double* A, int LDA, co
                     double* B, int LDB) {
     return apply_groups(forward, sep, M, N, A, LDA, ZETA, NCOLB, B, LDB);
 }
-bool apply_q_panels(bool forward, bool sep, int M, int N, Complex* A, int LDA, const Complex* THETA, int NCOLB,
-                    Complex* B, int LDB) {
+bool apply_q_panels(bool forward, bool sep, int M, int N, Complex* A, int LDA, const Complex* THETA,
+                    int NCOLB, Complex* B, int LDB) {
     return apply_groups(forward, sep, M, N, A, LDA, THETA, NCOLB, B, LDB);
 }
 bool form_q_panels(bool sep, int M, int N, int NCOLQ, double* A, int LDA, const double* ZETA) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "scratch.hpp"
 
 #include <new>
@@ -20,7 +21,8 @@ thread_local Area t_area;
 double* scratch(long n) {
     if (n < 0 || n > kScratchDoubles) return nullptr;
     if (!t_area.p)
-        t_area.p = static_cast<double*>(::operator new(sizeof(double) * kScratchDoubles, std::align_val_t(64)));
+        t_area.p = static_cast<double*>(
+            ::operator new(sizeof(double) * kScratchDoubles, std::align_val_t(64)));
     return t_area.p;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // One scratch area per thread for the fast paths of this family.  The
 // routines that use it never hold it at the same time on one thread (none
 // of them calls another while it holds the area), and each takes the fast

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The row and column products that finish F02WEF.
 //
 // Row i of A times U is U'*row with F06PAF ("T", beta 0): element j is
@@ -35,8 +36,8 @@ void gemv(char TRANS, int M, int N, const double* A, int LDA, const double* X, d
 void gemv(char TRANS, int M, int N, const Complex* A, int LDA, const Complex* X, Complex* Y, int INCY) {
     F06SAF(TRANS, M, N, Complex{1.0, 0.0}, A, LDA, X, 1, Complex{0.0, 0.0}, Y, INCY);
 }
-void gemm(char TA, char TB, int M, int N, int K, const double* A, int LDA, const double* B, int LDB, double* C,
-          int LDC) {
+void gemm(char TA, char TB, int M, int N, int K, const double* A, int LDA, const double* B, int LDB,
+          double* C, int LDC) {
     F06YAF(TA, TB, M, N, K, 1.0, A, LDA, B, LDB, 0.0, C, LDC);
 }
 void gemm(char TA, char TB, int M, int N, int K, const Complex* A, int LDA, const Complex* B, int LDB,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Products that finish the SVD drivers: the factors of the triangle's SVD
 // multiplied into the explicit orthogonal factor of the QR or RQ step.
 #pragma once

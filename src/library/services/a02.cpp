@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Complex square root, modulus and division on separate real and imaginary
 // parts.
 #include <cmath>

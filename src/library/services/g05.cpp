@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Pseudo-random numbers: the multiplicative congruential generator
 // x(i+1) = 13**13 * x(i) mod 2**60, computed exactly on four 15-bit digits
 // and produced in batches of 63.  The state lives as long as the library is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Run-time choice of the instruction set of the fast paths, and the switch
 // to the plain forms of the reorganised drivers.
 #include "orven/detail/isa.hpp"

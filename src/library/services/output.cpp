@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Line output of the library and formatting of message records.
 #include "orven/services.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Error exits under the IFAIL convention.
 //
 // IFAIL on entry selects the failure mode.  With u the units digit (sign of
@@ -31,8 +32,8 @@ std::string trimmed(std::string_view s) {
 }
 
 // Steps shared by P01ABF and P01ACF once the summary line is composed.
-int finish(int ifail, int ierror, std::string_view srname, std::string_view varbnm,
-           int nrec, const std::string* rec, const std::string& summary) {
+int finish(int ifail, int ierror, std::string_view srname, std::string_view varbnm, int nrec,
+           const std::string* rec, const std::string& summary) {
     if (!noisy(ifail)) return ierror;
     int nerr = 0;
     X04AAF(0, nerr);
@@ -62,8 +63,8 @@ HardFailure::HardFailure(std::string routine, std::string variable, int code)
 
 int P01ABF(int IFAIL, int IERROR, std::string_view SRNAME, int NREC, const std::string* REC) {
     if (IERROR == 0) return 0;
-    std::string summary =
-        fixed(std::string(kExit) + std::string(SRNAME) + ": IFAIL =" + fmt_int(IERROR, 6), 72);
+    std::string summary = fixed(std::string(kExit) + std::string(SRNAME) + ": IFAIL =" + fmt_int(IERROR, 6),
+                                72);
     return finish(IFAIL, IERROR, SRNAME, "IFAIL", NREC, REC, summary);
 }
 
@@ -99,8 +100,7 @@ void P01ABY(int IVALUE, std::string_view NAME, int IFAIL, int& NERR, std::string
     write_line(nout, fixed("        Value supplied is " + fmt_int(IVALUE, 6), 65));
 }
 
-void P01ABW(std::string_view CVALUE, std::string_view NAME, int IFAIL, int& NERR,
-            std::string_view SRNAME) {
+void P01ABW(std::string_view CVALUE, std::string_view NAME, int IFAIL, int& NERR, std::string_view SRNAME) {
     ++NERR;
     if (report_quiet(IFAIL)) return;
     int nout = 0;

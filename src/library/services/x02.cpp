@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Machine constants of IEEE double precision and the message units.
 #include <bit>
 #include <cmath>
@@ -22,13 +23,17 @@ bool g_first_call = true;
 }  // namespace
 
 void X04AAF(int MODE, int& NOUT) {
-    if (MODE == 0) NOUT = g_error_unit;
-    else if (MODE == 1) g_error_unit = NOUT;
+    if (MODE == 0)
+        NOUT = g_error_unit;
+    else if (MODE == 1)
+        g_error_unit = NOUT;
 }
 
 void X04ABF(int MODE, int& NADV) {
-    if (MODE == 0) NADV = g_advisory_unit;
-    else if (MODE == 1) g_advisory_unit = NADV;
+    if (MODE == 0)
+        NADV = g_advisory_unit;
+    else if (MODE == 1)
+        g_advisory_unit = NADV;
 }
 
 double MCONST[12] = {};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,9 +62,22 @@ class SimIter {
 public:
     SimIter(int n, int k, F02FJF_DOT dot, F02FJF_IMAGE image, double* x, int nrx, double* work, double* rwork,
             int lrwork, int* iwork, int liwork)
-        : N(n), K(k), L(std::max<long>(long(k) * k, 2L * n)), dot_(dot), image_(image), X(x, nrx), RW(rwork),
-          LRW(lrwork), IW(iwork), LIW(liwork), R(work, k), H(work + L), F(work + L + k), PREV(work + L + 2 * k),
-          S1(work), S2(work + n) {}
+        : N(n),
+          K(k),
+          L(std::max<long>(long(k) * k, 2L * n)),
+          dot_(dot),
+          image_(image),
+          X(x, nrx),
+          RW(rwork),
+          LRW(lrwork),
+          IW(iwork),
+          LIW(liwork),
+          R(work, k),
+          H(work + L),
+          F(work + L + k),
+          PREV(work + L + 2 * k),
+          S1(work),
+          S2(work + n) {}
 
     const int N, K;
     const long L;
@@ -195,14 +209,17 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
                     // A power step on the columns not yet accepted.  The
                     // first one measures the operator: the largest element
                     // of the images against that of the vectors.
-                    const double nx = measured ? 0.0 : scaling::norm(scaling::Part::All, N, K - first + 1, x.col(first), NRX);
+                    const double nx = measured ? 0.0
+                                               : scaling::norm(scaling::Part::All, N, K - first + 1,
+                                                               x.col(first), NRX);
                     for (long j = first; j <= K; ++j) {
                         s.apply(x.col(j), s.S1);
                         F06EFF(N, s.S1, 1, x.col(j), 1);
                     }
                     if (!measured) {
                         measured = true;
-                        s.e = operator_exponent(scaling::norm(scaling::Part::All, N, K - first + 1, x.col(first), NRX), nx);
+                        s.e = operator_exponent(
+                            scaling::norm(scaling::Part::All, N, K - first + 1, x.col(first), NRX), nx);
                         scaling::scale(s.e, scaling::Part::All, N, K - first + 1, x.col(first), NRX);
                     }
                     s.orthonormalize(first, K, small);
@@ -232,11 +249,11 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
                     // The bidiagonal's diagonal goes to EVAL and its
                     // superdiagonal to H, both free until phase C.
                     F01LZF(nb, s.R.at(first, first), K, s.R.at(first, first), K, false, dummy, false, true,
-                           x.col(first), NRX, N, false, dummy, 1, 1, eval.at(first), h.at(first), dummy, dummy,
-                           fail);
+                           x.col(first), NRX, N, false, dummy, 1, 1, eval.at(first), h.at(first), dummy,
+                           dummy, fail);
                     fail = 1;
-                    F02SZF(nb, eval.at(first), h.at(first), eval.at(first), false, dummy, true, x.col(first), NRX,
-                           N, false, dummy, 1, 1, h.at(first), dummy, dummy, fail);
+                    F02SZF(nb, eval.at(first), h.at(first), eval.at(first), false, dummy, true, x.col(first),
+                           NRX, N, false, dummy, 1, 1, h.at(first), dummy, dummy, fail);
                     if (fail != 0) {
                         finish(5);
                         return;
@@ -254,9 +271,12 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
                 case Phase::C: {
                     for (long j = first; j <= K - 1; ++j) {
                         const double q = (eval(j) - ebound) * (eval(j) + ebound);
-                        if (q <= 0.0) h(j) = 0.0;
-                        else if (ebound == 0.0) h(j) = std::log(eval(j)) + 1000.0;
-                        else h(j) = std::log((std::sqrt(q) + eval(j)) / ebound);
+                        if (q <= 0.0)
+                            h(j) = 0.0;
+                        else if (ebound == 0.0)
+                            h(j) = std::log(eval(j)) + 1000.0;
+                        else
+                            h(j) = std::log((std::sqrt(q) + eval(j)) / ebound);
                     }
                     // Fewer values wanted when one does not stand out.
                     for (long j = nacc + 1; j <= M; ++j)
@@ -270,7 +290,8 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
                         break;
                     }
                     const double t = 1.0 + 0.1 * tolv;
-                    while (nstab + 1 <= K - 1 && eval(nstab + 1) != 0.0 && eval(nstab + 1) <= t * prev(nstab + 1))
+                    while (nstab + 1 <= K - 1 && eval(nstab + 1) != 0.0 &&
+                           eval(nstab + 1) <= t * prev(nstab + 1))
                         ++nstab;
                     if (nstab > M)
                         for (long j = M + 1; j <= nstab; ++j)
@@ -289,7 +310,8 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
                             group = j;
                             last = static_cast<int>(j);
                             while (last + 1 <= K - 1 &&
-                                   h(last) * h(last) < h(last + 1) * h(last + 1) + (0.5 / iter) * h(last + 1) +
+                                   h(last) * h(last) < h(last + 1) * h(last + 1) +
+                                                           (0.5 / iter) * h(last + 1) +
                                                            1.0 / (static_cast<double>(ndeg) * iter))
                                 ++last;
                             if (last > nstab) {
@@ -413,7 +435,8 @@ void F02FJF(int N, int& M, int K, int& NOITS, double TOL, F02FJF_DOT DOT, F02FJF
                     }
                     break;
 
-                case Phase::Final: break;
+                case Phase::Final:
+                    break;
             }
         }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // General complex solver without refinement: F04ADF.
 #include <string>
 
@@ -17,8 +18,8 @@ namespace orven {
 // and the right-hand sides likewise by their own; the factors are
 // multiplied back (solvers::unscale_crout) and the solutions by the ratio
 // of the two powers.
-void F04ADF(Complex* A, int IA, const Complex* B, int IB, int N, int M, Complex* C, int IC,
-            double* WK, int& IFAIL) {
+void F04ADF(Complex* A, int IA, const Complex* B, int IB, int N, int M, Complex* C, int IC, double* WK,
+            int& IFAIL) {
     const int n1 = N > 1 ? N : 1;
     int code = 2;
     std::string rec;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // General real solver without refinement: F04ARF.
 #include <string>
 

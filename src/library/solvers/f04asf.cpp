@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Symmetric positive-definite solver with iterative refinement: F04ASF, the
 // refinement F04AFF and the solve with the Cholesky factor F04AGF.
 #include <string>
@@ -32,8 +33,7 @@ void mirror_upper(int N, Mat a) {
 }  // namespace
 
 // F04ASF: see orven/solvers.hpp.
-void F04ASF(double* A, int IA, const double* B, int N, double* C, double* WK1, double* WK2,
-            int& IFAIL) {
+void F04ASF(double* A, int IA, const double* B, int N, double* C, double* WK1, double* WK2, int& IFAIL) {
     int code = 0, nrec = 0;
     std::string rec[2];
     if (N < 0) {
@@ -73,8 +73,8 @@ void F04ASF(double* A, int IA, const double* B, int N, double* C, double* WK1, d
 // F04AFF: see orven/solvers.hpp.  The residuals of a column are formed
 // several rows at a time (dd::residual_sym_upper), each row exactly as the
 // two X03AAF calls over its column and its row form it.
-void F04AFF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double EPS,
-            double* X, int IX, double* R, int IR, int& ITER, int& IFAIL) {
+void F04AFF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double EPS, double* X,
+            int IX, double* R, int IR, int& ITER, int& IFAIL) {
     CMat b(B, IB);
     Mat x(X, IX), r(R, IR);
     solvers::refine(
@@ -84,8 +84,7 @@ void F04AFF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, in
 }
 
 // F04AGF: see orven/solvers.hpp.
-void F04AGF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double* X,
-            int IX) {
+void F04AGF(int N, int NRHS, double* A, int IA, double* WK1, const double* B, int IB, double* X, int IX) {
     Mat a(A, IA), x(X, IX);
     CMat b(B, IB);
     for (int i = 1; i <= N; ++i) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // General real solver with iterative refinement: F04ATF, the refinement
 // F04AHF and the solve with the Crout factors F04AJF.
 #include <cstring>
@@ -44,8 +45,8 @@ void refine_scaled(int N, const double* A, int IA, const double* AA, int IAA, co
 // works on the scaled system (refine_scaled), the solution is multiplied by
 // the ratio of the two powers and the factors in AA are multiplied back
 // (solvers::unscale_crout).
-void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* AA, int IAA,
-            double* WK1, double* WK2, int& IFAIL) {
+void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* AA, int IAA, double* WK1,
+            double* WK2, int& IFAIL) {
     int code = 0;
     std::string rec;
     const int n1 = N > 1 ? N : 1;
@@ -92,9 +93,9 @@ void F04ATF(const double* A, int IA, const double* B, int N, double* C, double* 
 // F04AHF: see orven/solvers.hpp.  The residuals of a column are formed
 // several rows at a time (dd::residual_rows), each row exactly as X03AAF
 // forms it.
-void F04AHF(int N, int NRHS, const double* A, int IA, const double* AA, int IAA,
-            const double* RPIV, const double* B, int IB, double EPS, double* X, int IX, double* R,
-            int IR, int& ITER, int& IFAIL) {
+void F04AHF(int N, int NRHS, const double* A, int IA, const double* AA, int IAA, const double* RPIV,
+            const double* B, int IB, double EPS, double* X, int IX, double* R, int IR, int& ITER,
+            int& IFAIL) {
     CMat b(B, IB);
     Mat x(X, IX), r(R, IR);
     solvers::refine(

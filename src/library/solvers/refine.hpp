@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Pieces shared by the dense solvers: the argument records and the
 // iterative-refinement loop of F04AHF and F04AFF.
 #pragma once
@@ -40,8 +41,8 @@ inline std::string ld_too_small(const char* name, int LD, int N) {
 // not finite gives that column the relative correction NaN, which no later
 // step can halve.
 template <class Solve, class Residual>
-void refine(int N, int NRHS, const double* B, int IB, double EPS, double* X, int IX, double* R,
-            int IR, int& ITER, int& IFAIL, const char* SRNAME, Solve solve, Residual residual) {
+void refine(int N, int NRHS, const double* B, int IB, double EPS, double* X, int IX, double* R, int IR,
+            int& ITER, int& IFAIL, const char* SRNAME, Solve solve, Residual residual) {
     const int isave = IFAIL;
     CMat b(B, IB);
     Mat x(X, IX), r(R, IR);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The dense solvers on data outside the safe range of scaling.hpp: the
 // Crout factors of a matrix that was factorized multiplied by a power of
 // two, brought back to the matrix's own scale.

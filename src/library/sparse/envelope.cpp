@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Envelope storage: argument checks, row offsets and the L D L' step.
 #include "envelope.hpp"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // L D L' factorization of a symmetric positive-definite envelope matrix.
 #include "envelope.hpp"
 #include "orven/services.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Sparse solve with a supplied LU factorization in row-wise packed storage.
 #include <cmath>
 
@@ -25,8 +26,8 @@ namespace orven {
 void F04AXF(int N, const double* A, int LICN, const int* ICN, const int* IKEEP, double* RHS, double* W,
             int MTYPE, const int* IDISP, double& RESID) {
     const long n = N;
-    F04AXZ(N, ICN, A, LICN, IKEEP, IKEEP + 3 * n, IKEEP + 4 * n, IDISP, IKEEP + n, IKEEP + 2 * n,
-           RHS, W, MTYPE, RESID);
+    F04AXZ(N, ICN, A, LICN, IKEEP, IKEEP + 3 * n, IKEEP + 4 * n, IDISP, IKEEP + n, IKEEP + 2 * n, RHS, W,
+           MTYPE, RESID);
 }
 
 namespace {
@@ -46,8 +47,7 @@ void F04AXZ(int N, const int* ICN, const double* A, int /*LICN*/, const int* LEN
             const int* LENOFF, const int* IDISP, const int* IP, const int* IQ, double* X, double* W,
             int MTYPE, double& RESID) {
     CVec a(A);
-    VecView<const int> icn(ICN), lenr(LENR), lenrl(LENRL), lenoff(LENOFF), ip(IP), iq(IQ),
-        idisp(IDISP);
+    VecView<const int> icn(ICN), lenr(LENR), lenrl(LENRL), lenoff(LENOFF), ip(IP), iq(IQ), idisp(IDISP);
     Vec x(X), w(W);
     RESID = 0.0;
     if (N < 1) return;
@@ -56,9 +56,9 @@ void F04AXZ(int N, const int* ICN, const double* A, int /*LICN*/, const int* LEN
 
     if (MTYPE == 1) {
         for (int i = 1; i <= N; ++i) w(i) = x(std::abs(ip(i)));
-        long off = 1;           // next off-diagonal entry
-        long pos = idisp(1);    // first LU entry of row i
-        int first = 1;          // first row of the current block
+        long off = 1;         // next off-diagonal entry
+        long pos = idisp(1);  // first LU entry of row i
+        int first = 1;        // first row of the current block
         for (int i = 1; i <= N; ++i) {
             double wi = w(i);
             if (!noblocks) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Symmetric positive-definite tridiagonal solve by a twisted factorization.
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Solves with the envelope factors L D L' of F01MCF.
 #include <cstring>
 
@@ -28,8 +29,8 @@ namespace orven {
 //     4  ISELCT <= 3 and some D(i) = 0.0;
 //     5  the stored diagonal of some row of AL is not exactly 1.0.
 //   Nothing but NROW is read before the first group has passed.
-void F04MCF(int N, const double* AL, int LAL, const double* D, const int* NROW, int IR,
-            const double* B, int NRB, int ISELCT, double* X, int NRX, int& IFAIL) {
+void F04MCF(int N, const double* AL, int LAL, const double* D, const int* NROW, int IR, const double* B,
+            int NRB, int ISELCT, double* X, int NRX, int& IFAIL) {
     int code = 0;
     if (!env::valid_envelope(N, NROW, LAL)) {
         code = 1;
@@ -52,8 +53,8 @@ void F04MCF(int N, const double* AL, int LAL, const double* D, const int* NROW, 
 }
 
 // F04MCZ: the steps of ISELCT in order, each over all IR columns.
-void F04MCZ(int N, const double* AL, const double* D, const int* NROW, int IR, const double* B,
-            int NRB, int ISELCT, double* X, int NRX) {
+void F04MCZ(int N, const double* AL, const double* D, const int* NROW, int IR, const double* B, int NRB,
+            int ISELCT, double* X, int NRX) {
     switch (ISELCT) {
         case 1:
             F04MCX(N, AL, NROW, IR, B, NRB, X, NRX);
@@ -72,17 +73,21 @@ void F04MCZ(int N, const double* AL, const double* D, const int* NROW, int IR, c
             F04MCX(N, AL, NROW, IR, B, NRB, X, NRX);
             F04MCW(N, AL, NROW, IR, X, NRX, X, NRX);
             break;
-        case 5: F04MCX(N, AL, NROW, IR, B, NRB, X, NRX); break;
-        case 6: F04MCW(N, AL, NROW, IR, B, NRB, X, NRX); break;
-        default: break;
+        case 5:
+            F04MCX(N, AL, NROW, IR, B, NRB, X, NRX);
+            break;
+        case 6:
+            F04MCW(N, AL, NROW, IR, B, NRB, X, NRX);
+            break;
+        default:
+            break;
     }
 }
 
 // F04MCX: L Y = B with unit diagonal, by rows: y(i) = b(i) minus the sum,
 // accumulated from 0.0 in increasing column order, of AL(i, k) y(k) over
 // the envelope columns k < i.
-void F04MCX(int N, const double* AL, const int* NROW, int IR, const double* B, int NRB, double* Y,
-            int NRY) {
+void F04MCX(int N, const double* AL, const int* NROW, int IR, const double* B, int NRB, double* Y, int NRY) {
     for (int c = 1; c <= IR; ++c) {
         const double* b = B + long(c - 1) * NRB;
         double* y = Y + long(c - 1) * NRY;
@@ -110,8 +115,7 @@ void F04MCY(int N, const double* D, int IR, const double* B, int NRB, double* Y,
 
 // F04MCW: L' X = Y with unit diagonal: the copy of Y, then for i = N down to
 // 1 the column of row i's entries scaled by x(i) is taken off x.
-void F04MCW(int N, const double* AL, const int* NROW, int IR, const double* Y, int NRY, double* X,
-            int NRX) {
+void F04MCW(int N, const double* AL, const int* NROW, int IR, const double* Y, int NRY, double* X, int NRX) {
     F04MCV(N, IR, Y, NRY, X, NRX);
     long total = 0;
     for (int i = 0; i < N; ++i) total += NROW[i];

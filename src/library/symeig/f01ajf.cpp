@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "orven/matrix.hpp"
 #include "orven/symeig.hpp"
 #include "householder.hpp"
@@ -17,8 +18,7 @@ namespace orven {
 //   Z(IZ, N) out: Q.  Z may be the same array as A: every element of A is
 //          read before the same position of Z is written.
 // No error codes.
-void F01AJF(int N, double /*TOL*/, const double* A, int IA, double* D, double* E, double* Z,
-            int IZ) {
+void F01AJF(int N, double /*TOL*/, const double* A, int IA, double* D, double* E, double* Z, int IZ) {
     if (N < 1) return;
     CMat a(A, IA);
     Mat z(Z, IZ);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "householder.hpp"
 #include "orven/matrix.hpp"
 #include "orven/symeig.hpp"
@@ -24,8 +25,8 @@ void F01BCF(int N, double /*TOL*/, double* AR, int IAR, double* AI, int IAI, dou
     hh::hermitian_tridiagonal(N, AR, IAR, AI, IAI, D, E, WKR, WKI, true);
 }
 
-void hh::hermitian_tridiagonal(int N, double* AR, int IAR, double* AI, int IAI, double* D, double* E, double* WKR,
-                               double* WKI, bool want_q) {
+void hh::hermitian_tridiagonal(int N, double* AR, int IAR, double* AI, int IAI, double* D, double* E,
+                               double* WKR, double* WKI, bool want_q) {
     if (N < 1) return;
     const hh::SplitMat a{Mat(AR, IAR), Mat(AI, IAI)};
     Vec d(D), e(E);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
 #include "orven/detail/scaling.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
 #include "orven/detail/scaling.hpp"
@@ -23,8 +24,7 @@ namespace orven {
 // (2^-969 to 2^969) is reduced multiplied by a power of two that brings it
 // into the range (its lower triangle copied so into V, which the reduction
 // may take as its input); the eigenvalues are multiplied back.
-void F02ABF(const double* A, int IA, int N, double* EVAL, double* V, int IV, double* WORK,
-            int& IFAIL) {
+void F02ABF(const double* A, int IA, int N, double* EVAL, double* V, int IV, double* WORK, int& IFAIL) {
     using namespace scaling;
     const int mode = IFAIL;
     const int e = exponent(norm(Part::Lower, N, N, A, IA), kNormal);

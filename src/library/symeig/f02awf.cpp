@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "householder.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
@@ -23,8 +24,8 @@ namespace orven {
 // safe range of scaling.hpp (2^-969 to 2^969) is reduced multiplied by a
 // power of two that brings it into the range; the eigenvalues are
 // multiplied back.
-void F02AWF(double* AR, int IAR, double* AI, int IAI, int N, double* EVAL, double* WORK,
-            double* WKR, double* WKI, int& IFAIL) {
+void F02AWF(double* AR, int IAR, double* AI, int IAI, int N, double* EVAL, double* WORK, double* WKR,
+            double* WKI, int& IFAIL) {
     using namespace scaling;
     const int mode = IFAIL;
     double nrm = norm(Part::Lower, N, N, AR, IAR);

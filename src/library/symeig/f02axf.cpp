@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include <cmath>
 
 #include "orven/complex.hpp"
@@ -27,8 +28,8 @@ namespace orven {
 //        eigenpairs found so far as F02AYF leaves them, not normalised);
 //     2  a diagonal element of AI is not exactly zero: the rows above it
 //        have been copied into VR, VI and nothing else is done.
-void F02AXF(const double* AR, int IAR, const double* AI, int IAI, int N, double* EVAL, double* VR,
-            int IVR, double* VI, int IVI, double* WORK, double* WKR, double* WKI, int& IFAIL) {
+void F02AXF(const double* AR, int IAR, const double* AI, int IAI, int N, double* EVAL, double* VR, int IVR,
+            double* VI, int IVI, double* WORK, double* WKR, double* WKI, int& IFAIL) {
     using namespace scaling;
     const int mode = IFAIL;
     CMat ar(AR, IAR), ai(AI, IAI);

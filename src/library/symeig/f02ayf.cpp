@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 #include "orven/matrix.hpp"
 #include "orven/services.hpp"
 #include "orven/symeig.hpp"
@@ -22,8 +23,7 @@ namespace orven {
 //     1  more than 30*N iterations in total were needed; D(1..l-1) and
 //        columns 1..l-1 of VR, VI hold the eigenpairs found so far,
 //        unsorted; the rest is undefined.
-void F02AYF(int N, double EPS, double* D, double* E, double* VR, int IVR, double* VI, int IVI,
-            int& IFAIL) {
+void F02AYF(int N, double EPS, double* D, double* E, double* VR, int IVR, double* VI, int IVI, int& IFAIL) {
     if (N < 1) {
         IFAIL = 0;
         return;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The kernels of the complex Hermitian reduction (F01BCF), on matrices and
 // vectors held as separate real and imaginary parts.  Every complex product
 // is formed as complex.hpp writes it, and every sum in the order given with
@@ -83,7 +84,6 @@ void F01BCY(int L, long J0, long J1, const SplitMat& A, const SplitVec& U, const
     }
 }
 
-
 namespace {
 
 // ------------------------------------------------------------------ AVX2
@@ -107,7 +107,8 @@ ORVEN_TARGET_AVX2 inline void transpose4(__m256d& r0, __m256d& r1, __m256d& r2, 
 }
 
 // s := s + conj(a) u for the four lanes' a (real parts ar, imaginary ai).
-ORVEN_TARGET_AVX2 inline void conj_mul_add(__m256d ar, __m256d ai, double ur, double ui, __m256d& sr, __m256d& si) {
+ORVEN_TARGET_AVX2 inline void conj_mul_add(__m256d ar, __m256d ai, double ur, double ui, __m256d& sr,
+                                           __m256d& si) {
     const __m256d br = _mm256_set1_pd(ur), bi = _mm256_set1_pd(ui);
     sr = _mm256_add_pd(sr, _mm256_add_pd(_mm256_mul_pd(ar, br), _mm256_mul_pd(ai, bi)));
     si = _mm256_add_pd(si, _mm256_sub_pd(_mm256_mul_pd(ar, bi), _mm256_mul_pd(ai, br)));
@@ -115,7 +116,7 @@ ORVEN_TARGET_AVX2 inline void conj_mul_add(__m256d ar, __m256d ai, double ur, do
 
 // y(c) = sum over k = 0..L-1 of conj(a_c(k)) u(k) for the four columns c.
 ORVEN_TARGET_AVX2 void dots4(long L, const double* const* cr, const double* const* ci, const double* ur,
-                         const double* ui, double* yr, double* yi) {
+                             const double* ui, double* yr, double* yi) {
     __m256d sr = _mm256_setzero_pd(), si = _mm256_setzero_pd();
     long k = 0;
     for (; k + 4 <= L; k += 4) {
@@ -143,8 +144,8 @@ ORVEN_TARGET_AVX2 void dots4(long L, const double* const* cr, const double* cons
 
 // a_c(k) := a_c(k) - u(k) x(c) for k = 0..L-1 and the columns c < nc with
 // live[c], u loaded once for all of them.
-ORVEN_TARGET_AVX2 void update4(long L, double* const* cr, double* const* ci, int nc, const bool* live, const double* xr,
-                           const double* xi, const double* ur, const double* ui) {
+ORVEN_TARGET_AVX2 void update4(long L, double* const* cr, double* const* ci, int nc, const bool* live,
+                               const double* xr, const double* xi, const double* ur, const double* ui) {
     long k = 0;
     for (; k + 4 <= L; k += 4) {
         const __m256d vr = _mm256_loadu_pd(ur + k), vi = _mm256_loadu_pd(ui + k);
@@ -166,8 +167,8 @@ ORVEN_TARGET_AVX2 void update4(long L, double* const* cr, double* const* ci, int
         }
 }
 
-ORVEN_TARGET_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0,
-                                   long J1) {
+ORVEN_TARGET_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, const SplitVec& X,
+                                       long J0, long J1) {
     const double* ur = A.re.col(I);
     const double* ui = A.im.col(I);
     for (long j0 = J0; j0 <= J1; j0 += 4) {
@@ -203,7 +204,7 @@ ORVEN_TARGET_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat&
 // plain way.  Every element of A and P, and every sum, gets the operations
 // of the plain pass in the same order.
 ORVEN_TARGET_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A,
-                                  const SplitVec& X, const SplitVec& P) {
+                                      const SplitVec& X, const SplitVec& P) {
     clear(L, P);
     const double *ur = U.re.p, *ui = U.im.p, *qr = Q.re.p, *qi = Q.im.p, *xr = X.re.p, *xi = X.im.p;
     double *pr = P.re.p, *pi = P.im.p;
@@ -229,7 +230,8 @@ ORVEN_TARGET_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& 
             const long j = j0 + c;
             if (live[c])
                 for (long k = j; k < j0 + 4; ++k) {
-                    const Complex a = Complex{cr[c][k], ci[c][k]} + Complex{ur[k], ui[k]} * Complex{t1r[c], t1i[c]} +
+                    const Complex a = Complex{cr[c][k], ci[c][k]} +
+                                      Complex{ur[k], ui[k]} * Complex{t1r[c], t1i[c]} +
                                       Complex{qr[k], qi[k]} * Complex{t2r[c], t2i[c]};
                     cr[c][k] = a.re;
                     ci[c][k] = a.im;
@@ -273,17 +275,21 @@ ORVEN_TARGET_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& 
                 if (live[c]) {
                     // a + u t1 + q t2
                     ar[c] = _mm256_add_pd(
-                        _mm256_add_pd(ar[c], _mm256_sub_pd(_mm256_mul_pd(vur, b1r[c]), _mm256_mul_pd(vui, b1i[c]))),
+                        _mm256_add_pd(ar[c],
+                                      _mm256_sub_pd(_mm256_mul_pd(vur, b1r[c]), _mm256_mul_pd(vui, b1i[c]))),
                         _mm256_sub_pd(_mm256_mul_pd(vqr, b2r[c]), _mm256_mul_pd(vqi, b2i[c])));
                     ai[c] = _mm256_add_pd(
-                        _mm256_add_pd(ai[c], _mm256_add_pd(_mm256_mul_pd(vur, b1i[c]), _mm256_mul_pd(vui, b1r[c]))),
+                        _mm256_add_pd(ai[c],
+                                      _mm256_add_pd(_mm256_mul_pd(vur, b1i[c]), _mm256_mul_pd(vui, b1r[c]))),
                         _mm256_add_pd(_mm256_mul_pd(vqr, b2i[c]), _mm256_mul_pd(vqi, b2r[c])));
                     _mm256_storeu_pd(cr[c] + k, ar[c]);
                     _mm256_storeu_pd(ci[c] + k, ai[c]);
                 }
                 // p + a x(c)
-                vpr = _mm256_add_pd(vpr, _mm256_sub_pd(_mm256_mul_pd(ar[c], bxr[c]), _mm256_mul_pd(ai[c], bxi[c])));
-                vpi = _mm256_add_pd(vpi, _mm256_add_pd(_mm256_mul_pd(ar[c], bxi[c]), _mm256_mul_pd(ai[c], bxr[c])));
+                vpr = _mm256_add_pd(
+                    vpr, _mm256_sub_pd(_mm256_mul_pd(ar[c], bxr[c]), _mm256_mul_pd(ai[c], bxi[c])));
+                vpi = _mm256_add_pd(
+                    vpi, _mm256_add_pd(_mm256_mul_pd(ar[c], bxi[c]), _mm256_mul_pd(ai[c], bxr[c])));
             }
             _mm256_storeu_pd(pr + k, vpr);
             _mm256_storeu_pd(pi + k, vpi);
@@ -298,7 +304,8 @@ ORVEN_TARGET_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& 
             for (int c = 0; c < 4; ++c) {
                 Complex a{cr[c][k], ci[c][k]};
                 if (live[c]) {
-                    a = a + Complex{ur[k], ui[k]} * Complex{t1r[c], t1i[c]} + Complex{qr[k], qi[k]} * Complex{t2r[c], t2i[c]};
+                    a = a + Complex{ur[k], ui[k]} * Complex{t1r[c], t1i[c]} +
+                        Complex{qr[k], qi[k]} * Complex{t2r[c], t2i[c]};
                     cr[c][k] = a.re;
                     ci[c][k] = a.im;
                 }

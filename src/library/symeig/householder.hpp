@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The Householder reduction to tridiagonal form with the transformation
 // accumulated, written once for a real symmetric matrix (F01AJF) and a
 // complex Hermitian one (F01BCF).
@@ -118,7 +119,8 @@ inline void rank2(long L, const SplitVec& u, const SplitVec& q, const SplitMat& 
 // over the triangle (x, p in their own arrays).  False, with nothing done,
 // when the product would be a quick return (1/h = 0), which the fused pass
 // does not make.
-inline bool fused_product(long L, const Vec& u, const Vec& q, const Mat& z, const Vec& x, const Vec& p, double h) {
+inline bool fused_product(long L, const Vec& u, const Vec& q, const Mat& z, const Vec& x, const Vec& p,
+                          double h) {
     const double alpha = 1.0 / h;
     if (alpha == 0.0) return false;
     kern::syr2_symv(static_cast<int>(L), -1.0, u.p, q.p, z.p, static_cast<int>(z.ld), alpha, x.p, p.p);
@@ -206,7 +208,8 @@ V view_of(double (*b)[kFuseMax]) {
 // by the reduction (the values the accumulation would park and return),
 // E(1) = 0, and Z holds the reduction's working values.
 template <class M, class V>
-void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, const Vec& e, bool want_q = true) {
+void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, const Vec& e,
+                    bool want_q = true) {
     constexpr bool cplx = kComplex<M>;
     using T = std::remove_cvref_t<decltype(x(1))>;  // double or Complex
     const double smin = X02AMF();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The steps shared by the shifted QL iterations on a symmetric tridiagonal
 // matrix (F02AVF without vectors; F02AMF with a real and F02AYF with a
 // complex matrix of vectors).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The one engine that runs every gateway's tables.
 //
 // Everything of one call lives in its Engine, on the stack, so a call that
@@ -17,9 +18,9 @@ namespace orvenf {
 
 using gw::Argument;
 using gw::FrameData;
+using gw::kMaxNames;
 using gw::Need;
 using gw::Workspace;
-using gw::kMaxNames;
 
 void* Workspace::at(int k, Kind kind) const {
     if (k < 0 || k >= kMaxNames || kind_[k] != kind || !ptr_[k])
@@ -51,10 +52,13 @@ std::int64_t units_of(Kind kind, std::int64_t elements) {
     switch (kind) {
         // Past the limit already, the size is refused as it stands: doubling
         // it could overflow.
-        case Kind::Complex: return elements > kMaxElements ? elements : 2 * elements;
+        case Kind::Complex:
+            return elements > kMaxElements ? elements : 2 * elements;
         case Kind::String:
-        case Kind::Function: return (elements + 7) / 8;
-        default: return elements;
+        case Kind::Function:
+            return (elements + 7) / 8;
+        default:
+            return elements;
     }
 }
 
@@ -141,20 +145,20 @@ private:
     char tag_[8] = {'7'};  // "7" and the routine's name
     std::size_t tag_length_ = 1;
 
-    ArgRow rows_[kMaxNames + 1];                          // by position
+    ArgRow rows_[kMaxNames + 1];  // by position
     ArgTable table_{rows_};
     std::int64_t er_[kMaxNames + 1] = {}, ec_[kMaxNames + 1] = {};    // as the shape check fixed them
     std::int64_t er0_[kMaxNames + 1] = {}, ec0_[kMaxNames + 1] = {};  // as the argument table states them
-    FrameData f_;                                          // by name
-    std::uint64_t early_mask_ = 0;                         // names converted early
-    Workspace ws_;                                         // by name
-    std::int64_t units_[kMaxNames] = {};                   // by name
+    FrameData f_;                                                     // by name
+    std::uint64_t early_mask_ = 0;                                    // names converted early
+    Workspace ws_;                                                    // by name
+    std::int64_t units_[kMaxNames] = {};                              // by name
     std::int64_t buffer_size_ = 1;
-    std::int64_t needed_ = 0;                              // bytes of workspace and results
-    Request largest_;                                      // the largest array asked for
+    std::int64_t needed_ = 0;  // bytes of workspace and results
+    Request largest_;          // the largest array asked for
     std::span<double> buffer_;
     bool need_done_[kMaxNeeds] = {};
-    ResultRow result_rows_[kMaxNames + 1];                 // by position
+    ResultRow result_rows_[kMaxNames + 1];  // by position
     ResultTable results_{result_rows_};
 };
 
@@ -167,7 +171,8 @@ Engine::Engine(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Arra
       nres_(static_cast<int>(g.results.size())),
       plhs_(plhs),
       prhs_(prhs) {
-    if (nargs_ + static_cast<int>(g.work.size()) > kMaxNames || nres_ > kMaxNames || g.needs.size() > kMaxNeeds)
+    if (nargs_ + static_cast<int>(g.work.size()) > kMaxNames || nres_ > kMaxNames ||
+        g.needs.size() > kMaxNeeds)
         throw std::logic_error("gateway tables too large in " + std::string(rname_));
     const std::size_t n = std::min<std::size_t>(rname_.size(), 6);
     std::copy_n(rname_.begin(), n, tag_ + 1);
@@ -283,7 +288,8 @@ void Engine::size_workspace() {
         const Position k = Position::of_name(a.name);
         const ArgRow& row = table_[k];
         if (row.count > capacity(a.name))
-            dimension_error(rname_, Direction::Arguments, k, row.rows, row.cols, er0_[k.value], ec0_[k.value]);
+            dimension_error(rname_, Direction::Arguments, k, row.rows, row.cols, er0_[k.value],
+                            ec0_[k.value]);
     }
 }
 
@@ -337,10 +343,12 @@ void Engine::allocate() {
     needed_ = total * 8 + 2 * result_bytes(estimate);
     if (needed_ > kAskAbove) {
         const std::int64_t available = host().available_memory();
-        if (needed_ > available) memory_error(rname_, asking(largest_.uses, largest_.name), needed_, available);
+        if (needed_ > available)
+            memory_error(rname_, asking(largest_.uses, largest_.name), needed_, available);
     }
     void* memory = try_alloc(total);
-    if (!memory) memory_error(rname_, asking(largest_.uses, largest_.name), needed_, host().available_memory());
+    if (!memory)
+        memory_error(rname_, asking(largest_.uses, largest_.name), needed_, host().available_memory());
     double* base = static_cast<double*>(memory);
     for (int k = 0; k < names; ++k) {
         ws_.ptr_[k] = base;
@@ -364,7 +372,9 @@ void Engine::convert_the_rest() {
                 ZTOINT(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_, buffer_);
                 f_.value[a.name] = *static_cast<int*>(dest);
                 break;
-            case Kind::Real: ZTOREA(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_); break;
+            case Kind::Real:
+                ZTOREA(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_);
+                break;
             case Kind::Complex:
                 ZTOCPX(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_, buffer_);
                 break;
@@ -372,15 +382,16 @@ void Engine::convert_the_rest() {
                 ZTOLOG(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_, buffer_);
                 break;
             case Kind::String:
-                ZTOSTR(rname_, dir, k, static_cast<char*>(dest), static_cast<int>(ws_.size_[a.name]), table_, prhs_);
+                ZTOSTR(rname_, dir, k, static_cast<char*>(dest), static_cast<int>(ws_.size_[a.name]), table_,
+                       prhs_);
                 break;
             case Kind::Function:
                 // A name is read as a string; a function handle is kept.
                 if (table_[k].pr != kStringMarker && host().is_function_handle(prhs_[a.name]) == 1)
                     ws_.handle_[a.name] = prhs_[a.name];
                 else
-                    ZTOSTR(rname_, dir, k, static_cast<char*>(dest), static_cast<int>(ws_.size_[a.name]), table_,
-                           prhs_);
+                    ZTOSTR(rname_, dir, k, static_cast<char*>(dest), static_cast<int>(ws_.size_[a.name]),
+                           table_, prhs_);
                 break;
         }
     }
@@ -420,12 +431,21 @@ void Engine::copy_out() {
         const int k = g_.results[i.name()].name;
         const std::int64_t n = capacity(k);
         switch (ws_.kind_[k]) {
-            case Kind::Integer: ZFRINT(ws_.i(k), n, i, results_, buffer_); break;
-            case Kind::Real: ZFRREA(ws_.r(k), n, i, results_); break;
-            case Kind::Complex: ZFRCPX(ws_.c(k), n, i, results_, buffer_); break;
-            case Kind::Logical: ZFRLOG(ws_.l(k), n, i, results_, buffer_); break;
+            case Kind::Integer:
+                ZFRINT(ws_.i(k), n, i, results_, buffer_);
+                break;
+            case Kind::Real:
+                ZFRREA(ws_.r(k), n, i, results_);
+                break;
+            case Kind::Complex:
+                ZFRCPX(ws_.c(k), n, i, results_, buffer_);
+                break;
+            case Kind::Logical:
+                ZFRLOG(ws_.l(k), n, i, results_, buffer_);
+                break;
             case Kind::String:
-            case Kind::Function: break;
+            case Kind::Function:
+                break;
         }
     }
 }
@@ -461,8 +481,8 @@ void Engine::check_need(const Need& need, bool workspace_ready) {
                 if (v[i] < 1 || v[i] > least)
                     out_of_range_error(rname_, dir, k,
                                        "Element " + std::to_string(i + 1) + " is " + std::to_string(v[i]) +
-                                           "; elements 1 to " + std::to_string(least) + " must lie between 1 and " +
-                                           std::to_string(least));
+                                           "; elements 1 to " + std::to_string(least) +
+                                           " must lie between 1 and " + std::to_string(least));
             break;
         }
         case Need::Content:
@@ -477,7 +497,8 @@ void run_gateway(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Ar
 }
 
 void gw::incorrect_dimension(std::string_view rname, int name, std::int64_t supplied_rows,
-                             std::int64_t supplied_cols, std::int64_t expected_rows, std::int64_t expected_cols) {
+                             std::int64_t supplied_cols, std::int64_t expected_rows,
+                             std::int64_t expected_cols) {
     dimension_error(rname, Direction::Arguments, Position::of_name(name), supplied_rows, supplied_cols,
                     expected_rows, expected_cols);
 }
@@ -501,17 +522,27 @@ void take_results(std::string_view fname, const Array* res, std::span<const Expe
     }
     ZDIMS(fname, dir, table, DimTable(er), DimTable(ec), n);
     std::int64_t staging = 1;
-    for (Position k : positions(n)) staging = std::max(staging, std::min(table[k].count, expected[k.name()].capacity));
+    for (Position k : positions(n))
+        staging = std::max(staging, std::min(table[k].count, expected[k.name()].capacity));
     std::vector<double> buffer(static_cast<std::size_t>(staging));
     for (Position k : positions(n)) {
         const Expected& e = expected[k.name()];
         switch (e.kind) {
-            case Kind::Integer: ZTOINT(fname, dir, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
-            case Kind::Real: ZTOREA(fname, dir, k, static_cast<double*>(e.dest), e.capacity, table); break;
-            case Kind::Complex: ZTOCPX(fname, dir, k, static_cast<double*>(e.dest), e.capacity, table, buffer); break;
-            case Kind::Logical: ZTOLOG(fname, dir, k, static_cast<int*>(e.dest), e.capacity, table, buffer); break;
+            case Kind::Integer:
+                ZTOINT(fname, dir, k, static_cast<int*>(e.dest), e.capacity, table, buffer);
+                break;
+            case Kind::Real:
+                ZTOREA(fname, dir, k, static_cast<double*>(e.dest), e.capacity, table);
+                break;
+            case Kind::Complex:
+                ZTOCPX(fname, dir, k, static_cast<double*>(e.dest), e.capacity, table, buffer);
+                break;
+            case Kind::Logical:
+                ZTOLOG(fname, dir, k, static_cast<int*>(e.dest), e.capacity, table, buffer);
+                break;
             case Kind::String:
-            case Kind::Function: break;
+            case Kind::Function:
+                break;
         }
     }
 }

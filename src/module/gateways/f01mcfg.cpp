@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [AL, D, IFAIL] = orvenf('f01mcf', a, nrow, n, lal, ifail): L D L'
 // factorization of a variable-bandwidth positive-definite matrix.
 #include "gateways/gateway.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, ZETA, IFAIL] = orvenf('f01qcf', a, lda, m, n, ifail): QR
 // factorization of a real M by N matrix, M >= N.
 #include "gateways/gateway.hpp"
@@ -27,9 +28,7 @@ constexpr WorkArray kWork[] = {{ZETA, Real, max1(Sz<n>)}};
 constexpr Result kResults[] = {{a, Val<lda>, cols<a>}, {ZETA, max1(Val<n>), one}, {ifail}};
 constexpr Need kNeeds[] = {content(a, check_a)};
 
-void call(const Workspace& w) {
-    orven::F01QCF(w.iv(m), w.iv(n), w.r(a), w.iv(lda), w.r(ZETA), w.iv(ifail));
-}
+void call(const Workspace& w) { orven::F01QCF(w.iv(m), w.iv(n), w.r(a), w.iv(lda), w.r(ZETA), w.iv(ifail)); }
 
 ORVENF_GATEWAY(f01qcf);
 }  // namespace orvenf::gateways::f01qcf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [B, IFAIL] = orvenf('f01qdf', a, lda, zeta, b, ldb, trans, wheret, m, n,
 // ncolb, ifail): B := Q*B or Q'*B with the QR factorization of f01qcf.
 #include "gateways/gateway.hpp"
@@ -15,8 +16,12 @@ namespace {
 // Once the routine accepts its arguments it reads the arrays that
 // qr::apply_reads names.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    const orven::ApplyQArguments call{.TRANS = w.text(trans)[0], .WHERET = w.text(wheret)[0], .M = v.integer(m),
-                                      .N = v.integer(n), .LDA = v.integer(lda), .NCOLB = v.integer(ncolb),
+    const orven::ApplyQArguments call{.TRANS = w.text(trans)[0],
+                                      .WHERET = w.text(wheret)[0],
+                                      .M = v.integer(m),
+                                      .N = v.integer(n),
+                                      .LDA = v.integer(lda),
+                                      .NCOLB = v.integer(ncolb),
                                       .LDB = v.integer(ldb)};
     if (orven::f01qdf_check(call).accepted()) qr::apply_reads(v, rname, call, {.a = a, .s = zeta, .b = b});
 }
@@ -24,17 +29,10 @@ void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
 }  // namespace
 
 constexpr Argument kArguments[] = {
-    {a, Real, rows_by(lda)},
-    {lda, Int, early},
-    {zeta, Real, vector},
-    {b, Real, rows_by(ldb)},
-    {ldb, Int, early},
-    {trans, Text},
-    {wheret, Text},
-    {m, Int},
-    {n, Int},
-    {ncolb, Int, early},
-    {ifail, Int},
+    {a, Real, rows_by(lda)}, {lda, Int, early}, {zeta, Real, vector},
+    {b, Real, rows_by(ldb)}, {ldb, Int, early}, {trans, Text},
+    {wheret, Text},          {m, Int},          {n, Int},
+    {ncolb, Int, early},     {ifail, Int},
 };
 // The routine's scratch holds NCOLB values, and the routine runs only when
 // b has NCOLB columns: a larger NCOLB takes no more than b's columns.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, THETA, IFAIL] = orvenf('f01rcf', a, lda, m, n, ifail): QR
 // factorization of a complex M by N matrix, M >= N, R with a real diagonal.
 #include "gateways/gateway.hpp"

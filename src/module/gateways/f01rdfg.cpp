@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [B, IFAIL] = orvenf('f01rdf', a, lda, theta, b, ldb, m, n, ncolb, trans,
 // wheret, ifail): B := Q*B or Q^H*B with the QR factorization of f01rcf.
 #include "gateways/gateway.hpp"
@@ -15,8 +16,12 @@ namespace {
 // Once the routine accepts its arguments it reads the arrays that
 // qr::apply_reads names.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    const orven::ApplyQArguments call{.TRANS = w.text(trans)[0], .WHERET = w.text(wheret)[0], .M = v.integer(m),
-                                      .N = v.integer(n), .LDA = v.integer(lda), .NCOLB = v.integer(ncolb),
+    const orven::ApplyQArguments call{.TRANS = w.text(trans)[0],
+                                      .WHERET = w.text(wheret)[0],
+                                      .M = v.integer(m),
+                                      .N = v.integer(n),
+                                      .LDA = v.integer(lda),
+                                      .NCOLB = v.integer(ncolb),
                                       .LDB = v.integer(ldb)};
     if (orven::f01rdf_check(call).accepted()) qr::apply_reads(v, rname, call, {.a = a, .s = theta, .b = b});
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [EVAL, IFAIL] = orvenf('f02aaf', a, ia, n, ifail): eigenvalues of a real
 // symmetric matrix.
 #include "gateways/gateway.hpp"
@@ -23,9 +24,7 @@ constexpr Result kResults[] = {{EVAL, Val<n>, one}, {ifail}};
 // The routine reads an N by N matrix with leading dimension IA.
 constexpr Need kNeeds[] = {rows_at_least(a, Val<n>)};
 
-void call(const Workspace& w) {
-    orven::F02AAF(w.r(a), w.iv(ia), w.iv(n), w.r(EVAL), w.r(WORK), w.iv(ifail));
-}
+void call(const Workspace& w) { orven::F02AAF(w.r(a), w.iv(ia), w.iv(n), w.r(EVAL), w.r(WORK), w.iv(ifail)); }
 
 ORVENF_GATEWAY(f02aaf);
 }  // namespace orvenf::gateways::f02aaf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [EVAL, V, IFAIL] = orvenf('f02abf', a, ia, iv, n, ifail): eigenvalues
 // and eigenvectors of a real symmetric matrix.
 #include "gateways/gateway.hpp"
@@ -10,15 +11,11 @@ ORVENF_ARGUMENTS(a, ia, iv, n, ifail);
 ORVENF_WORK(EVAL, V, WORK);
 
 constexpr Argument kArguments[] = {
-    {a, Real, matrix(ia, n)},
-    {ia, Int, early},
-    {iv, Int, early},
-    {n, Int, early},
-    {ifail, Int},
+    {a, Real, matrix(ia, n)}, {ia, Int, early}, {iv, Int, early}, {n, Int, early}, {ifail, Int},
 };
 constexpr WorkArray kWork[] = {
     {EVAL, Real, Sz<n>},
-    {V, Real, Sz<n> * Sz<iv>},
+    {V, Real, Sz<n>* Sz<iv>},
     {WORK, Real, Sz<n>},
 };
 constexpr Result kResults[] = {{EVAL, Val<n>, one}, {V, Val<iv>, Val<n>}, {ifail}};

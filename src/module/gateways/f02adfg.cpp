@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [EVAL, IFAIL] = orvenf('f02adf', a, ia, b, ib, n, ifail): eigenvalues of
 // A x = lambda B x, A symmetric, B symmetric positive-definite.
 #include "gateways/gateway.hpp"
@@ -10,12 +11,8 @@ ORVENF_ARGUMENTS(a, ia, b, ib, n, ifail);
 ORVENF_WORK(EVAL, DL);
 
 constexpr Argument kArguments[] = {
-    {a, Real, matrix(ia, n)},
-    {ia, Int, early},
-    {b, Real, matrix(ib, n)},
-    {ib, Int, early},
-    {n, Int, early},
-    {ifail, Int},
+    {a, Real, matrix(ia, n)}, {ia, Int, early}, {b, Real, matrix(ib, n)},
+    {ib, Int, early},         {n, Int, early},  {ifail, Int},
 };
 constexpr WorkArray kWork[] = {{EVAL, Real, Sz<n>}, {DL, Real, Sz<n>}};
 constexpr Result kResults[] = {{EVAL, Val<n>, one}, {ifail}};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [EVALR, EVALI, ITS, IFAIL] = orvenf('f02aff', a, ia, n, ifail):
 // eigenvalues of a real general matrix.
 #include "gateways/gateway.hpp"

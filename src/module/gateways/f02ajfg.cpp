@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [EVALR, EVALI, IFAIL] = orvenf('f02ajf', ar, iar, ai, iai, n, ifail):
 // eigenvalues of a complex general matrix given as real and imaginary parts.
 #include "gateways/gateway.hpp"
@@ -10,12 +11,8 @@ ORVENF_ARGUMENTS(ar, iar, ai, iai, n, ifail);
 ORVENF_WORK(EVALR, EVALI, IROW);
 
 constexpr Argument kArguments[] = {
-    {ar, Real, matrix(iar, n)},
-    {iar, Int, early},
-    {ai, Real, matrix(iai, n)},
-    {iai, Int, early},
-    {n, Int, early},
-    {ifail, Int},
+    {ar, Real, matrix(iar, n)}, {iar, Int, early}, {ai, Real, matrix(iai, n)},
+    {iai, Int, early},          {n, Int, early},   {ifail, Int},
 };
 constexpr WorkArray kWork[] = {
     {EVALR, Real, Sz<n>},

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [EVAL, IFAIL] = orvenf('f02awf', ar, iar, ai, iai, n, ifail): eigenvalues
 // of a complex Hermitian matrix given by its real and imaginary parts.
 #include "gateways/gateway.hpp"
@@ -10,12 +11,8 @@ ORVENF_ARGUMENTS(ar, iar, ai, iai, n, ifail);
 ORVENF_WORK(EVAL, WORK, WKR, WKI);
 
 constexpr Argument kArguments[] = {
-    {ar, Real, matrix(iar, n)},
-    {iar, Int, early},
-    {ai, Real, matrix(iai, n)},
-    {iai, Int, early},
-    {n, Int, early},
-    {ifail, Int},
+    {ar, Real, matrix(iar, n)}, {iar, Int, early}, {ai, Real, matrix(iai, n)},
+    {iai, Int, early},          {n, Int, early},   {ifail, Int},
 };
 constexpr WorkArray kWork[] = {
     {EVAL, Real, Sz<n>},

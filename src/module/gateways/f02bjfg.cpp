@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [ALPR, ALPI, BETA, V, ITS, IFAIL] = orvenf('f02bjf', a, ia, b, ib, iv,
 // eps1, matv, n, ifail): eigenvalues, and optionally eigenvectors, of the
 // real generalized eigenproblem A x = lambda B x by the QZ algorithm.
@@ -22,25 +23,17 @@ void check_v(const Values& v, const Workspace& w, std::string_view rname) {
 }  // namespace
 
 constexpr Argument kArguments[] = {
-    {a, Real, matrix(ia, n)},
-    {ia, Int, early},
-    {b, Real, matrix(ib, n)},
-    {ib, Int, early},
-    {iv, Int, early},
-    {eps1, Real},
-    {matv, Logical},
-    {n, Int, early},
-    {ifail, Int},
+    {a, Real, matrix(ia, n)}, {ia, Int, early}, {b, Real, matrix(ib, n)},
+    {ib, Int, early},         {iv, Int, early}, {eps1, Real},
+    {matv, Logical},          {n, Int, early},  {ifail, Int},
 };
 constexpr WorkArray kWork[] = {
-    {ALPR, Real, Sz<n>},
-    {ALPI, Real, Sz<n>},
-    {BETA, Real, Sz<n>},
-    {V, Real, Sz<n> * Sz<iv>},
-    {ITS, Int, Sz<n>},
+    {ALPR, Real, Sz<n>},      {ALPI, Real, Sz<n>}, {BETA, Real, Sz<n>},
+    {V, Real, Sz<n>* Sz<iv>}, {ITS, Int, Sz<n>},
 };
 constexpr Result kResults[] = {
-    {ALPR, Val<n>, one}, {ALPI, Val<n>, one}, {BETA, Val<n>, one}, {V, Val<iv>, Val<n>}, {ITS, Val<n>, one}, {ifail},
+    {ALPR, Val<n>, one},  {ALPI, Val<n>, one}, {BETA, Val<n>, one},
+    {V, Val<iv>, Val<n>}, {ITS, Val<n>, one},  {ifail},
 };
 // A and B are N by N with leading dimensions IA and IB.
 constexpr Need kNeeds[] = {rows_at_least(a, Val<n>), rows_at_least(b, Val<n>), content(matv, check_v)};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [M, X, EVAL, NOITS, IFAIL] = orvenf('f02fjf', m, dot, image, monit,
 // novecs, x, nrx, lrwork, liwork, tol, noits, n, k, lwork, ifail): a few
 // eigenvalues of a symmetric operator given by MATLAB functions, and the
@@ -43,7 +44,7 @@ constexpr Argument kArguments[] = {
 // The routine uses 3K + max(K*K, 2N) values of WORK whatever LWORK is above
 // that (it refuses a smaller LWORK): a larger LWORK takes no more.
 constexpr WorkArray kWork[] = {
-    {EVAL, Real, Sz<k>}, {WORK, Real, min(Sz<lwork>, Lit<3> * Sz<k> + max(Sz<k> * Sz<k>, Lit<2> * Sz<n>))}};
+    {EVAL, Real, Sz<k>}, {WORK, Real, min(Sz<lwork>, Lit<3>* Sz<k> + max(Sz<k> * Sz<k>, Lit<2>* Sz<n>))}};
 constexpr Result kResults[] = {{m}, {x, Val<nrx>, Val<k>}, {EVAL, Val<k>, one}, {noits}, {ifail}};
 
 // ------------------------------------------------------------ the bridges
@@ -132,9 +133,9 @@ void require_results(const Callee& f, const char* form, const Array* res, int as
     if (returned == asked) return;
     write_prefix(f.label());
     name_the_function(f, form);
-    ZERROR(orven::fixed("Result " + std::to_string(returned + 1) + " of the user function " + std::string(f.role) +
-                            " is missing: it returned " + std::to_string(returned) + " of " +
-                            std::to_string(asked),
+    ZERROR(orven::fixed("Result " + std::to_string(returned + 1) + " of the user function " +
+                            std::string(f.role) + " is missing: it returned " + std::to_string(returned) +
+                            " of " + std::to_string(asked),
                         kMessageLength));
 }
 
@@ -217,8 +218,8 @@ void call(const Workspace& w) {
     double rwork[1] = {0.0};
     int iwork[2] = {0, 0};
     orven::F02FJF(w.iv(n), w.iv(m), w.iv(k), w.iv(noits), w.r(tol)[0], dot_bridge, image_bridge, monit_bridge,
-                  w.iv(novecs), w.r(x), w.iv(nrx), w.r(EVAL), w.r(WORK), w.iv(lwork), rwork, w.iv(lrwork), iwork,
-                  w.iv(liwork), w.iv(ifail));
+                  w.iv(novecs), w.r(x), w.iv(nrx), w.r(EVAL), w.r(WORK), w.iv(lwork), rwork, w.iv(lrwork),
+                  iwork, w.iv(liwork), w.iv(ifail));
 }
 
 ORVENF_GATEWAY(f02fjf);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, Q, SV, PT, B, IFAIL] = orvenf('f02wef', a, lda, ldb, ldq, ldpt, work,
 // wantp, wantq, b, ncolb, m, n, ifail): singular value decomposition of a
 // real M by N matrix.  The caller supplies the work array.
@@ -19,13 +20,18 @@ namespace {
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
     const std::int64_t M = v.v(m), N = v.v(n), NCOLB = v.v(ncolb);
     const bool WANTQ = w.lv(wantq) != 0, WANTP = w.lv(wantp) != 0;
-    const orven::SvdArguments call{.M = v.integer(m), .N = v.integer(n), .LDA = v.integer(lda),
-                                   .NCOLB = v.integer(ncolb), .LDB = v.integer(ldb), .WANTQ = WANTQ,
-                                   .LDQ = v.integer(ldq), .WANTP = WANTP, .LDPT = v.integer(ldpt)};
+    const orven::SvdArguments call{.M = v.integer(m),
+                                   .N = v.integer(n),
+                                   .LDA = v.integer(lda),
+                                   .NCOLB = v.integer(ncolb),
+                                   .LDB = v.integer(ldb),
+                                   .WANTQ = WANTQ,
+                                   .LDQ = v.integer(ldq),
+                                   .WANTP = WANTP,
+                                   .LDPT = v.integer(ldpt)};
     if (M <= 0 || N <= 0 || !orven::f02wef_check(call).accepted()) return;
     if (v.cols(a) < N) incorrect_dimension(rname, a, v.rows(a), v.cols(a), v.v(lda), N);
-    if (NCOLB > 0 && v.cols(b) < NCOLB)
-        incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
+    if (NCOLB > 0 && v.cols(b) < NCOLB) incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
     const std::int64_t need = orven::f02wef_work_length(static_cast<int>(M), static_cast<int>(N),
                                                         static_cast<int>(NCOLB), WANTQ, WANTP);
     if (v.numel(work) < need) incorrect_dimension(rname, work, v.numel(work), 1, need, 1);
@@ -49,19 +55,19 @@ constexpr Argument kArguments[] = {
     {ifail, Int},
 };
 constexpr WorkArray kWork[] = {
-    {Q, Real, Sz<ldq> * Sz<ldq>},
+    {Q, Real, Sz<ldq>* Sz<ldq>},
     {SV, Real, min(Sz<m>, Sz<n>)},
-    {PT, Real, Sz<ldpt> * Sz<ldpt>},
+    {PT, Real, Sz<ldpt>* Sz<ldpt>},
 };
 constexpr Result kResults[] = {
-    {a, Val<lda>, cols<a>},         {Q, Val<ldq>, Val<ldq>}, {SV, min(Val<m>, Val<n>), one},
+    {a, Val<lda>, cols<a>},     {Q, Val<ldq>, Val<ldq>}, {SV, min(Val<m>, Val<n>), one},
     {PT, Val<ldpt>, Val<ldpt>}, {b, Val<ldb>, cols<b>},  {ifail},
 };
 constexpr Need kNeeds[] = {content(work, check_sizes)};
 
 void call(const Workspace& w) {
-    orven::F02WEF(w.iv(m), w.iv(n), w.r(a), w.iv(lda), w.iv(ncolb), w.r(b), w.iv(ldb), w.lv(wantq) != 0, w.r(Q),
-                  w.iv(ldq), w.r(SV), w.lv(wantp) != 0, w.r(PT), w.iv(ldpt), w.r(work), w.iv(ifail));
+    orven::F02WEF(w.iv(m), w.iv(n), w.r(a), w.iv(lda), w.iv(ncolb), w.r(b), w.iv(ldb), w.lv(wantq) != 0,
+                  w.r(Q), w.iv(ldq), w.r(SV), w.lv(wantp) != 0, w.r(PT), w.iv(ldpt), w.r(work), w.iv(ifail));
 }
 
 ORVENF_GATEWAY(f02wef);

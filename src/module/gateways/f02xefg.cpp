@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, Q, SV, PH, B, IFAIL] = orvenf('f02xef', a, rwork, wantp, wantq, lda,
 // ldb, b, ncolb, ldq, ldph, cwork, m, n, ifail): singular value
 // decomposition of a complex M by N matrix (a real a is taken with zero
@@ -21,16 +22,21 @@ namespace {
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
     const std::int64_t M = v.v(m), N = v.v(n), NCOLB = v.v(ncolb);
     const bool WANTQ = w.lv(wantq) != 0, WANTP = w.lv(wantp) != 0;
-    const orven::SvdArguments call{.M = v.integer(m), .N = v.integer(n), .LDA = v.integer(lda),
-                                   .NCOLB = v.integer(ncolb), .LDB = v.integer(ldb), .WANTQ = WANTQ,
-                                   .LDQ = v.integer(ldq), .WANTP = WANTP, .LDPT = v.integer(ldph)};
+    const orven::SvdArguments call{.M = v.integer(m),
+                                   .N = v.integer(n),
+                                   .LDA = v.integer(lda),
+                                   .NCOLB = v.integer(ncolb),
+                                   .LDB = v.integer(ldb),
+                                   .WANTQ = WANTQ,
+                                   .LDQ = v.integer(ldq),
+                                   .WANTP = WANTP,
+                                   .LDPT = v.integer(ldph)};
     if (M <= 0 || N <= 0 || !orven::f02xef_check(call).accepted()) return;
     if (v.cols(a) < N) incorrect_dimension(rname, a, v.rows(a), v.cols(a), v.v(lda), N);
-    if (NCOLB > 0 && v.cols(b) < NCOLB)
-        incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
+    if (NCOLB > 0 && v.cols(b) < NCOLB) incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
     long lr, lc;
-    orven::f02xef_work_lengths(static_cast<int>(M), static_cast<int>(N), static_cast<int>(NCOLB), WANTQ, WANTP, lr,
-                               lc);
+    orven::f02xef_work_lengths(static_cast<int>(M), static_cast<int>(N), static_cast<int>(NCOLB), WANTQ,
+                               WANTP, lr, lc);
     if (v.numel(rwork) < lr) incorrect_dimension(rname, rwork, v.numel(rwork), 1, lr, 1);
     if (v.numel(cwork) < lc) incorrect_dimension(rname, cwork, v.numel(cwork), 1, lc, 1);
 }
@@ -38,29 +44,18 @@ void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
 }  // namespace
 
 constexpr Argument kArguments[] = {
-    {a, Cplx, rows_by(lda)},
-    {rwork, Real, vector},
-    {wantp, Logical},
-    {wantq, Logical},
-    {lda, Int, early},
-    {ldb, Int, early},
-    {b, Cplx, rows_by(ldb)},
-    {ncolb, Int},
-    {ldq, Int, early},
-    {ldph, Int, early},
-    {cwork, Cplx, vector},
-    {m, Int, early},
-    {n, Int, early},
-    {ifail, Int},
+    {a, Cplx, rows_by(lda)}, {rwork, Real, vector},   {wantp, Logical}, {wantq, Logical},  {lda, Int, early},
+    {ldb, Int, early},       {b, Cplx, rows_by(ldb)}, {ncolb, Int},     {ldq, Int, early}, {ldph, Int, early},
+    {cwork, Cplx, vector},   {m, Int, early},         {n, Int, early},  {ifail, Int},
 };
 constexpr WorkArray kWork[] = {
-    {Q, Cplx, Sz<ldq> * Sz<ldq>},
+    {Q, Cplx, Sz<ldq>* Sz<ldq>},
     {SV, Real, min(Sz<m>, Sz<n>)},
-    {PH, Cplx, Sz<ldph> * Sz<ldph>},
+    {PH, Cplx, Sz<ldph>* Sz<ldph>},
 };
 constexpr Result kResults[] = {
-    {a, Val<lda>, cols<a>},          {Q, Val<ldq>, Val<ldq>}, {SV, min(Val<m>, Val<n>), one},
-    {PH, Val<ldph>, Val<ldph>}, {b, Val<ldb>, cols<b>},   {ifail},
+    {a, Val<lda>, cols<a>},     {Q, Val<ldq>, Val<ldq>}, {SV, min(Val<m>, Val<n>), one},
+    {PH, Val<ldph>, Val<ldph>}, {b, Val<ldb>, cols<b>},  {ifail},
 };
 constexpr Need kNeeds[] = {content(cwork, check_sizes)};
 

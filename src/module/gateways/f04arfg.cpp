@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, C, IFAIL] = orvenf('f04arf', a, ia, b, n, ifail): real system A*x = b
 // by Crout factorization.
 #include "gateways/gateway.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, C, IFAIL] = orvenf('f04asf', a, ia, b, n, ifail): symmetric
 // positive-definite system A*x = b by Cholesky factorization and iterative
 // refinement.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [C, IFAIL] = orvenf('f04atf', a, ia, b, iaa, n, ifail): real system
 // A*x = b by Crout factorization and iterative refinement.
 #include <algorithm>
@@ -12,8 +13,8 @@ ORVENF_ARGUMENTS(a, ia, b, iaa, n, ifail);
 ORVENF_WORK(C, AA, WK1, WK2);
 
 constexpr Argument kArguments[] = {
-    {a, Real, rows_by(ia)}, {ia, Int, early},  {b, Real, vector},
-    {iaa, Int, early},      {n, Int, early},   {ifail, Int},
+    {a, Real, rows_by(ia)}, {ia, Int, early}, {b, Real, vector},
+    {iaa, Int, early},      {n, Int, early},  {ifail, Int},
 };
 // AA is the routine's own work array (the factors), N by N with leading
 // dimension IAA.  The routine refuses an IAA below max(N, 1); above it, IAA

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [RHS, RESID] = orvenf('f04axf', a, icn, ikeep, rhs, idisp, mtype, licn,
 // n): sparse solve with an LU factorization supplied by the caller.
 //
@@ -41,8 +42,8 @@ struct Factorization {
     [[noreturn]] void bad_ikeep(int c, long long i, const std::string& why) const {
         static const char* const names[] = {"LENR", "IP", "IQ", "LENRL", "LENOFF"};
         out_of_range(rname, ikeep,
-                     "Element " + str((c - 1) * N + i) + " of ikeep (" + names[c - 1] + "(" + str(i) + ")) is " +
-                         str(col(c, i)) + "; " + why);
+                     "Element " + str((c - 1) * N + i) + " of ikeep (" + names[c - 1] + "(" + str(i) +
+                         ")) is " + str(col(c, i)) + "; " + why);
     }
 
     // Permutation entries: |v| in 1..N, each once.
@@ -50,8 +51,7 @@ struct Factorization {
         seen.assign(N + 1, 0);
         for (long long i = 1; i <= N; ++i) {
             const long long v = col(c, i) < 0 ? -static_cast<long long>(col(c, i)) : col(c, i);
-            if (v < 1 || v > N)
-                bad_ikeep(c, i, "its absolute value must lie between 1 and " + str(N));
+            if (v < 1 || v > N) bad_ikeep(c, i, "its absolute value must lie between 1 and " + str(N));
             if (seen[v]) bad_ikeep(c, i, "the absolute value " + str(v) + " appears twice");
             seen[v] = 1;
         }
@@ -61,9 +61,9 @@ struct Factorization {
         // Where the off-diagonal entries and the LU factors lie in A and ICN.
         const long long first = IDISP[0], last = IDISP[1];
         if (first < 1 || first > LICN + 1)
-            out_of_range(
-                rname, idisp,
-                "Element 1 is " + str(first) + "; the factors must start between 1 and licn + 1 = " + str(LICN + 1));
+            out_of_range(rname, idisp,
+                         "Element 1 is " + str(first) +
+                             "; the factors must start between 1 and licn + 1 = " + str(LICN + 1));
         if (last < first - 1 || last > LICN)
             out_of_range(rname, idisp,
                          "Element 2 is " + str(last) + "; the factors must end between idisp(1) - 1 = " +
@@ -75,8 +75,9 @@ struct Factorization {
         for (long long i = 1; i <= N; ++i) {
             if (lenr(i) < 0) bad_ikeep(1, i, "a row length may not be negative");
             if (lenrl(i) < 0 || lenrl(i) > lenr(i))
-                bad_ikeep(4, i, "the L entries of a row must number between 0 and LENR(" + str(i) + ") = " +
-                                    str(lenr(i)));
+                bad_ikeep(4, i,
+                          "the L entries of a row must number between 0 and LENR(" + str(i) +
+                              ") = " + str(lenr(i)));
             if (blocks && lenoff(i) < 0)
                 bad_ikeep(5, i, "with LENOFF(1) >= 0 no off-diagonal count may be negative");
             lu += lenr(i);
@@ -87,12 +88,13 @@ struct Factorization {
         check_permutation(3, seen);
         if (lu != last - first + 1)
             out_of_range(rname, idisp,
-                         "Element 2 is " + str(last) + ", but the row lengths LENR in ikeep add up to " + str(lu) +
-                             " LU entries from idisp(1) = " + str(first) + ", so they end at " + str(first + lu - 1));
+                         "Element 2 is " + str(last) + ", but the row lengths LENR in ikeep add up to " +
+                             str(lu) + " LU entries from idisp(1) = " + str(first) + ", so they end at " +
+                             str(first + lu - 1));
         if (blocks && off != first - 1)
             out_of_range(rname, idisp,
-                         "Element 1 is " + str(first) + ", but the counts LENOFF in ikeep add up to " + str(off) +
-                             " off-diagonal entries, so the factors start at " + str(off + 1));
+                         "Element 1 is " + str(first) + ", but the counts LENOFF in ikeep add up to " +
+                             str(off) + " off-diagonal entries, so the factors start at " + str(off + 1));
 
         // Column indices of every entry in use.
         auto check_columns = [&](long long from, long long to) {
@@ -114,8 +116,9 @@ struct Factorization {
             while (m >= start && iq(m) < 0) --m;
             for (long long r = start; r <= m; ++r)
                 if (lenr(r) == lenrl(r))
-                    bad_ikeep(1, r, "the row has no diagonal entry (LENR = LENRL), yet it is not one of the rows "
-                                    "without a pivot (IQ < 0) that end its block");
+                    bad_ikeep(1, r,
+                              "the row has no diagonal entry (LENR = LENRL), yet it is not one of the rows "
+                              "without a pivot (IQ < 0) that end its block");
             start = i + 1;
         }
     }
@@ -144,11 +147,11 @@ constexpr WorkArray kWork[] = {{W, Real, Sz<n>}, {RESID, Real, one}};
 constexpr Result kResults[] = {{rhs, Val<n>, one}, {RESID}};
 // IKEEP is N by 5, and every index and length in it, ICN and IDISP must
 // keep the routine inside A, ICN, RHS and W.
-constexpr Need kNeeds[] = {length_at_least(ikeep, Lit<5> * Val<n>), content(ikeep, check_factorization)};
+constexpr Need kNeeds[] = {length_at_least(ikeep, Lit<5>* Val<n>), content(ikeep, check_factorization)};
 
 void call(const Workspace& w) {
-    orven::F04AXF(w.iv(n), w.r(a), w.iv(licn), w.i(icn), w.i(ikeep), w.r(rhs), w.r(W), w.iv(mtype), w.i(idisp),
-                  *w.r(RESID));
+    orven::F04AXF(w.iv(n), w.r(a), w.iv(licn), w.i(icn), w.i(ikeep), w.r(rhs), w.r(W), w.iv(mtype),
+                  w.i(idisp), *w.r(RESID));
 }
 
 ORVENF_GATEWAY(f04axf);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [D, E, B, IFAIL] = orvenf('f04faf', d, e, b, job, n, ifail): symmetric
 // positive-definite tridiagonal system by a twisted factorization.
 #include "gateways/gateway.hpp"
@@ -21,9 +22,7 @@ constexpr Need kNeeds[] = {
     length_at_least(b, Val<n>),
 };
 
-void call(const Workspace& w) {
-    orven::F04FAF(w.iv(job), w.iv(n), w.r(d), w.r(e), w.r(b), w.iv(ifail));
-}
+void call(const Workspace& w) { orven::F04FAF(w.iv(job), w.iv(n), w.r(d), w.r(e), w.r(b), w.iv(ifail)); }
 
 ORVENF_GATEWAY(f04faf);
 }  // namespace orvenf::gateways::f04faf

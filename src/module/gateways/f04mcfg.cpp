@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [X, IFAIL] = orvenf('f04mcf', al, d, nrow, b, nrb, nrx, iselct, n, lal,
 // ir, ifail): solves with the variable-bandwidth factors of f01mcf.
 #include "gateways/gateway.hpp"
@@ -22,7 +23,7 @@ constexpr Argument kArguments[] = {
     {ir, Int, early},
     {ifail, Int},
 };
-constexpr WorkArray kWork[] = {{X, Real, Sz<ir> * Sz<nrx>}};
+constexpr WorkArray kWork[] = {{X, Real, Sz<ir>* Sz<nrx>}};
 constexpr Result kResults[] = {{X, Val<nrx>, Val<ir>}, {ifail}};
 // The shapes fix every length; the routine checks NROW against LAL and NRB
 // and NRX against N before it reads AL or B or writes X.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, IPIV, INFO] = orvenf('f07adf', a, lda, m, n): LU factorization.
 #include "gateways/gateway.hpp"
 #include "orven/lu.hpp"

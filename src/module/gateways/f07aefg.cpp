@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [B, INFO] = orvenf('f07aef', a, lda, ipiv, b, ldb, trans, n, nrhs):
 // solve with the LU factors of f07adf.
 #include "gateways/gateway.hpp"

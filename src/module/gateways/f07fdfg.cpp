@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [A, INFO] = orvenf('f07fdf', a, lda, uplo, n): Cholesky factorization.
 #include "gateways/gateway.hpp"
 #include "orven/lu.hpp"

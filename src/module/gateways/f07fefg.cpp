@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // [B, INFO] = orvenf('f07fef', a, lda, b, ldb, uplo, n, nrhs): solve with
 // the Cholesky factor of f07fdf.
 #include "gateways/gateway.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Gateways as data: the vocabulary a gateway is written in.
 //
 // A gateway turns one MATLAB call into one call of a library routine.  It is
@@ -172,26 +173,60 @@ struct Binary {
     static constexpr std::uint64_t uses = A::uses | B::uses;
     static std::int64_t eval(const auto& z) { return Op{}(A::eval(z), B::eval(z)); }
 };
-struct OpAdd { constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a + b; } };
-struct OpSub { constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a - b; } };
-struct OpMul { constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a * b; } };
-struct OpMin { constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a < b ? a : b; } };
-struct OpMax { constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a > b ? a : b; } };
+struct OpAdd {
+    constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a + b; }
+};
+struct OpSub {
+    constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a - b; }
+};
+struct OpMul {
+    constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a * b; }
+};
+struct OpMin {
+    constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a < b ? a : b; }
+};
+struct OpMax {
+    constexpr std::int64_t operator()(std::int64_t a, std::int64_t b) const { return a > b ? a : b; }
+};
 
-template <auto K> inline constexpr ScalarOf<static_cast<int>(K)> Sz{};
-template <auto K> inline constexpr ValueOf<static_cast<int>(K)> Val{};
-template <auto K> inline constexpr RowsOf<static_cast<int>(K)> rows{};
-template <auto K> inline constexpr ColsOf<static_cast<int>(K)> cols{};
-template <auto K> inline constexpr NumelOf<static_cast<int>(K)> numel{};
-template <std::int64_t C> inline constexpr Const<C> Lit{};
+template <auto K>
+inline constexpr ScalarOf<static_cast<int>(K)> Sz{};
+template <auto K>
+inline constexpr ValueOf<static_cast<int>(K)> Val{};
+template <auto K>
+inline constexpr RowsOf<static_cast<int>(K)> rows{};
+template <auto K>
+inline constexpr ColsOf<static_cast<int>(K)> cols{};
+template <auto K>
+inline constexpr NumelOf<static_cast<int>(K)> numel{};
+template <std::int64_t C>
+inline constexpr Const<C> Lit{};
 inline constexpr Const<1> one{};
 
-template <Formula A, Formula B> constexpr Binary<A, B, OpAdd> operator+(A, B) { return {}; }
-template <Formula A, Formula B> constexpr Binary<A, B, OpSub> operator-(A, B) { return {}; }
-template <Formula A, Formula B> constexpr Binary<A, B, OpMul> operator*(A, B) { return {}; }
-template <Formula A, Formula B> constexpr Binary<A, B, OpMin> min(A, B) { return {}; }
-template <Formula A, Formula B> constexpr Binary<A, B, OpMax> max(A, B) { return {}; }
-template <Formula A> constexpr Binary<A, Const<1>, OpMax> max1(A) { return {}; }
+template <Formula A, Formula B>
+constexpr Binary<A, B, OpAdd> operator+(A, B) {
+    return {};
+}
+template <Formula A, Formula B>
+constexpr Binary<A, B, OpSub> operator-(A, B) {
+    return {};
+}
+template <Formula A, Formula B>
+constexpr Binary<A, B, OpMul> operator*(A, B) {
+    return {};
+}
+template <Formula A, Formula B>
+constexpr Binary<A, B, OpMin> min(A, B) {
+    return {};
+}
+template <Formula A, Formula B>
+constexpr Binary<A, B, OpMax> max(A, B) {
+    return {};
+}
+template <Formula A>
+constexpr Binary<A, Const<1>, OpMax> max1(A) {
+    return {};
+}
 
 using SizeFn = std::int64_t (*)(const Sizes&);
 using ValueFn = std::int64_t (*)(const Values&);
@@ -207,8 +242,8 @@ struct SizeFormula {
     std::uint64_t uses = 0;
     constexpr SizeFormula() = default;
     template <Formula X>
-        requires(X::phase != Phase::Values)
-    constexpr SizeFormula(X) : fn([](const Sizes& z) { return X::eval(z); }), given(true), uses(X::uses) {}
+    requires(X::phase != Phase::Values) constexpr SizeFormula(X)
+        : fn([](const Sizes& z) { return X::eval(z); }), given(true), uses(X::uses) {}
 };
 
 // A formula of the values phase, type-erased, with the integer arguments
@@ -219,8 +254,8 @@ struct ValueFormula {
     std::uint64_t uses = 0;
     constexpr ValueFormula() = default;
     template <Formula X>
-        requires(X::phase != Phase::Sizes)
-    constexpr ValueFormula(X) : fn([](const Values& z) { return X::eval(z); }), uses(X::uses) {}
+    requires(X::phase != Phase::Sizes) constexpr ValueFormula(X)
+        : fn([](const Values& z) { return X::eval(z); }), uses(X::uses) {}
 };
 
 // ------------------------------------------------------------ shapes
@@ -448,23 +483,24 @@ void take_results(std::string_view fname, const Array* results, std::span<const 
 }  // namespace orvenf
 
 // Declares the arguments of a gateway, in call order, and its parameter list.
-#define ORVENF_ARGUMENTS(...)                          \
+#define ORVENF_ARGUMENTS(...)                                \
     enum ArgumentName : int { __VA_ARGS__, kArgumentCount }; \
-    inline constexpr ::orvenf::gw::ParameterList kParameterList{#__VA_ARGS__}
+    inline constexpr ::orvenf::gw::ParameterList kParameterList { #__VA_ARGS__ }
 
 // Declares the gateway's own workspace arrays (after the arguments).
-#define ORVENF_WORK(...)                                                                      \
+#define ORVENF_WORK(...) \
     enum WorkName : int { kWorkBefore_ = kArgumentCount - 1, __VA_OPT__(__VA_ARGS__, ) kNameCount }
 
 // Checks the tables and defines the gateway `name` of this namespace.
-#define ORVENF_GATEWAY(routine)                                                                 \
+#define ORVENF_GATEWAY(routine)                                                                       \
     static_assert(::orvenf::gw::in_call_order(kArguments), "arguments must be listed in call order"); \
-    static_assert(::orvenf::gw::shapes_read_early_integers(kArguments),                          \
-                  "shapes may read only integer scalars marked early");                          \
-    static_assert(::orvenf::gw::every_name_declared_once(kArguments, kWork, kNameCount),         \
-                  "every argument and array must be declared exactly once");                     \
-    static_assert(::orvenf::gw::names_declared(kResults, kNeeds, kArgumentCount, kNameCount),    \
-                  "results and needs must name declared entries");                               \
-    extern const ::orvenf::gw::Gateway gateway;                                                  \
-    const ::orvenf::gw::Gateway gateway{#routine, kParameterList.view(), kArguments, kWork,      \
-                                        kResults, kNeeds, call}
+    static_assert(::orvenf::gw::shapes_read_early_integers(kArguments),                               \
+                  "shapes may read only integer scalars marked early");                               \
+    static_assert(::orvenf::gw::every_name_declared_once(kArguments, kWork, kNameCount),              \
+                  "every argument and array must be declared exactly once");                          \
+    static_assert(::orvenf::gw::names_declared(kResults, kNeeds, kArgumentCount, kNameCount),         \
+                  "results and needs must name declared entries");                                    \
+    extern const ::orvenf::gw::Gateway gateway;                                                       \
+    const ::orvenf::gw::Gateway gateway {                                                             \
+#routine, kParameterList.view(), kArguments, kWork, kResults, kNeeds, call                    \
+    }

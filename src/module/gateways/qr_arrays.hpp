@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The arrays the QR routines read and write once they accept their
 // arguments, for the gateways of the real (f01qcf, f01qdf, f01qef) and the
 // complex (f01rcf, f01rdf, f01ref) routines.  Whether the routine accepts
@@ -16,7 +17,8 @@ namespace orvenf::gateways::qr {
 inline bool separate(char wheret) { return wheret == 'S' || wheret == 's'; }
 
 // The factorization works on N columns of a.
-inline void factor_reads(const gw::Values& v, std::string_view rname, const orven::FactorArguments& call, int a) {
+inline void factor_reads(const gw::Values& v, std::string_view rname, const orven::FactorArguments& call,
+                         int a) {
     if (v.cols(a) < call.N) gw::incorrect_dimension(rname, a, v.rows(a), v.cols(a), call.LDA, call.N);
 }
 
@@ -30,7 +32,8 @@ inline void apply_reads(const gw::Values& v, std::string_view rname, const orven
                         ApplyArrays k) {
     if (call.N == 0 || call.NCOLB == 0) return;
     if (v.cols(k.a) < call.N) gw::incorrect_dimension(rname, k.a, v.rows(k.a), v.cols(k.a), call.LDA, call.N);
-    if (separate(call.WHERET) && v.numel(k.s) < call.N) gw::incorrect_dimension(rname, k.s, v.numel(k.s), 1, call.N, 1);
+    if (separate(call.WHERET) && v.numel(k.s) < call.N)
+        gw::incorrect_dimension(rname, k.s, v.numel(k.s), 1, call.N, 1);
     if (v.cols(k.b) < call.NCOLB)
         gw::incorrect_dimension(rname, k.b, v.rows(k.b), v.cols(k.b), call.LDB, call.NCOLB);
 }
@@ -40,12 +43,14 @@ inline void apply_reads(const gw::Values& v, std::string_view rname, const orven
 struct FormArrays {
     int a, s;
 };
-inline void form_reads(const gw::Values& v, std::string_view rname, const orven::FormQArguments& call, FormArrays k) {
+inline void form_reads(const gw::Values& v, std::string_view rname, const orven::FormQArguments& call,
+                       FormArrays k) {
     if (call.NCOLQ == 0) return;
     if (v.cols(k.a) < call.NCOLQ)
         gw::incorrect_dimension(rname, k.a, v.rows(k.a), v.cols(k.a), call.LDA, call.NCOLQ);
     const int kk = call.N < call.NCOLQ ? call.N : call.NCOLQ;
-    if (separate(call.WHERET) && v.numel(k.s) < kk) gw::incorrect_dimension(rname, k.s, v.numel(k.s), 1, kk, 1);
+    if (separate(call.WHERET) && v.numel(k.s) < kk)
+        gw::incorrect_dimension(rname, k.s, v.numel(k.s), 1, kk, 1);
 }
 
 }  // namespace orvenf::gateways::qr

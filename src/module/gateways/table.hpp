@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The routine name table: the names a MATLAB call can use, each bound to
 // its gateway, in the order of gateways/routines.def.
 #pragma once

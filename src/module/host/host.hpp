@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The operations of the MATLAB host that the module relies on.
 //
 // Only the marshalling layer talks to the host, and only through this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The host over Octave's MEX interface, and the module's exported entry.
 //
 // Arrays of any numeric class (double, single, the integer classes,
@@ -33,8 +34,8 @@ public:
 
     int get_string(Array a, char* buf, int buflen, int maxcount) override {
         const std::size_t total = mxGetNumberOfElements(arr(a));
-        const std::size_t n = std::min<std::size_t>(
-            {total, static_cast<std::size_t>(std::max(buflen, 0)), static_cast<std::size_t>(std::max(maxcount, 0))});
+        const std::size_t n = std::min<std::size_t>({total, static_cast<std::size_t>(std::max(buflen, 0)),
+                                                     static_cast<std::size_t>(std::max(maxcount, 0))});
         // Names and options are short: a small buffer on the stack serves them.
         char small[256];
         std::vector<char> large;
@@ -62,18 +63,41 @@ public:
         const void* src = imaginary ? mxGetImagData(a) : mxGetData(a);
         if (!src) return;
         switch (mxGetClassID(a)) {
-            case mxDOUBLE_CLASS: std::memcpy(dst, src, n * sizeof(double)); break;
-            case mxSINGLE_CLASS: widen<float>(src, dst, n); break;
-            case mxINT8_CLASS: widen<std::int8_t>(src, dst, n); break;
-            case mxUINT8_CLASS: widen<std::uint8_t>(src, dst, n); break;
-            case mxINT16_CLASS: widen<std::int16_t>(src, dst, n); break;
-            case mxUINT16_CLASS: widen<std::uint16_t>(src, dst, n); break;
-            case mxINT32_CLASS: widen<std::int32_t>(src, dst, n); break;
-            case mxUINT32_CLASS: widen<std::uint32_t>(src, dst, n); break;
-            case mxINT64_CLASS: widen<std::int64_t>(src, dst, n); break;
-            case mxUINT64_CLASS: widen<std::uint64_t>(src, dst, n); break;
-            case mxLOGICAL_CLASS: widen<mxLogical>(src, dst, n); break;
-            default: break;
+            case mxDOUBLE_CLASS:
+                std::memcpy(dst, src, n * sizeof(double));
+                break;
+            case mxSINGLE_CLASS:
+                widen<float>(src, dst, n);
+                break;
+            case mxINT8_CLASS:
+                widen<std::int8_t>(src, dst, n);
+                break;
+            case mxUINT8_CLASS:
+                widen<std::uint8_t>(src, dst, n);
+                break;
+            case mxINT16_CLASS:
+                widen<std::int16_t>(src, dst, n);
+                break;
+            case mxUINT16_CLASS:
+                widen<std::uint16_t>(src, dst, n);
+                break;
+            case mxINT32_CLASS:
+                widen<std::int32_t>(src, dst, n);
+                break;
+            case mxUINT32_CLASS:
+                widen<std::uint32_t>(src, dst, n);
+                break;
+            case mxINT64_CLASS:
+                widen<std::int64_t>(src, dst, n);
+                break;
+            case mxUINT64_CLASS:
+                widen<std::uint64_t>(src, dst, n);
+                break;
+            case mxLOGICAL_CLASS:
+                widen<mxLogical>(src, dst, n);
+                break;
+            default:
+                break;
         }
     }
 
@@ -166,8 +190,8 @@ public:
         for (int i = 0; i < nlhs; ++i) plhs[i] = nullptr;
         int status;
         try {
-            status = mexCallMATLAB(nlhs, reinterpret_cast<mxArray**>(plhs), nrhs, reinterpret_cast<mxArray**>(prhs),
-                                   fn.c_str());
+            status = mexCallMATLAB(nlhs, reinterpret_cast<mxArray**>(plhs), nrhs,
+                                   reinterpret_cast<mxArray**>(prhs), fn.c_str());
         } catch (const octave::execution_exception& e) {
             call_error_ = e.message();
             return 1;
@@ -320,7 +344,7 @@ void keep_call_memory() {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
-                                                                    const mxArray* prhs[]) {
+                                                                   const mxArray* prhs[]) {
     keep_call_memory();
     // The error exit does not return: the message outlives the call and
     // every other object of the call is gone before it is taken.
@@ -330,8 +354,10 @@ extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxA
         orvenf::OctaveHost host;
         auto error = orvenf::entry(host, nlhs, reinterpret_cast<orvenf::Array*>(plhs), nrhs,
                                    reinterpret_cast<const orvenf::Array*>(const_cast<mxArray**>(prhs)));
-        if (error) message = std::move(*error);
-        else return;
+        if (error)
+            message = std::move(*error);
+        else
+            return;
     }
     mexErrMsgTxt(message.c_str());
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // An in-process stand-in for MATLAB, for the C++ tests of the module.
 //
 // It holds real and complex arrays and strings, global variables and
@@ -62,13 +63,13 @@ public:
     std::vector<Array> call(int nlhs, std::vector<Array> args);
 
     // What the last call left.
-    std::vector<std::string> window;      // command-window lines (from disp)
-    std::vector<std::string> commands;    // every command evaluated
+    std::vector<std::string> window;    // command-window lines (from disp)
+    std::vector<std::string> commands;  // every command evaluated
     std::vector<std::string> stdout_lines;
-    std::optional<std::string> error;     // the error that ended the call
+    std::optional<std::string> error;  // the error that ended the call
     std::int64_t bytes_allocated = 0;
-    int created = 0;                      // arrays made, by the module or the test
-    int destroyed = 0;                    // arrays the module gave back
+    int created = 0;    // arrays made, by the module or the test
+    int destroyed = 0;  // arrays the module gave back
 
     // Host operations.
     int is_string(Array a) override;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // A MATLAB function the module calls back: by name, or through a handle.
 #pragma once
 

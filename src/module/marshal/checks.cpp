@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Argument checks, their messages and the small text routines they share.
 #include <algorithm>
 #include <cmath>

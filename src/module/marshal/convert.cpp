@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Conversion of MATLAB arrays into library arrays and back.
 //
 // MATLAB data arrive through the host's bulk copies, staged in the
@@ -28,8 +29,9 @@ namespace {
                              std::string_view ending) {
     constexpr std::string_view lead = ") must be ";
     if (!row.sparse || ending.substr(0, lead.size()) != lead) kind_error(rname, dir, k, ending);
-    kind_error(rname, dir, k, std::string(lead) + "a full " + std::string(ending.substr(lead.size())) +
-                                  " array, not sparse");
+    kind_error(
+        rname, dir, k,
+        std::string(lead) + "a full " + std::string(ending.substr(lead.size())) + " array, not sparse");
 }
 
 // The number of elements a conversion may touch, and a staging area of that
@@ -39,8 +41,7 @@ std::int64_t limit(const ArgRow& row, std::int64_t capacity) {
 }
 
 double* stage(std::span<double> buffer, std::int64_t n) {
-    if (static_cast<std::int64_t>(buffer.size()) < n)
-        throw std::logic_error("conversion buffer too small");
+    if (static_cast<std::int64_t>(buffer.size()) < n) throw std::logic_error("conversion buffer too small");
     return buffer.data();
 }
 
@@ -54,8 +55,8 @@ bool any_nonzero(const double* v, std::int64_t n) {
 // a value is of the kind, `store` what integer it becomes.
 template <class Accept, class Store>
 void to_integers(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
-                 const ArgTable& table, std::span<double> buffer, const char* ending,
-                 Accept accept, Store store) {
+                 const ArgTable& table, std::span<double> buffer, const char* ending, Accept accept,
+                 Store store) {
     const ArgRow& row = table[k];
     if (row.pr == kStringMarker) kind_error(rname, dir, k, row, ending);
     const std::int64_t n = limit(row, capacity);
@@ -79,9 +80,7 @@ void to_integers(std::string_view rname, Direction dir, Position k, int* dest, s
 }
 
 // Integral and inside the range of a 4-byte integer (NaN and infinities are not).
-bool is_int32(double x) {
-    return x - std::trunc(x) == 0.0 && x >= -2147483648.0 && x <= 2147483647.0;
-}
+bool is_int32(double x) { return x - std::trunc(x) == 0.0 && x >= -2147483648.0 && x <= 2147483647.0; }
 
 }  // namespace
 
@@ -93,9 +92,9 @@ void ZTOINT(std::string_view rname, Direction dir, Position k, int* dest, std::i
 
 void ZTOLOG(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer) {
-    to_integers(rname, dir, k, dest, capacity, table, buffer, ") must be LOGICAL",
-                [](double x) { return x == 0.0 || x == 1.0; },
-                [](double x) { return std::trunc(x) == 1.0 ? 1 : 0; });
+    to_integers(
+        rname, dir, k, dest, capacity, table, buffer, ") must be LOGICAL",
+        [](double x) { return x == 0.0 || x == 1.0; }, [](double x) { return std::trunc(x) == 1.0 ? 1 : 0; });
 }
 
 void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Marshalling between the MATLAB host and the library: argument checks and
 // their messages, conversions both ways, workspace, line output and calls
 // back into MATLAB.  Everything here talks to the host of the current call.
@@ -171,8 +172,10 @@ void write_prefix(std::string_view rname);
 // an array may hold (`most`: the library counts its 8-byte values in 4-byte
 // integers), or more memory than is free now.  The numbers go to standard
 // output first.
-[[noreturn]] void array_size_error(std::string_view rname, Position k, std::int64_t elements, std::int64_t most);
-[[noreturn]] void memory_error(std::string_view rname, Position k, std::int64_t needed, std::int64_t available);
+[[noreturn]] void array_size_error(std::string_view rname, Position k, std::int64_t elements,
+                                   std::int64_t most);
+[[noreturn]] void memory_error(std::string_view rname, Position k, std::int64_t needed,
+                               std::int64_t available);
 
 // Most 8-byte values one array may hold.
 inline constexpr std::int64_t kMaxElements = 2147483647;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // Workspace, sizes and scalars, line output, calls into MATLAB.
 #include <algorithm>
 #include <cmath>
@@ -39,9 +40,7 @@ void* try_alloc(std::int64_t count) { return host().calloc(std::max<std::int64_t
 void* ZALLOC(std::int64_t count) {
     const std::int64_t units = std::max<std::int64_t>(count, 1);
     void* p = try_alloc(units);
-    if (!p)
-        ZERROR("Not enough memory for a workspace of " + std::to_string(units) +
-               " elements of 8 bytes");
+    if (!p) ZERROR("Not enough memory for a workspace of " + std::to_string(units) + " elements of 8 bytes");
     return p;
 }
 
@@ -84,7 +83,8 @@ void call_function(const Callee& f, int nlhs, Array* plhs, int nrhs, Array* prhs
         status = ZCALL(nlhs, plhs, nrhs, prhs, f.name);
     }
     if (status != 0)
-        ZERROR("Error in the user function " + std::string(f.label()) + ": " + std::string(host().call_error()));
+        ZERROR("Error in the user function " + std::string(f.label()) + ": " +
+               std::string(host().call_error()));
 }
 
 int ZGLOBL(std::string_view rname, std::string_view variable) {
@@ -105,9 +105,8 @@ int ZGLOBL(std::string_view rname, std::string_view variable) {
 }
 
 void ZVERSN() {
-    host().print_stdout(
-        "Version data from RCS for UTILITY object orvenf marshalling layer, revision 1.0 " +
-        std::string(40, '='));
+    host().print_stdout("Version data from RCS for UTILITY object orvenf marshalling layer, revision 1.0 " +
+                        std::string(40, '='));
 }
 
 }  // namespace orvenf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The AVX2 forms of the kernels: what they put in the kernel table
 // (dispatch.hpp), and the blocks of the symmetric product that the AVX-512
 // forms take for a last block narrower than theirs.
@@ -22,8 +23,8 @@ inline constexpr int kNB = 16;
 // (nb <= kNB, y unit increment), and of the fused rank-2 update and
 // product of level2_fast.hpp (lower triangle, unit increments); the blocks
 // must be taken in increasing j0.
-ORVEN_TARGET_AVX2 void symv_block(bool upper, int N, double ALPHA, const double* A, long lda,
-                                  const double* x, int incx, double* y, int j0, int nb);
+ORVEN_TARGET_AVX2 void symv_block(bool upper, int N, double ALPHA, const double* A, long lda, const double* x,
+                                  int incx, double* y, int j0, int nb);
 ORVEN_TARGET_AVX2 void syr2_symv_block(int N, double ALPHA2, const double* u, const double* q, double* A,
                                        long lda, double ALPHA, const double* x, double* y, int j0, int nb);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // AVX2 building blocks of the kernels: several column updates of one
 // vector, several dot products at once.  Every element's sum keeps the
 // order of the plain loop; the lanes of a vector hold different elements
@@ -26,8 +27,8 @@ ORVEN_TARGET_AVX2 inline void axpy_k(long len, const double* const* a, const dou
     long i = 0;
     for (; i + 8 <= len; i += 8) {
         __m256d v0 = _mm256_loadu_pd(y + i), v1 = _mm256_loadu_pd(y + i + 4);
-    #pragma GCC unroll 8
-    for (int c = 0; c < K; ++c) {
+#pragma GCC unroll 8
+        for (int c = 0; c < K; ++c) {
             const __m256d p0 = _mm256_mul_pd(tv[c], _mm256_loadu_pd(p[c] + i));
             const __m256d p1 = _mm256_mul_pd(tv[c], _mm256_loadu_pd(p[c] + i + 4));
             v0 = SUB ? _mm256_sub_pd(v0, p0) : _mm256_add_pd(v0, p0);
@@ -38,8 +39,8 @@ ORVEN_TARGET_AVX2 inline void axpy_k(long len, const double* const* a, const dou
     }
     for (; i < len; ++i) {
         double v = y[i];
-    #pragma GCC unroll 8
-    for (int c = 0; c < K; ++c) {
+#pragma GCC unroll 8
+        for (int c = 0; c < K; ++c) {
             const double q = t[c] * p[c][i];
             v = SUB ? v - q : v + q;
         }
@@ -54,14 +55,30 @@ ORVEN_TARGET_AVX2 inline void axpy_list(long len, const double* const* a, const 
     while (count > 0) {
         const int k = count < 8 ? count : 8;
         switch (k) {
-            case 1: axpy_k<SUB, 1>(len, a, t, y); break;
-            case 2: axpy_k<SUB, 2>(len, a, t, y); break;
-            case 3: axpy_k<SUB, 3>(len, a, t, y); break;
-            case 4: axpy_k<SUB, 4>(len, a, t, y); break;
-            case 5: axpy_k<SUB, 5>(len, a, t, y); break;
-            case 6: axpy_k<SUB, 6>(len, a, t, y); break;
-            case 7: axpy_k<SUB, 7>(len, a, t, y); break;
-            default: axpy_k<SUB, 8>(len, a, t, y); break;
+            case 1:
+                axpy_k<SUB, 1>(len, a, t, y);
+                break;
+            case 2:
+                axpy_k<SUB, 2>(len, a, t, y);
+                break;
+            case 3:
+                axpy_k<SUB, 3>(len, a, t, y);
+                break;
+            case 4:
+                axpy_k<SUB, 4>(len, a, t, y);
+                break;
+            case 5:
+                axpy_k<SUB, 5>(len, a, t, y);
+                break;
+            case 6:
+                axpy_k<SUB, 6>(len, a, t, y);
+                break;
+            case 7:
+                axpy_k<SUB, 7>(len, a, t, y);
+                break;
+            default:
+                axpy_k<SUB, 8>(len, a, t, y);
+                break;
         }
         a += k;
         t += k;
@@ -130,10 +147,8 @@ template <bool SUB, bool DESC>
 ORVEN_TARGET_AVX2 inline void dot_list(long len, const double* A, long lda, const double* x, long incx,
                                        int ncols, const double* init, double* out) {
     int c = 0;
-    for (; c + 16 <= ncols; c += 16)
-        dot_k<SUB, DESC, 4>(len, A + c * lda, lda, x, incx, init + c, out + c);
-    for (; c + 4 <= ncols; c += 4)
-        dot_k<SUB, DESC, 1>(len, A + c * lda, lda, x, incx, init + c, out + c);
+    for (; c + 16 <= ncols; c += 16) dot_k<SUB, DESC, 4>(len, A + c * lda, lda, x, incx, init + c, out + c);
+    for (; c + 4 <= ncols; c += 4) dot_k<SUB, DESC, 1>(len, A + c * lda, lda, x, incx, init + c, out + c);
     for (; c < ncols; ++c) {
         const double* a = A + c * lda;
         double s = init[c];

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The AVX2 forms of the real Level-2 kernels, and the complex ones built
 // from generic/zlevel2.hpp with four lanes.  Each keeps every sum of the
 // plain loops (ref/plain_loops.hpp) in its order while it handles several
@@ -77,7 +78,7 @@ ORVEN_TARGET_AVX2 void ger_cols(long M, double* const* a, const double* t, int c
         for (int c = 0; c < cnt; ++c)
             for (long k = 0; k + 4 <= M; k += 4)
                 _mm256_storeu_pd(a[c] + k, _mm256_add_pd(_mm256_loadu_pd(a[c] + k),
-                                 _mm256_mul_pd(_mm256_loadu_pd(x + k), tv[c])));
+                                                         _mm256_mul_pd(_mm256_loadu_pd(x + k), tv[c])));
         i = M - M % 4;
     }
     for (int c = 0; c < cnt; ++c)
@@ -91,8 +92,8 @@ ORVEN_TARGET_AVX2 void ger_avx2(int M, int N, double ALPHA, const double* x, con
 }
 
 // a(i) := a(i) + x(i)*t1 + y(i)*t2 for i in [lo, hi), four elements at a time.
-ORVEN_TARGET_AVX2 inline void rank2_column(double* a, long lo, long hi, const double* x, double t1, const double* y,
-                                           double t2) {
+ORVEN_TARGET_AVX2 inline void rank2_column(double* a, long lo, long hi, const double* x, double t1,
+                                           const double* y, double t2) {
     const __m256d v1 = _mm256_set1_pd(t1), v2 = _mm256_set1_pd(t2);
     long i = lo;
     for (; i + 4 <= hi; i += 4) {
@@ -104,8 +105,8 @@ ORVEN_TARGET_AVX2 inline void rank2_column(double* a, long lo, long hi, const do
     for (; i < hi; ++i) a[i] = a[i] + x[i] * t1 + y[i] * t2;
 }
 
-ORVEN_TARGET_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y,
-                                 double* A, long lda) {
+ORVEN_TARGET_AVX2 void syr2_avx2(bool upper, int N, double ALPHA, const double* x, const double* y, double* A,
+                                 long lda) {
     for (int j = 0; j < N; ++j) {
         if (x[j] == 0.0 && y[j] == 0.0) continue;
         const long lo = upper ? 0 : j, hi = upper ? j + 1 : N;
@@ -155,8 +156,8 @@ ORVEN_TARGET_AVX2 inline void lower_diag_part(long j0, int nb, const double* A, 
 // together, then the nb column updates of y in column order; the diagonal
 // part in the plain order.  Every y(i) and every t2 receive their terms in
 // the plain order, provided the blocks are taken in increasing j0.
-ORVEN_TARGET_AVX2 void symv_block(bool upper, int N, double ALPHA, const double* A, long lda,
-                                  const double* x, int incx, double* y, int j0, int nb) {
+ORVEN_TARGET_AVX2 void symv_block(bool upper, int N, double ALPHA, const double* A, long lda, const double* x,
+                                  int incx, double* y, int j0, int nb) {
     auto a = [&](long i, long j) { return A[i + j * lda]; };
     auto xv = [&](long i) { return x[i * incx]; };
     double t1[kNB] = {}, t2[kNB] = {};  // (the first nb are used)
@@ -185,8 +186,8 @@ ORVEN_TARGET_AVX2 void symv_block(bool upper, int N, double ALPHA, const double*
 namespace {
 
 // Symmetric product in blocks of kNB columns, left to right.
-ORVEN_TARGET_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda,
-                                 const double* x, int incx, double* y) {
+ORVEN_TARGET_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* A, long lda, const double* x,
+                                 int incx, double* y) {
     for (int j0 = 0; j0 < N; j0 += kNB)
         symv_block(upper, N, ALPHA, A, lda, x, incx, y, j0, N - j0 < kNB ? N - j0 : kNB);
 }
@@ -195,9 +196,8 @@ ORVEN_TARGET_AVX2 void symv_avx2(bool upper, int N, double ALPHA, const double* 
 
 // Rows [r0, r1) of the nb columns from j0: A(i,j) := A(i,j) + u(i)*w1(c) +
 // q(i)*w2(c) for the live columns (u(j), q(j) not both zero).
-ORVEN_TARGET_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long lda,
-                                   const double* u, const double* q, const double* w1, const double* w2,
-                                   const bool* live) {
+ORVEN_TARGET_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A, long lda, const double* u,
+                                   const double* q, const double* w1, const double* w2, const bool* live) {
     for (int c = 0; c < nb; ++c)
         if (live[c]) rank2_column(A + (j0 + c) * lda, r0, r1, u, w1[c], q, w2[c]);
 }
@@ -208,9 +208,8 @@ ORVEN_TARGET_AVX2 void update_rows(long r0, long r1, long j0, int nb, double* A,
 // block is updated and then multiplied as in symv_block; the rows below
 // it follow in chunks that stay in the first-level cache, each chunk updated
 // and then used at once for the mirrored dot products and y.
-ORVEN_TARGET_AVX2 void syr2_symv_block(int N, double ALPHA2, const double* u, const double* q,
-                                       double* A, long lda, double ALPHA, const double* x, double* y,
-                                       int j0, int nb) {
+ORVEN_TARGET_AVX2 void syr2_symv_block(int N, double ALPHA2, const double* u, const double* q, double* A,
+                                       long lda, double ALPHA, const double* x, double* y, int j0, int nb) {
     auto a = [&](long i, long j) -> double& { return A[i + j * lda]; };
     double t1[kNB] = {}, t2[kNB] = {}, w1[kNB] = {}, w2[kNB] = {};
     bool live[kNB] = {};
@@ -243,8 +242,7 @@ namespace {
 ORVEN_TARGET_AVX2 void syr2_symv_avx2(int N, double ALPHA2, const double* u, const double* q, double* A,
                                       long lda, double ALPHA, const double* x, double* y) {
     for (int j0 = 0; j0 < N; j0 += kNB)
-        syr2_symv_block(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0,
-                        N - j0 < kNB ? N - j0 : kNB);
+        syr2_symv_block(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0, N - j0 < kNB ? N - j0 : kNB);
 }
 
 // Triangular solve in blocks of kNB columns with a unit increment.
@@ -330,8 +328,7 @@ ORVEN_TARGET_AVX2 void zger(bool conjy, int M, int N, Complex ALPHA, const Compl
     zlevel2::ger_lanes<v4d, v4i>(conjy, M, N, ALPHA, x, y, incy, A, lda);
 }
 
-ORVEN_TARGET_AVX2 void ztrsv(bool upper, char t, bool nounit, int N, const Complex* A, long lda,
-                             Complex* x) {
+ORVEN_TARGET_AVX2 void ztrsv(bool upper, char t, bool nounit, int N, const Complex* A, long lda, Complex* x) {
     if (t == 'C')
         zlevel2::trsv_lanes<v4d, v4i, true>(upper, false, nounit, N, A, lda, x);
     else

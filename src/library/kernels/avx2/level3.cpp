@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The AVX2 forms of the Level-3 kernels: the tile shapes of the blocked
 // product (generic/gemm.hpp) for real and complex elements, with their
 // tile kernels; the complex triangular solve by panels of eight solves
@@ -27,8 +28,8 @@ typedef long long v4i __attribute__((vector_size(32)));
 // Real tile update: C(0:8, 0:4) := C + b(l,c)*a(l,:) for l = 0..kc-1 in
 // order, the terms whose mask is set left out when MASKED.
 template <bool MASKED>
-ORVEN_TARGET_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const double* mp,
-                                   double* c, long ldc) {
+ORVEN_TARGET_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, const double* mp, double* c,
+                                   long ldc) {
     __m256d c00 = _mm256_loadu_pd(c), c10 = _mm256_loadu_pd(c + 4);
     __m256d c01 = _mm256_loadu_pd(c + ldc), c11 = _mm256_loadu_pd(c + ldc + 4);
     __m256d c02 = _mm256_loadu_pd(c + 2 * ldc), c12 = _mm256_loadu_pd(c + 2 * ldc + 4);
@@ -36,19 +37,19 @@ ORVEN_TARGET_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, c
     for (int l = 0; l < kc; ++l) {
         const __m256d a0 = _mm256_load_pd(ap + 8 * l), a1 = _mm256_load_pd(ap + 8 * l + 4);
         const double* b = bp + 4 * l;
-#define ORVEN_TILE_COL(j, x0, x1)                                                      \
-    {                                                                                \
-        const __m256d bj = _mm256_broadcast_sd(b + j);                               \
-        const __m256d n0 = _mm256_add_pd(x0, _mm256_mul_pd(bj, a0));                 \
-        const __m256d n1 = _mm256_add_pd(x1, _mm256_mul_pd(bj, a1));                 \
-        if (MASKED) {                                                                \
-            const __m256d m = _mm256_broadcast_sd(mp + 4 * l + j);                   \
-            x0 = _mm256_blendv_pd(n0, x0, m);                                        \
-            x1 = _mm256_blendv_pd(n1, x1, m);                                        \
-        } else {                                                                     \
-            x0 = n0;                                                                 \
-            x1 = n1;                                                                 \
-        }                                                                            \
+#define ORVEN_TILE_COL(j, x0, x1)                                    \
+    {                                                                \
+        const __m256d bj = _mm256_broadcast_sd(b + j);               \
+        const __m256d n0 = _mm256_add_pd(x0, _mm256_mul_pd(bj, a0)); \
+        const __m256d n1 = _mm256_add_pd(x1, _mm256_mul_pd(bj, a1)); \
+        if (MASKED) {                                                \
+            const __m256d m = _mm256_broadcast_sd(mp + 4 * l + j);   \
+            x0 = _mm256_blendv_pd(n0, x0, m);                        \
+            x1 = _mm256_blendv_pd(n1, x1, m);                        \
+        } else {                                                     \
+            x0 = n0;                                                 \
+            x1 = n1;                                                 \
+        }                                                            \
     }
         ORVEN_TILE_COL(0, c00, c10)
         ORVEN_TILE_COL(1, c01, c11)
@@ -70,8 +71,8 @@ ORVEN_TARGET_AVX2 void tile_kernel(int kc, const double* ap, const double* bp, c
 struct RealTile {
     using T = double;
     static constexpr int MR = 8, NR = 4, MC = 128, KC = 256, NC = 1024;
-    static void tile(int kc, const double* ap, const double* bp, const long long* mp,
-                     const unsigned char*, bool masked, double* c, long ldc) {
+    static void tile(int kc, const double* ap, const double* bp, const long long* mp, const unsigned char*,
+                     bool masked, double* c, long ldc) {
         const double* m = reinterpret_cast<const double*>(mp);
         if (masked)
             tile_kernel<true>(kc, ap, bp, m, c, ldc);
@@ -100,8 +101,8 @@ void gemm(char ta, char tb, int M, int N, int K, double ALPHA, const double* A, 
     blocked::gemm_blocked<RealTile>(ta, tb, M, N, K, ALPHA, A, lda, B, ldb, BETA, C, ldc);
 }
 
-void zgemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A, long lda,
-           const Complex* B, long ldb, Complex BETA, Complex* C, long ldc) {
+void zgemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A, long lda, const Complex* B,
+           long ldb, Complex BETA, Complex* C, long ldc) {
     blocked::gemm_blocked<ComplexTile>(ta, tb, M, N, K, ALPHA, A, lda, B, ldb, BETA, C, ldc);
 }
 

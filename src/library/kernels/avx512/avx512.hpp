@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The AVX-512 forms of the kernels: what they put in the kernel table
 // (dispatch.hpp) over the AVX2 forms.
 #pragma once

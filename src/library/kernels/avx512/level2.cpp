@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The AVX-512 forms of the Level-2 kernels: the symmetric product and the
 // fused rank-2 update and product with eight lanes, and the complex kernels
 // built from generic/zlevel2.hpp with eight lanes.  The other real forms
@@ -32,20 +33,22 @@ constexpr int kWide = 16;  // columns per block of the AVX-512 product
 ORVEN_TARGET_AVX512 ORVEN_INLINE void transpose8(const __m512d* col, __m512d* r) {
     constexpr __mmask8 kAll = 0xFF;
     __m512d t[8], u[8];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int k = 0; k < 4; ++k) {
         t[2 * k] = _mm512_maskz_unpacklo_pd(kAll, col[2 * k], col[2 * k + 1]);      // rows 0,2,4,6
         t[2 * k + 1] = _mm512_maskz_unpackhi_pd(kAll, col[2 * k], col[2 * k + 1]);  // rows 1,3,5,7
     }
     constexpr int kEven = _MM_SHUFFLE(2, 0, 2, 0), kOdd = _MM_SHUFFLE(3, 1, 3, 1);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int h = 0; h < 2; ++h) {  // h = 0: rows 0,2,4,6; h = 1: rows 1,3,5,7
-        u[0 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[0 + h], t[2 + h], kEven);  // rows 0/1 and 4/5 of columns 0-3
-        u[2 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[0 + h], t[2 + h], kOdd);   // rows 2/3 and 6/7 of columns 0-3
+        u[0 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[0 + h], t[2 + h],
+                                              kEven);  // rows 0/1 and 4/5 of columns 0-3
+        u[2 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[0 + h], t[2 + h],
+                                              kOdd);  // rows 2/3 and 6/7 of columns 0-3
         u[4 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[4 + h], t[6 + h], kEven);  // the same, columns 4-7
         u[6 + h] = _mm512_maskz_shuffle_f64x2(kAll, t[4 + h], t[6 + h], kOdd);
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int h = 0; h < 2; ++h) {
         r[0 + h] = _mm512_maskz_shuffle_f64x2(kAll, u[0 + h], u[4 + h], kEven);
         r[4 + h] = _mm512_maskz_shuffle_f64x2(kAll, u[0 + h], u[4 + h], kOdd);
@@ -59,7 +62,7 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE void transpose8(const __m512d* col, __m512d* r)
 template <class Mask>
 ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d add_rows(__m512d acc, const __m512d* row, int k0, int k1,
                                                   const double* x, long incx, Mask mask) {
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int k = k0; k < k1; ++k)
         acc = _mm512_mask_add_pd(acc, mask(k), acc, _mm512_mul_pd(row[k], _mm512_set1_pd(x[k * incx])));
     return acc;
@@ -127,8 +130,8 @@ ORVEN_TARGET_AVX512 void panel16(long r0, long r1, const double* P, long lda, co
 }
 
 // The panel of a block, rows [r0, r1), in the variant that suits the order.
-ORVEN_TARGET_AVX512 void panel(int N, long r0, long r1, const double* P, long lda, const double* x,
-                               long incx, const double* t1, __m512d* t2, double* y) {
+ORVEN_TARGET_AVX512 void panel(int N, long r0, long r1, const double* P, long lda, const double* x, long incx,
+                               const double* t1, __m512d* t2, double* y) {
     if (N > kSymvPrefetchOrder)
         panel16<true>(r0, r1, P, lda, x, incx, t1, t2, y);
     else
@@ -142,11 +145,11 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE __mmask8 stored_lanes(bool upper, int c) {
     return upper ? __mmask8((2u << c) - 1) : __mmask8(0xFFu << c);
 }
 ORVEN_TARGET_AVX512 ORVEN_INLINE void load_diag_tile(bool upper, const double* D, long lda, __m512d* col) {
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int c = 0; c < 8; ++c) col[c] = _mm512_maskz_loadu_pd(stored_lanes(upper, c), D + c * lda);
 }
 ORVEN_TARGET_AVX512 ORVEN_INLINE void load_tile(const double* D, long lda, __m512d* col) {
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int c = 0; c < 8; ++c) col[c] = _mm512_loadu_pd(D + c * lda);
 }
 
@@ -154,18 +157,18 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE void load_tile(const double* D, long lda, __m51
 // tiles (top-left, bottom-left, bottom-right): y(j0..j0+15) += t1(c)*A(i,c)
 // column after column, then the block's own rows' terms of the mirrored
 // dot products t2, row after row (xd = x(j0), incx its increment).
-ORVEN_TARGET_AVX512 ORVEN_INLINE void lower_diag_block(const __m512d* tl, const __m512d* off, const __m512d* br,
-                                          const double* t1, const double* xd, long incx, double* y,
-                                                       int j0, __m512d* t2) {
+ORVEN_TARGET_AVX512 ORVEN_INLINE void lower_diag_block(const __m512d* tl, const __m512d* off,
+                                                       const __m512d* br, const double* t1, const double* xd,
+                                                       long incx, double* y, int j0, __m512d* t2) {
     __m512d ytop = _mm512_loadu_pd(y + j0), ybot = _mm512_loadu_pd(y + j0 + 8);
     __m512d row[8];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int c = 0; c < 8; ++c) {
         const __m512d t = _mm512_set1_pd(t1[c]);
         ytop = _mm512_mask_add_pd(ytop, stored_lanes(false, c), ytop, _mm512_mul_pd(t, tl[c]));
         ybot = _mm512_add_pd(ybot, _mm512_mul_pd(t, off[c]));
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int c = 0; c < 8; ++c)
         ybot = _mm512_mask_add_pd(ybot, stored_lanes(false, c), ybot,
                                   _mm512_mul_pd(_mm512_set1_pd(t1[8 + c]), br[c]));
@@ -192,7 +195,7 @@ ORVEN_TARGET_AVX512 ORVEN_INLINE void add_mirrored(double ALPHA, const __m512d* 
 ORVEN_TARGET_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, const double* A, long lda,
                                            const double* x, int incx, double* y, int j0) {
     double t1[kWide];
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int c = 0; c < kWide; ++c) t1[c] = ALPHA * x[long(j0 + c) * incx];
     const double* D = A + j0 + j0 * lda;  // the diagonal block, rows and columns j0..j0+15
     const double* xd = x + long(j0) * incx;
@@ -217,14 +220,14 @@ ORVEN_TARGET_AVX512 void symv_block_avx512(bool upper, int N, double ALPHA, cons
         t2[1] = add_rows(t2[1], row, 0, 7, xd + ix8, incx, below);
         const __m512d at0 = _mm512_mul_pd(_mm512_set1_pd(ALPHA), t2[0]);
         const __m512d at1 = _mm512_mul_pd(_mm512_set1_pd(ALPHA), t2[1]);
-        // y(j) := y(j) + t1(j)*A(j,j) + ALPHA*t2(j) in column j's turn.
-        #pragma GCC unroll 16
+// y(j) := y(j) + t1(j)*A(j,j) + ALPHA*t2(j) in column j's turn.
+#pragma GCC unroll 16
         for (int c = 0; c < 8; ++c) {
             const __m512d p = _mm512_mul_pd(_mm512_set1_pd(t1[c]), tl[c]);
             ytop = _mm512_mask_add_pd(ytop, stored_lanes(true, c), ytop, p);
             ytop = _mm512_mask_add_pd(ytop, __mmask8(1u << c), ytop, at0);
         }
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int c = 0; c < 8; ++c) {
             const __m512d t = _mm512_set1_pd(t1[8 + c]);
             ytop = _mm512_add_pd(ytop, _mm512_mul_pd(t, off[c]));
@@ -261,8 +264,8 @@ ORVEN_TARGET_AVX512 void symv_avx512(bool upper, int N, double ALPHA, const doub
 // -------------------------------- fused rank-2 update and product, AVX-512
 
 // v := v + uv*w1 + qv*w2 in the lanes of m (a live column's stored rows).
-ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m512d uv, __m512d qv, double w1,
-                                                      double w2) {
+ORVEN_TARGET_AVX512 ORVEN_INLINE __m512d update_lanes(__m512d v, __mmask8 m, __m512d uv, __m512d qv,
+                                                      double w1, double w2) {
     v = _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(uv, _mm512_set1_pd(w1)));
     return _mm512_mask_add_pd(v, m, v, _mm512_mul_pd(qv, _mm512_set1_pd(w2)));
 }
@@ -344,11 +347,11 @@ ORVEN_TARGET_AVX512 void fused_panel16(long r0, long r1, double* P, long lda, co
 // is neither read nor written), multiplied as in symv_block_avx512, then the
 // rows below follow in fused_panel16.
 ORVEN_TARGET_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const double* u, const double* q,
-                                                double* A, long lda, double ALPHA, const double* x,
-                                                double* y, int j0) {
+                                                double* A, long lda, double ALPHA, const double* x, double* y,
+                                                int j0) {
     double t1[kWide], w1[kWide], w2[kWide];
     unsigned live = 0;
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int c = 0; c < kWide; ++c) {
         const long j = j0 + c;
         t1[c] = ALPHA * x[j];
@@ -367,7 +370,7 @@ ORVEN_TARGET_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const doub
     {
         const __m512d u0 = _mm512_loadu_pd(u + j0), q0 = _mm512_loadu_pd(q + j0);
         const __m512d u1 = _mm512_loadu_pd(u + j0 + 8), q1 = _mm512_loadu_pd(q + j0 + 8);
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int c = 0; c < 8; ++c) {
             const __mmask8 mt = lanes(c, stored_lanes(false, c)), mo = lanes(c, 0xFF);
             const __mmask8 mb = lanes(8 + c, stored_lanes(false, c));
@@ -388,8 +391,8 @@ ORVEN_TARGET_AVX512 void syr2_symv_block_avx512(int N, double ALPHA2, const doub
     add_mirrored(ALPHA, t2, y, j0);
 }
 
-ORVEN_TARGET_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const double* q,
-                                          double* A, long lda, double ALPHA, const double* x, double* y) {
+ORVEN_TARGET_AVX512 void syr2_symv_avx512(int N, double ALPHA2, const double* u, const double* q, double* A,
+                                          long lda, double ALPHA, const double* x, double* y) {
     for (int j0 = 0; j0 < N; j0 += kWide) {
         if (N - j0 >= kWide)
             syr2_symv_block_avx512(N, ALPHA2, u, q, A, lda, ALPHA, x, y, j0);

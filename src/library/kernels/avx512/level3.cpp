@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The AVX-512 forms of the Level-3 kernels: the complex tile shape of the
 // blocked product (generic/gemm.hpp), two vectors of eight rows by four
 // columns, and the complex triangular solve by panels of sixteen solves
@@ -32,8 +33,8 @@ struct ComplexTile {
     static constexpr auto tile = ztile;
 };
 
-void zgemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A, long lda,
-           const Complex* B, long ldb, Complex BETA, Complex* C, long ldc) {
+void zgemm(char ta, char tb, int M, int N, int K, Complex ALPHA, const Complex* A, long lda, const Complex* B,
+           long ldb, Complex BETA, Complex* C, long ldc) {
     blocked::gemm_blocked<ComplexTile>(ta, tb, M, N, K, ALPHA, A, lda, B, ldb, BETA, C, ldc);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The blocked product C := ALPHA*op(A)*op(B) + BETA*C, written once over a
 // tile shape: packed panels and a register tile, in the manner of the
 // well-known blocked GEMM designs, with one rule that they do not follow:
@@ -177,9 +178,9 @@ void tile(int mr, int nr, int kc, const double* ap, const typename P::T* bp, con
 // C := ALPHA*op(A)*op(B) + BETA*C by packed blocks and tiles of shape P;
 // ta, tb: 'N', 'T' or 'C'.
 template <class P>
-void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA,
-                  const typename P::T* A, long lda, const typename P::T* B, long ldb,
-                  typename P::T BETA, typename P::T* C, long ldc) {
+void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA, const typename P::T* A,
+                  long lda, const typename P::T* B, long ldb, typename P::T BETA, typename P::T* C,
+                  long ldc) {
     using T = typename P::T;
     constexpr int MR = P::MR, NR = P::NR, MC = P::MC, KC = P::KC, NC = P::NC;
     ScratchFrame frame;
@@ -234,16 +235,15 @@ void gemm_blocked(char ta, char tb, int M, int N, int K, typename P::T ALPHA,
                     const int nr = nc - jr < NR ? nc - jr : NR;
                     for (int ir = 0; ir < mc; ir += MR) {
                         const int mr = mc - ir < MR ? mc - ir : MR;
-                        tile<P>(mr, nr, kc, w.a + long(ir) * kc * kParts<T>, w.b + long(jr) * kc,
-                                nullptr, nullptr, false, w.acc + ir + long(jr) * MC, MC);
+                        tile<P>(mr, nr, kc, w.a + long(ir) * kc * kParts<T>, w.b + long(jr) * kc, nullptr,
+                                nullptr, false, w.acc + ir + long(jr) * MC, MC);
                     }
                 }
             }
             for (int j = 0; j < nc; ++j) {
                 T* c = C + ic + (jc + j) * ldc;
                 const T* s = w.acc + long(j) * MC;
-                for (int i = 0; i < mc; ++i)
-                    c[i] = is_zero(BETA) ? ALPHA * s[i] : ALPHA * s[i] + BETA * c[i];
+                for (int i = 0; i < mc; ++i) c[i] = is_zero(BETA) ? ALPHA * s[i] : ALPHA * s[i] + BETA * c[i];
             }
         }
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The vector forms of the complex Level-2 kernels, written once over the
 // vector type V (MV: integer lanes of the same width, for sign masks) and
 // built by avx2/level2.cpp (four lanes) and avx512/level2.cpp (eight): they
@@ -112,15 +113,22 @@ ORVEN_INLINE void zaxpy_k(long len, const Complex* const* a, const Complex* t, C
 }
 
 template <class V, class MV, bool SUB>
-ORVEN_INLINE void zaxpy_list(long len, const Complex* const* a, const Complex* t, int count,
-                             Complex* y) {
+ORVEN_INLINE void zaxpy_list(long len, const Complex* const* a, const Complex* t, int count, Complex* y) {
     while (count > 0) {
         const int k = count < 4 ? count : 4;
         switch (k) {
-            case 1: zaxpy_k<V, MV, SUB, 1>(len, a, t, y); break;
-            case 2: zaxpy_k<V, MV, SUB, 2>(len, a, t, y); break;
-            case 3: zaxpy_k<V, MV, SUB, 3>(len, a, t, y); break;
-            default: zaxpy_k<V, MV, SUB, 4>(len, a, t, y); break;
+            case 1:
+                zaxpy_k<V, MV, SUB, 1>(len, a, t, y);
+                break;
+            case 2:
+                zaxpy_k<V, MV, SUB, 2>(len, a, t, y);
+                break;
+            case 3:
+                zaxpy_k<V, MV, SUB, 3>(len, a, t, y);
+                break;
+            default:
+                zaxpy_k<V, MV, SUB, 4>(len, a, t, y);
+                break;
         }
         a += k;
         t += k;
@@ -190,8 +198,8 @@ ORVEN_INLINE void zdot_group(long len, const Complex* A, long lda, const Complex
 }
 
 template <class V, class MV, bool SUB, bool DESC, bool CONJ>
-ORVEN_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex* x, long incx,
-                            int ncols, const Complex* init, Complex* out) {
+ORVEN_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex* x, long incx, int ncols,
+                            const Complex* init, Complex* out) {
     constexpr int W = kLanes<V>;
     int c = 0;
     for (; c + 2 * W <= ncols; c += 2 * W)
@@ -213,8 +221,8 @@ ORVEN_INLINE void zdot_list(long len, const Complex* A, long lda, const Complex*
 // ------------------------------------------------------------ the kernels
 
 template <class V, class MV>
-ORVEN_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
-                               const Complex* x, long incx, Complex* y) {
+ORVEN_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda, const Complex* x,
+                               long incx, Complex* y) {
     const Complex* cols[4];
     Complex t[4];
     int cnt = 0;
@@ -232,8 +240,8 @@ ORVEN_INLINE void gemv_n_lanes(int M, int N, Complex ALPHA, const Complex* A, lo
 }
 
 template <class V, class MV, bool CONJ>
-ORVEN_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda,
-                               const Complex* x, long incx, Complex* y, long incy) {
+ORVEN_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, long lda, const Complex* x,
+                               long incx, Complex* y, long incy) {
     Complex zero[64] = {}, sums[64];
     for (int j0 = 0; j0 < N; j0 += 64) {
         const int nc = N - j0 < 64 ? N - j0 : 64;
@@ -248,8 +256,8 @@ ORVEN_INLINE void gemv_t_lanes(int M, int N, Complex ALPHA, const Complex* A, lo
 // A(:,j) := A(:,j) + x*(ALPHA*op(y(j))) for y(j) /= 0; x*t has the value
 // of t*x.
 template <class V, class MV>
-ORVEN_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Complex* x,
-                            const Complex* y, long incy, Complex* A, long lda) {
+ORVEN_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Complex* x, const Complex* y,
+                            long incy, Complex* A, long lda) {
     for (int j = 0; j < N; ++j) {
         const Complex yj = y[j * incy];
         if (is_zero(yj)) continue;
@@ -264,8 +272,8 @@ ORVEN_INLINE void ger_lanes(bool conjy, int M, int N, Complex ALPHA, const Compl
 // rows outside it (dot-product substitution), as trsv_avx2 does for real
 // data.
 template <class V, class MV, bool CONJ>
-ORVEN_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const Complex* A,
-                             long lda, Complex* x) {
+ORVEN_INLINE void trsv_lanes(bool upper, bool notrans, bool nounit, int N, const Complex* A, long lda,
+                             Complex* x) {
     constexpr int NB = 16;
     auto a = [&](long i, long j) ORVEN_LAMBDA { return A[i + j * lda]; };
     auto opa = [&](long i, long j) ORVEN_LAMBDA { return CONJ ? conj(a(i, j)) : a(i, j); };

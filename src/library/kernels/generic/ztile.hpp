@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The complex tile kernel of the blocked product (generic/gemm.hpp),
 // written once over the vector type V (MV: integer lanes of the same width,
 // for the masks) and built by avx2/level3.cpp and avx512/level3.cpp: a tile
@@ -16,8 +17,8 @@ namespace orven::kern::blocked {
 // One step l of the complex tile update: C(i,j) := C(i,j) + t(j)*a(i) for
 // the NR columns j, the terms whose mask m(j) is set left out when MASKED.
 template <class V, class MV, int RV, int NR, bool MASKED>
-ORVEN_INLINE void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar,
-                             const V* ai, const Complex* t, const long long* m) {
+ORVEN_INLINE void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar, const V* ai, const Complex* t,
+                             const long long* m) {
 #pragma GCC unroll 16
     for (int j = 0; j < NR; ++j) {
         const double tr = t[j].re, ti = t[j].im;
@@ -47,9 +48,8 @@ ORVEN_INLINE void ztile_step(V (&re)[NR][RV], V (&im)[NR][RV], const V* ar,
 // whose row of the panel holds a zero (rz[l] set) leave out the terms whose
 // mask is set; the other steps take the plain form.
 template <class V, class MV, int RV, int NR, bool MASKED>
-ORVEN_INLINE void ztile_body(int kc, const double* ap, const Complex* bp,
-                             const long long* mp, const unsigned char* rz,
-                             Complex* c, long ldc) {
+ORVEN_INLINE void ztile_body(int kc, const double* ap, const Complex* bp, const long long* mp,
+                             const unsigned char* rz, Complex* c, long ldc) {
     constexpr int W = sizeof(V) / sizeof(double), MR = W * RV;
     V re[NR][RV], im[NR][RV];
 #pragma GCC unroll 16

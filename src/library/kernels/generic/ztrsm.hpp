@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The complex triangular solve with several right-hand sides by panels of
 // independent solves, written once over the vector type V (MV: integer
 // lanes of the same width) and the number G of vectors per panel row, and
@@ -271,10 +272,10 @@ template <class V, class MV, int G>
 ORVEN_INLINE void ztrsm_panels(bool left, bool upper, char t, bool nounit, int M, int N, Complex alpha,
                                const Complex* A, long lda, Complex* B, long ldb) {
     constexpr int L = sizeof(V) / sizeof(double) * G;
-    const int n = left ? M : N, count = left ? N : M;       // panel rows, independent solves
+    const int n = left ? M : N, count = left ? N : M;  // panel rows, independent solves
     ScratchFrame frame;
     double* const pp = frame.take<double>(std::size_t(n) * 2 * L);
-    const long sr = left ? 1 : ldb, sc = left ? ldb : 1;    // B strides along a row and a lane
+    const long sr = left ? 1 : ldb, sc = left ? ldb : 1;  // B strides along a row and a lane
     const bool pre = left ? (t != 'N' || !is_one(alpha)) : false;
     const bool post = !left && t != 'N' && !is_one(alpha);
     for (int c0 = 0; c0 < count; c0 += L) {

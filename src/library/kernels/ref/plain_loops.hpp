@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: BSD-3-Clause
 // The plain column-oriented loops of the Level-2 and Level-3 kernels: the
 // baseline path, the fallback of every faster path (strided vectors, small
 // problems), and the yardstick that the blocked and vector forms must match
@@ -103,8 +104,8 @@ void plain_ger(int M, int N, T ALPHA, VecView<const T> x, VecView<const T> y, Ma
 // y := y + ALPHA*A*x, A symmetric in its upper or lower triangle: column j
 // adds t1*A(i,j) to y(i) over the stored part of the column while it sums
 // t2 = A(i,j)*x(i) for the mirrored element, then ALPHA*t2 joins y(j).
-inline void plain_symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x,
-                       int incx, double* y, int incy) {
+inline void plain_symv(bool upper, int N, double ALPHA, const double* A, int LDA, const double* x, int incx,
+                       double* y, int incy) {
     CMat a(A, LDA);
     CVec xv(x, incx);
     Vec yv(y, incy);
@@ -130,8 +131,8 @@ inline void plain_symv(bool upper, int N, double ALPHA, const double* A, int LDA
 
 // A := A + ALPHA*(x*y' + y*x') on the stored triangle: column j with x(j)
 // or y(j) nonzero receives x(i)*(ALPHA*y(j)) + y(i)*(ALPHA*x(j)).
-inline void plain_syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y,
-                       int incy, double* A, int LDA) {
+inline void plain_syr2(bool upper, int N, double ALPHA, const double* x, int incx, const double* y, int incy,
+                       double* A, int LDA) {
     Mat a(A, LDA);
     CVec xv(x, incx), yv(y, incy);
     for (int j = 1; j <= N; ++j) {
@@ -179,8 +180,8 @@ void scale_matrix(int M, int N, T beta, MatView<T> c) {
 // C := ALPHA*op(A)*op(B) + BETA*C after the checks and the quick returns,
 // with ALPHA /= 0.  ta, tb: 'N', 'T' or 'C'.
 template <class T>
-void plain_gemm(char ta, char tb, int M, int N, int K, T alpha, const T* A, int LDA, const T* B,
-                int LDB, T beta, T* C, int LDC) {
+void plain_gemm(char ta, char tb, int M, int N, int K, T alpha, const T* A, int LDA, const T* B, int LDB,
+                T beta, T* C, int LDC) {
     const MatView<const T> a(A, LDA), b(B, LDB);
     const MatView<T> c(C, LDC);
     auto opb = [&](int l, int j) {  // element (l, j) of op(B)
@@ -220,8 +221,8 @@ void plain_gemm(char ta, char tb, int M, int N, int K, T alpha, const T* A, int 
 // B := ALPHA*op(A)^-1*B or ALPHA*B*op(A)^-1 after the checks and the quick
 // returns, with ALPHA /= 0.  left: SIDE = "L"; t: 'N', 'T' or 'C'.
 template <class T>
-void plain_trsm(bool left, bool upper, char t, bool nounit, int M, int N, T alpha, const T* A,
-                int LDA, T* B, int LDB) {
+void plain_trsm(bool left, bool upper, char t, bool nounit, int M, int N, T alpha, const T* A, int LDA, T* B,
+                int LDB) {
     const MatView<const T> a(A, LDA);
     const MatView<T> b(B, LDB);
     auto opa = [&](int i, int j) {  // A(i, j), conjugated for "C"
