@@ -34,7 +34,13 @@ function plot_ratios (png, varargin)
   colors = lines (rows (cases));
   style = @(c) {"linestyle", "-", "marker", markers(mod (c - 1, numel (markers)) + 1), ...
                 "color", colors(c, :), "linewidth", 1.5};
-  ratios = [runs.ratio];
+  ratios = [];  # of the cases drawn
+  for r = 1:numel (runs)
+    for c = 1:rows (cases)
+      [~, ratio] = series (runs(r), cases{c, 1});
+      ratios = [ratios, ratio];
+    endfor
+  endfor
   limits = [min(0.5, min (ratios)) / 1.3, max(2, max (ratios)) * 1.3];
   yticks = [0.01 0.02 0.05 0.1 0.2 0.5 1 2 5 10 20 50];
   yticks = yticks(yticks >= limits(1) & yticks <= limits(2));
@@ -42,13 +48,14 @@ function plot_ratios (png, varargin)
     axes ("position", [((r - 1) * width + 80) / total, 0.13, (width - 110) / total, 0.78]);
     set (gca, "xscale", "log", "yscale", "log");
     hold on;
+    sizes = [];
     for c = 1:rows (cases)
       [n, ratio] = series (runs(r), cases{c, 1});
       if (! isempty (n))
         plot (n, ratio, style (c){:});
+        sizes = unique ([sizes, n]);
       endif
     endfor
-    sizes = unique ([runs(r).n]);
     plot ([min(sizes) max(sizes)] .* [1/1.2 1.2], [1 1], "k--");
     set (gca, "xtick", sizes, "xticklabel", arrayfun (@num2str, sizes, "uniformoutput", false), ...
          "ytick", yticks, "yticklabel", arrayfun (@num2str, yticks, "uniformoutput", false));
