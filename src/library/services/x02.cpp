@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 
 #include "orven/services.hpp"
 #include "orven/detail/services.hpp"
@@ -19,7 +20,7 @@ bool X02DAF(double) { return false; }
 namespace {
 int g_error_unit = 6;
 int g_advisory_unit = 6;
-bool g_first_call = true;
+std::once_flag g_constants_set;
 }  // namespace
 
 void X04AAF(int MODE, int& NOUT) {
@@ -39,8 +40,9 @@ void X04ABF(int MODE, int& NADV) {
 double MCONST[12] = {};
 
 void X02ZAZ() {
-    if (g_first_call) {
-        g_first_call = false;
+    // The constants are set once, by whichever thread calls first; the
+    // others wait for them.
+    std::call_once(g_constants_set, [] {
         const bool flush = X02DAF(0.0);
         const int base = X02BHF();
         const int digits = X02BJF();
@@ -56,13 +58,18 @@ void X02ZAZ() {
         MCONST[6] = rmax;
         MCONST[7] = std::sqrt(rmax);
         MCONST[8] = flush ? 1.0 : 0.0;
-    }
+    });
+    // The units are stored only when they changed, so calls on several
+    // threads with the units left alone only read the shared table.
+    const auto store = [](double& slot, double value) {
+        if (slot != value) slot = value;
+    };
     int unit = 0;
     X04ABF(0, unit);
-    MCONST[10] = unit;
-    MCONST[9] = 5.0;
+    store(MCONST[10], unit);
+    store(MCONST[9], 5.0);
     X04AAF(0, unit);
-    MCONST[11] = unit;
+    store(MCONST[11], unit);
 }
 
 }  // namespace orven
