@@ -27,6 +27,10 @@ function varargout = orvenf (varargin)
 % 0 shows the messages and ends the call with an error naming the routine
 % and the code.  Whatever happens, the session goes on.
 %
+% The routines share out large problems among the processors; the results
+% are the same bits at any thread count.  orvenf_threads reads and sets
+% the number of threads.
+%
 % Routines by task:
 %
 % Linear systems
@@ -80,7 +84,7 @@ function varargout = orvenf (varargin)
 % sources, also installed with the package in doc/ beside this file;
 % 'news orvenf' tells what this version contains.
 %
-% See also orvenf_demo.
+% See also orvenf_demo, orvenf_threads.
 
   % The compiled module beside this file takes precedence over it; this
   % body runs only when the module is missing.
