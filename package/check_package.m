@@ -4,8 +4,9 @@
 ## Installs the package TARBALL into a package prefix under the current
 ## directory, and checks it as a user meets it: pkg install and pkg load
 ## give a working orvenf whose help is the index and names the version,
-## news orvenf shows the NEWS of that version; every routine the package
-## lists has its help page, a demo that runs and tests that pass; pkg test
+## news orvenf shows the NEWS of that version; orvenf_threads reads and
+## sets the thread count; every routine the package lists has its help
+## page, a demo that runs and tests that pass; pkg test
 ## orvenf passes; pkg uninstall leaves nothing behind.  Prints a summary
 ## and exits with status 1 at the first fault.
 function check_package (tarball)
@@ -43,6 +44,31 @@ function check (tarball)
   assert (ev, [1; 3], 4 * eps);
   assert (ifail, 0);
   printf ("pkg load orvenf: %s\n", which ("orvenf"));
+
+  ## The thread count: its page, its private module, get and set, and a
+  ## call at two threads that gives the bits of one.
+  assert (! isempty (strfind (evalc ("help orvenf_threads"), "ORVEN_NUM_THREADS")), ...
+          "help orvenf_threads does not show its page");
+  saved = getenv ("ORVEN_NUM_THREADS");
+  unwind_protect
+    orvenf_threads (1);
+    randn ("state", 5);
+    a = randn (200);
+    [f1, ipiv1, info] = orvenf ("f07adf", a, 200, 200, 200);
+    assert (info, 0);
+    assert (orvenf_threads (2), 1);
+    assert (orvenf_threads (), 2);
+    [f2, ipiv2, info2] = orvenf ("f07adf", a, 200, 200, 200);
+    assert (isequal (f1, f2) && isequal (ipiv1, ipiv2), "f07adf differs between one and two threads");
+  unwind_protect_cleanup
+    setenv ("ORVEN_NUM_THREADS", saved);
+    if (isempty (saved))
+      unsetenv ("ORVEN_NUM_THREADS");
+    endif
+  end_unwind_protect
+  [n, nmax, out] = page_tests ("orvenf_threads");
+  assert (nmax >= 2 && n == nmax, "test orvenf_threads: %d of %d pass\n%s", n, nmax, out);
+  printf ("orvenf_threads: %d threads by default here, test %d of %d\n", orvenf_threads (), n, nmax);
 
   functions = [cellfun(@(p) p.functions, desc{1}.provides, "uniformoutput", false){:}];
   routines = functions(! cellfun (@isempty, regexp (functions, '^f\d\d[a-z]{2}f$')));
