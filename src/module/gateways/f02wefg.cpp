@@ -3,6 +3,7 @@
 // wantp, wantq, b, ncolb, m, n, ifail): singular value decomposition of a
 // real M by N matrix.  The caller supplies the work array.
 #include "gateways/gateway.hpp"
+#include "gateways/qr_arrays.hpp"
 #include "marshal/marshal.hpp"
 #include "orven/orthogonal.hpp"
 
@@ -14,26 +15,24 @@ ORVENF_WORK(Q, SV, PT);
 
 namespace {
 
-// When the routine accepts its arguments (it checks them only for M and N
-// both nonzero) it works on N columns of a, NCOLB columns of b and the
-// length of work that its layout takes for these sizes and options.
+// Once the routine accepts its arguments it works on N columns of a,
+// NCOLB columns of b and the length of work that its layout takes for these
+// sizes and options.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    const std::int64_t M = v.v(m), N = v.v(n), NCOLB = v.v(ncolb);
-    const bool WANTQ = w.lv(wantq) != 0, WANTP = w.lv(wantp) != 0;
-    const orven::SvdArguments call{.M = v.integer(m),
-                                   .N = v.integer(n),
-                                   .LDA = v.integer(lda),
-                                   .NCOLB = v.integer(ncolb),
-                                   .LDB = v.integer(ldb),
-                                   .WANTQ = WANTQ,
-                                   .LDQ = v.integer(ldq),
-                                   .WANTP = WANTP,
-                                   .LDPT = v.integer(ldpt)};
-    if (M <= 0 || N <= 0 || !orven::f02wef_check(call).accepted()) return;
-    if (v.cols(a) < N) incorrect_dimension(rname, a, v.rows(a), v.cols(a), v.v(lda), N);
-    if (NCOLB > 0 && v.cols(b) < NCOLB) incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
-    const std::int64_t need = orven::f02wef_work_length(static_cast<int>(M), static_cast<int>(N),
-                                                        static_cast<int>(NCOLB), WANTQ, WANTP);
+    const qr::SvdArrays k{.a = a,
+                          .lda = lda,
+                          .b = b,
+                          .ldb = ldb,
+                          .ncolb = ncolb,
+                          .m = m,
+                          .n = n,
+                          .wantq = wantq,
+                          .ldq = ldq,
+                          .wantp = wantp,
+                          .ldpt = ldpt};
+    const orven::SvdArguments call = qr::svd_call(v, w, k);
+    if (!qr::svd_reads(v, rname, orven::f02wef_check(call).accepted(), k)) return;
+    const std::int64_t need = orven::f02wef_work_length(call.M, call.N, call.NCOLB, call.WANTQ, call.WANTP);
     if (v.numel(work) < need) incorrect_dimension(rname, work, v.numel(work), 1, need, 1);
 }
 

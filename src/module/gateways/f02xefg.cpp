@@ -4,6 +4,7 @@
 // decomposition of a complex M by N matrix (a real a is taken with zero
 // imaginary parts).  The caller supplies both work arrays.
 #include "gateways/gateway.hpp"
+#include "gateways/qr_arrays.hpp"
 #include "marshal/marshal.hpp"
 #include "orven/orthogonal.hpp"
 
@@ -15,28 +16,25 @@ ORVENF_WORK(Q, SV, PH);
 
 namespace {
 
-// When the routine accepts its arguments (it checks them only for M and N
-// both nonzero) it works on N columns of a, NCOLB columns of b and the
-// lengths of rwork and cwork that its layout takes for these sizes and
-// options.
+// Once the routine accepts its arguments it works on N columns of a,
+// NCOLB columns of b and the lengths of rwork and cwork that its layout
+// takes for these sizes and options.
 void check_sizes(const Values& v, const Workspace& w, std::string_view rname) {
-    const std::int64_t M = v.v(m), N = v.v(n), NCOLB = v.v(ncolb);
-    const bool WANTQ = w.lv(wantq) != 0, WANTP = w.lv(wantp) != 0;
-    const orven::SvdArguments call{.M = v.integer(m),
-                                   .N = v.integer(n),
-                                   .LDA = v.integer(lda),
-                                   .NCOLB = v.integer(ncolb),
-                                   .LDB = v.integer(ldb),
-                                   .WANTQ = WANTQ,
-                                   .LDQ = v.integer(ldq),
-                                   .WANTP = WANTP,
-                                   .LDPT = v.integer(ldph)};
-    if (M <= 0 || N <= 0 || !orven::f02xef_check(call).accepted()) return;
-    if (v.cols(a) < N) incorrect_dimension(rname, a, v.rows(a), v.cols(a), v.v(lda), N);
-    if (NCOLB > 0 && v.cols(b) < NCOLB) incorrect_dimension(rname, b, v.rows(b), v.cols(b), v.v(ldb), NCOLB);
+    const qr::SvdArrays k{.a = a,
+                          .lda = lda,
+                          .b = b,
+                          .ldb = ldb,
+                          .ncolb = ncolb,
+                          .m = m,
+                          .n = n,
+                          .wantq = wantq,
+                          .ldq = ldq,
+                          .wantp = wantp,
+                          .ldpt = ldph};
+    const orven::SvdArguments call = qr::svd_call(v, w, k);
+    if (!qr::svd_reads(v, rname, orven::f02xef_check(call).accepted(), k)) return;
     long lr, lc;
-    orven::f02xef_work_lengths(static_cast<int>(M), static_cast<int>(N), static_cast<int>(NCOLB), WANTQ,
-                               WANTP, lr, lc);
+    orven::f02xef_work_lengths(call.M, call.N, call.NCOLB, call.WANTQ, call.WANTP, lr, lc);
     if (v.numel(rwork) < lr) incorrect_dimension(rname, rwork, v.numel(rwork), 1, lr, 1);
     if (v.numel(cwork) < lc) incorrect_dimension(rname, cwork, v.numel(cwork), 1, lc, 1);
 }
