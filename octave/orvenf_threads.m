@@ -75,6 +75,8 @@ end
 function text = describe (x)
   if ischar (x)
     text = 'a string';
+  elseif ~(isnumeric (x) || islogical (x))
+    text = ['a ' class(x)];
   elseif ~isreal (x)
     text = 'a complex number';
   elseif issparse (x)
