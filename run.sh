@@ -36,6 +36,7 @@ install_missing() {
   [ -e /usr/lib/x86_64-linux-gnu/blas/libblas.so.3 ] || need+=(libblas3)
   if [ "$what" = bench ]; then
     [ -e /usr/lib/x86_64-linux-gnu/openblas-serial/libblas.so.3 ] || need+=(libopenblas0-serial)
+    [ -e /usr/lib/x86_64-linux-gnu/openblas-pthread/libblas.so.3 ] || need+=(libopenblas0-pthread)
     # docs/perf_ratios.png: Octave draws it through gnuplot, in its own font.
     command -v gnuplot >/dev/null || need+=(gnuplot-nox)
     [ -e /usr/share/fonts/opentype/freefont/FreeSans.otf ] || need+=(fonts-freefont-otf)
