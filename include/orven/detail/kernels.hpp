@@ -13,4 +13,15 @@ namespace orven {
 // in hard-failure mode.  Error code -1 for F06 kernels, -INFO otherwise.
 [[noreturn]] void F06AAZ(std::string_view SRNAME, int INFO);
 
+namespace kern {
+
+// The kernels share a result between threads only when each part gets at
+// least the work of its threshold (src/library/kernels/thresholds.hpp);
+// set_part_work_scale(S) multiplies every threshold by S from now on, so
+// that tests can cut small problems into many parts (1 restores the
+// measured thresholds).  Call it with no library call running.
+void set_part_work_scale(double scale);
+
+}  // namespace kern
+
 }  // namespace orven

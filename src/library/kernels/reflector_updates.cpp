@@ -23,6 +23,8 @@
 #include "orven/detail/isa.hpp"
 #include "orven/detail/lanes.hpp"
 #include "orven/detail/target.hpp"
+#include "partition.hpp"
+#include "thresholds.hpp"
 
 namespace orven::kern {
 
@@ -34,8 +36,9 @@ using namespace lanes;
 
 constexpr int kGroups = 4;  // vectors of columns or rows in flight
 static_assert(kGroups * 4 == kRowUpdateColumns);
-constexpr long kStrip = 32;  // rows per strip of the non-rolling column operations
-constexpr long kAhead = 64;  // rows ahead prefetched by the column operations
+constexpr long kStrip = 32;                    // rows per strip of the non-rolling column operations
+constexpr long kAhead = 64;                    // rows ahead prefetched by the column operations
+constexpr long kColumnOpsGrain = kGroups * 4;  // rows of a block of the rolling column operations
 
 // ------------------------------------------------------------ row operations
 
@@ -240,9 +243,8 @@ void col_ops(Mat a, long r0, long r1, const Op* R, int nr) {
     }
 }
 
-}  // namespace
-
-void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
+// The row operations of R[0..nr) on columns j0..j1 on this thread.
+void row_updates_one(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
     if (nr == 0) return;
     long j = j0;
     if (detail::isa() >= detail::Isa::Avx2) {
@@ -264,12 +266,41 @@ void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
     }
 }
 
+}  // namespace
+
+// On threads: the row operations by ranges of columns (cut at multiples of
+// the widest group of columns), the column operations by ranges of rows
+// (at multiples of a block of rows of the rolling form), counted from the
+// first column or row.  Each column (row) receives its operations as on one
+// thread.
+
+void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
+    if (nr == 0 || j0 > j1) return;
+    const long n = j1 - j0 + 1;
+    const int parts = parts_of(double(nr) * n, kReflectorPartWork, n, kRowUpdateColumns);
+    for_each_part(parts, n, kRowUpdateColumns,
+                  [&](long f, long l) { row_updates_one(a, j0 + f, j0 + l - 1, R, nr); });
+}
+
 void col_updates(Mat a, long r0, long r1, const ReflectorUpdate* R, int nr) {
-    col_ops<false>(a, r0, r1, R, nr);
+    if (nr == 0 || r0 > r1) return;
+    const long n = r1 - r0 + 1;
+    const int parts = parts_of(double(nr) * n, kReflectorPartWork, n, kColumnOpsGrain);
+    for_each_part(parts, n, kColumnOpsGrain,
+                  [&](long f, long l) { col_ops<false>(a, r0 + f, r0 + l - 1, R, nr); });
 }
 
 void col_updates_to_k(Mat a, long r0, long r1, const ReflectorUpdate* R, int nr) {
-    col_ops<true>(a, r0, r1, R, nr);
+    if (nr == 0 || r0 > r1) return;
+    // No row past the largest k of the list receives anything.
+    long kmax = R[0].k;
+    for (int b = 1; b < nr; ++b) kmax = R[b].k > kmax ? R[b].k : kmax;
+    if (kmax < r1) r1 = kmax;
+    if (r0 > r1) return;
+    const long n = r1 - r0 + 1;
+    const int parts = parts_of(double(nr) * n, kReflectorPartWork, n, kColumnOpsGrain);
+    for_each_part(parts, n, kColumnOpsGrain,
+                  [&](long f, long l) { col_ops<true>(a, r0 + f, r0 + l - 1, R, nr); });
 }
 
 }  // namespace orven::kern

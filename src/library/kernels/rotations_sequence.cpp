@@ -29,9 +29,11 @@
 #include "orven/detail/option.hpp"
 #include "orven/matrix.hpp"
 #include "orven/rotations.hpp"
+#include "partition.hpp"
 #include "plane_rotation.hpp"
 #include "orven/detail/scalar.hpp"
 #include "orven/detail/target.hpp"
+#include "thresholds.hpp"
 
 namespace orven {
 
@@ -390,6 +392,24 @@ void plane(Pattern pat, long k, int K1, int K2, long& p, long& q) {
     }
 }
 
+// The rotation sequences on threads: side "R" by ranges of rows, side "L"
+// by ranges of columns; every row (column) receives its rotations as on
+// one thread.  SIZE weighs a line of the matrix against a real one (2 for
+// real rotations of complex numbers, 4 for complex rotations).
+template <class Body>
+void for_rows(long M, long rotations, double size, Body&& body) {
+    const int parts = kern::parts_of(size * double(rotations) * M, kern::kRotationPartWork, M,
+                                     kern::kRotationRowGrain);
+    kern::for_each_part(parts, M, kern::kRotationRowGrain, body);
+}
+
+template <class Body>
+void for_columns(long N, long rotations, double size, Body&& body) {
+    const int parts = kern::parts_of(size * double(rotations) * N, kern::kRotationPartWork, N,
+                                     kern::kRotationColumnGrain);
+    kern::for_each_part(parts, N, kern::kRotationColumnGrain, body);
+}
+
 }  // namespace
 
 // F06QXF: applies the rotations (C(k), S(k)), k = K1..K2-1, to the m by n
@@ -407,10 +427,13 @@ void F06QXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
     bool forward;
     if (!seq_args(SIDE, PIV, DIR, M, N, K1, K2, side, pat, forward)) return;
     if (side == 'R') {
-        right_seq(pat, forward, M, K1, K2, C, S, A, LDA);
+        for_rows(M, K2 - K1, 1,
+                 [&](long f, long l) { right_seq(pat, forward, l - f, K1, K2, C, S, A + f, LDA); });
     } else {
-        ColCtx ctx{A, LDA, 1};
-        left_seq(pat, forward, N, colptr, &ctx, 1, K1, K2, C, S);
+        for_columns(N, K2 - K1, 1, [&](long f, long l) {
+            ColCtx ctx{A + f * LDA, LDA, 1};
+            left_seq(pat, forward, l - f, colptr, &ctx, 1, K1, K2, C, S);
+        });
     }
 }
 
@@ -427,10 +450,14 @@ void F06VXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
     double* parts = &A[0].re;
     if (side == 'R') {
         // A column of m complex numbers is 2m consecutive doubles.
-        right_seq(pat, forward, 2L * M, K1, K2, C, S, parts, 2L * LDA);
+        for_rows(M, K2 - K1, 2, [&](long f, long l) {
+            right_seq(pat, forward, 2 * (l - f), K1, K2, C, S, parts + 2 * f, 2L * LDA);
+        });
     } else {
-        ColCtx ctx{parts, 2L * LDA, 2};
-        left_seq(pat, forward, 2L * N, colptr, &ctx, 2, K1, K2, C, S);
+        for_columns(N, K2 - K1, 2, [&](long f, long l) {
+            ColCtx ctx{parts + 2 * f * LDA, 2L * LDA, 2};
+            left_seq(pat, forward, 2 * (l - f), colptr, &ctx, 2, K1, K2, C, S);
+        });
     }
 }
 
@@ -449,14 +476,16 @@ void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
     const CZVec s(S);
     const long k0 = forward ? K1 : K2 - 1, dk = forward ? 1 : -1;
     if (side == 'L') {
-        for (long j = 1; j <= N; ++j) {
-            for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
-                if (c(k) == 1.0 && is_zero(s(k))) continue;
-                long p, q;
-                plane(pat, k, K1, K2, p, q);
-                kern::rotate_left(c(k), s(k), a(p, j), a(q, j));
+        for_columns(N, K2 - K1, 4, [&](long f, long l) {
+            for (long j = f + 1; j <= l; ++j) {
+                for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
+                    if (c(k) == 1.0 && is_zero(s(k))) continue;
+                    long p, q;
+                    plane(pat, k, K1, K2, p, q);
+                    kern::rotate_left(c(k), s(k), a(p, j), a(q, j));
+                }
             }
-        }
+        });
     } else {
         // With AVX2, blocks of rows go through the whole sequence in turn,
         // two complex numbers to a vector: the columns of a block stay in
@@ -464,18 +493,21 @@ void F06TXF(char SIDE, char PIV, char DIR, int M, int N, int K1, int K2, const d
         // the operations of the plain loop in the same order.
         const bool wide = detail::isa() >= detail::Isa::Avx2;
         constexpr long kRows = 128;
-        for (long i0 = 1; i0 <= M; i0 += wide ? kRows : M) {
-            const long rows = wide ? std::min<long>(kRows, M - i0 + 1) : M;
-            for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
-                if (c(k) == 1.0 && is_zero(s(k))) continue;
-                long p, q;
-                plane(pat, k, K1, K2, p, q);
-                if (wide)
-                    kern::right_pairs_wide(rows, c(k), s(k), a.at(i0, p), a.at(i0, q));
-                else
-                    for (long i = 1; i <= M; ++i) kern::rotate_right(c(k), s(k), a(i, p), a(i, q));
+        for_rows(M, K2 - K1, 4, [&](long f, long l) {
+            // Rows f+1..l.
+            for (long i0 = f + 1; i0 <= l; i0 += wide ? kRows : l - f) {
+                const long rows = wide ? std::min<long>(kRows, l - i0 + 1) : l - f;
+                for (long t = 0, k = k0; t < K2 - K1; ++t, k += dk) {
+                    if (c(k) == 1.0 && is_zero(s(k))) continue;
+                    long p, q;
+                    plane(pat, k, K1, K2, p, q);
+                    if (wide)
+                        kern::right_pairs_wide(rows, c(k), s(k), a.at(i0, p), a.at(i0, q));
+                    else
+                        for (long i = f + 1; i <= l; ++i) kern::rotate_right(c(k), s(k), a(i, p), a(i, q));
+                }
             }
-        }
+        });
     }
 }
 
