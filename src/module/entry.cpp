@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "gateways/stages.hpp"
 #include "gateways/table.hpp"
 #include "marshal/marshal.hpp"
 #include "orven/services.hpp"
@@ -15,6 +16,7 @@ namespace {
 constexpr int kNameLength = 31;
 
 void dispatch(int nlhs, Array* plhs, int nrhs, const Array* prhs) {
+    stages::mark(stages::Entry);
     if (nrhs < 1) ZERROR("A routine name is required: [results] = orvenf('name', arguments)");
     char rname[kNameLength];
     std::memset(rname, ' ', kNameLength);
@@ -23,6 +25,7 @@ void dispatch(int nlhs, Array* plhs, int nrhs, const Array* prhs) {
     const std::string_view name(rname, ZLEN(std::string_view(rname, kNameLength)));
     for (const RoutineEntry& e : routine_table()) {
         if (name != e.name) continue;
+        stages::mark(stages::Dispatch);
         run_gateway(*e.gateway, nlhs, plhs, nrhs, prhs + 1);
         return;
     }

@@ -5,12 +5,14 @@
 // calls back into MATLAB may be entered again without harm to its tables.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gateways/gateway.hpp"
+#include "gateways/stages.hpp"
 #include "marshal/marshal.hpp"
 #include "orven/services.hpp"
 
@@ -26,6 +28,12 @@ void* Workspace::at(int k, Kind kind) const {
     if (k < 0 || k >= kMaxNames || kind_[k] != kind || !ptr_[k])
         throw std::logic_error("a gateway reads workspace entry " + std::to_string(k) + " as the wrong kind");
     return ptr_[k];
+}
+
+void* Workspace::writable(int k, Kind kind) const {
+    void* p = at(k, kind);
+    if (read_only_[k]) throw std::logic_error("a gateway asks to write read-only entry " + std::to_string(k));
+    return p;
 }
 
 Callee Workspace::function(int k) const {
@@ -57,8 +65,27 @@ std::int64_t units_of(Kind kind, std::int64_t elements) {
         case Kind::String:
         case Kind::Function:
             return (elements + 7) / 8;
+        // Two 4-byte integers or logicals to a unit.
+        case Kind::Integer:
+        case Kind::Logical:
+            return (elements + 1) / 2;
         default:
             return elements;
+    }
+}
+
+// Bytes of one element of the kind in workspace.
+std::int64_t element_bytes(Kind kind) {
+    switch (kind) {
+        case Kind::Complex:
+            return 16;
+        case Kind::Real:
+            return 8;
+        case Kind::Integer:
+        case Kind::Logical:
+            return 4;
+        default:
+            return 1;
     }
 }
 
@@ -119,6 +146,17 @@ private:
     void call_routine();
     void copy_out();
 
+    void make_results();
+    void place(int name);
+    std::int64_t unfilled_bytes(int name) const;
+    std::span<double> staging();
+    std::span<double> staging_for(const ArgRow& row) {
+        return staging_needed(row) ? staging() : std::span<double>{};
+    }
+    std::span<double> staging_for(const ResultRow& row) {
+        return staging_needed(row) ? staging() : std::span<double>{};
+    }
+
     void size_entry(int name, Kind kind, std::int64_t n, std::uint64_t uses);
     std::int64_t capacity(int name) const { return std::max<std::int64_t>(ws_.size_[name], 1); }
     void check_need(const Need& need, bool workspace_ready);
@@ -160,6 +198,15 @@ private:
     bool need_done_[kMaxNeeds] = {};
     ResultRow result_rows_[kMaxNames + 1];  // by position
     ResultTable results_{result_rows_};
+    Array made_[kMaxNames] = {};  // the results, handed over when the call ends well
+    bool results_made_ = false;
+
+    // Where the array of a name lives: in the call's workspace block; in
+    // the memory of the result copied from it (a real result of the same
+    // length: the routine works in the result, which the host made zero);
+    // or, for a read-only argument, in the caller's own array.
+    enum class Home : unsigned char { Block, Result, Caller };
+    Home home_[kMaxNames] = {};
 };
 
 Engine::Engine(const gw::Gateway& g, int nlhs, Array* plhs, int nrhs, const Array* prhs)
@@ -188,12 +235,18 @@ void Engine::run() {
     check_shapes();
     size_workspace();
     check_early_needs();
+    stages::mark(stages::Checks);
     allocate();
+    stages::mark(stages::Allocation);
     convert_the_rest();
     check_late_needs();
+    stages::mark(stages::Conversions);
     create_results();
+    stages::mark(stages::Results);
     call_routine();
+    stages::mark(stages::Routine);
     copy_out();
+    stages::mark(stages::CopyOut);
 }
 
 // The numbers of arguments and results.
@@ -324,11 +377,18 @@ std::int64_t Engine::result_bytes(const FrameData& f) {
     return bytes;
 }
 
-// One request for the whole workspace and the conversion buffer.  Before
-// it, the memory the call asks for (the workspace and the results) is
+// One request for the whole workspace.  Before it, the memory the call
+// asks for (the workspace, the conversion buffer and the results) is
 // weighed against the memory free now: a request that cannot be served is
 // refused at once, naming the argument that asks for it, and so is one the
 // host then cannot provide.
+//
+// Each byte is moved once: the results are made first when their shapes
+// are known already, and a real array that a result is copied from is that
+// result's memory; a read-only argument is read where the caller holds it.
+// The block is not zero-filled where a conversion writes it in full (the
+// arguments up to their supplied length); the rest, the arrays of the
+// gateway's own included, is zero as the routines expect.
 void Engine::allocate() {
     const int names = nargs_ + static_cast<int>(g_.work.size());
     std::int64_t total = buffer_size_;
@@ -346,15 +406,85 @@ void Engine::allocate() {
         if (needed_ > available)
             memory_error(rname_, asking(largest_.uses, largest_.name), needed_, available);
     }
-    void* memory = try_alloc(total);
+    bool early = true;
+    for (const gw::Result& r : g_.results) early = early && ((r.rows.uses | r.cols.uses) & ~early_mask_) == 0;
+    if (early) make_results();
+    std::int64_t block = 0;
+    for (int k = 0; k < names; ++k) {
+        place(k);
+        if (home_[k] == Home::Block) block += units_[k];
+    }
+    void* memory = try_alloc_unfilled(block);
     if (!memory)
         memory_error(rname_, asking(largest_.uses, largest_.name), needed_, host().available_memory());
-    double* base = static_cast<double*>(memory);
+    char* base = static_cast<char*>(memory);
     for (int k = 0; k < names; ++k) {
+        if (home_[k] != Home::Block) continue;
         ws_.ptr_[k] = base;
-        base += units_[k];
+        const std::int64_t bytes = units_[k] * 8, kept = unfilled_bytes(k);
+        std::memset(base + kept, 0, static_cast<std::size_t>(bytes - kept));
+        base += bytes;
     }
-    buffer_ = std::span<double>(base, buffer_size_);
+}
+
+// The leading bytes of the array of name k that need no zeros: what the
+// conversion of an argument writes (its supplied elements; an early
+// integer its one value), and all of a scratch array of the gateway's own,
+// which every routine writes before it reads (the fresh-memory test runs
+// every gateway on memory filled with NaN in their place).  An array a
+// result is copied from stays zero: a routine that fails early leaves it
+// as it found it, and the result shows zeros there.
+std::int64_t Engine::unfilled_bytes(int k) const {
+    if (k >= nargs_) {
+        for (const gw::Result& r : g_.results)
+            if (r.name == k) return 0;
+        return units_[k] * 8;
+    }
+    const Argument& a = g_.args[k];
+    if (a.kind == Kind::String || a.kind == Kind::Function) return 0;
+    const std::int64_t count = a.is_early ? 1 : table_[Position::of_name(k)].count;
+    return std::max<std::int64_t>(std::min(count, ws_.size_[k]), 0) * element_bytes(a.kind);
+}
+
+// Decides where the array of name k lives (see allocate).
+void Engine::place(int k) {
+    home_[k] = Home::Block;
+    const std::int64_t n = ws_.size_[k];
+    if (ws_.kind_[k] != Kind::Real || n < 1) return;
+    if (k < nargs_ && g_.args[k].is_read_only) {
+        if (const double* p = real_in_place(table_, Position::of_name(k), n)) {
+            ws_.ptr_[k] = const_cast<double*>(p);
+            ws_.read_only_[k] = true;
+            home_[k] = Home::Caller;
+        }
+        return;
+    }
+    if (!results_made_) return;
+    int found = -1, times = 0;
+    for (Position i : positions(nres_))
+        if (g_.results[i.name()].name == k) {
+            found = i.value;
+            ++times;
+        }
+    if (times != 1) return;
+    const ResultRow& row = results_[Position(found)];
+    if (row.complex_flag || row.count != n) return;
+    const std::span<double> v = host().result_view(row.pr);
+    if (static_cast<std::int64_t>(v.size()) != n) return;
+    ws_.ptr_[k] = v.data();
+    home_[k] = Home::Result;
+}
+
+// The conversion buffer, taken when a conversion first needs it: only for
+// data the host cannot show as 8-byte reals.
+std::span<double> Engine::staging() {
+    if (buffer_.empty()) {
+        void* p = try_alloc_unfilled(buffer_size_);
+        if (!p)
+            memory_error(rname_, asking(largest_.uses, largest_.name), needed_, host().available_memory());
+        buffer_ = std::span<double>(static_cast<double*>(p), static_cast<std::size_t>(buffer_size_));
+    }
+    return buffer_;
 }
 
 // Every other argument, in position order, into its workspace.
@@ -362,6 +492,7 @@ void Engine::convert_the_rest() {
     for (const Argument& a : g_.args) {
         const Position k = Position::of_name(a.name);
         void* dest = ws_.ptr_[a.name];
+        if (home_[a.name] == Home::Caller) continue;
         if (a.is_early) {
             *static_cast<int*>(dest) = static_cast<int>(f_.value[a.name]);
             continue;
@@ -369,17 +500,20 @@ void Engine::convert_the_rest() {
         const Direction dir = Direction::Arguments;
         switch (a.kind) {
             case Kind::Integer:
-                ZTOINT(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_, buffer_);
+                ZTOINT(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_,
+                       staging_for(table_[k]));
                 f_.value[a.name] = *static_cast<int*>(dest);
                 break;
             case Kind::Real:
                 ZTOREA(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_);
                 break;
             case Kind::Complex:
-                ZTOCPX(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_, buffer_);
+                ZTOCPX(rname_, dir, k, static_cast<double*>(dest), capacity(a.name), table_,
+                       staging_for(table_[k]));
                 break;
             case Kind::Logical:
-                ZTOLOG(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_, buffer_);
+                ZTOLOG(rname_, dir, k, static_cast<int*>(dest), capacity(a.name), table_,
+                       staging_for(table_[k]));
                 break;
             case Kind::String:
                 ZTOSTR(rname_, dir, k, static_cast<char*>(dest), static_cast<int>(ws_.size_[a.name]), table_,
@@ -403,8 +537,13 @@ void Engine::check_late_needs() {
         if (!need_done_[i]) check_need(g_.needs[i], true);
 }
 
-// Every result exists before the routine runs.
+// Every result exists before the routine runs: made here when a result's
+// shape reads an integer converted late.
 void Engine::create_results() {
+    if (!results_made_) make_results();
+}
+
+void Engine::make_results() {
     const gw::Values vals(f_);
     for (Position i : positions(nres_)) {
         const gw::Result& r = g_.results[i.name()];
@@ -415,39 +554,43 @@ void Engine::create_results() {
         row.complex_flag = ws_.kind_[r.name] == Kind::Complex ? 1 : 0;
     }
     try {
-        ZCREAT(plhs_, results_, nres_);
+        ZCREAT(made_, results_, nres_);
     } catch (const std::bad_alloc&) {
         memory_error(rname_, asking(largest_.uses, largest_.name), needed_, host().available_memory());
     }
+    results_made_ = true;
 }
 
 void Engine::call_routine() { g_.call(ws_); }
 
-// Each result from the array it names, in result order.  A result may be
-// longer than its array: a work array holds only what the routine can
-// touch (the rest of the result stays zero, as the array's would have).
+// Each result from the array it names, in result order (nothing to do
+// for an array that is the result's own memory), then handed over.  A
+// result may be longer than its array: a work array holds only what the
+// routine can touch (the rest of the result stays zero, as the array's
+// would have).
 void Engine::copy_out() {
     for (Position i : positions(nres_)) {
         const int k = g_.results[i.name()].name;
         const std::int64_t n = capacity(k);
         switch (ws_.kind_[k]) {
             case Kind::Integer:
-                ZFRINT(ws_.i(k), n, i, results_, buffer_);
+                ZFRINT(ws_.i(k), n, i, results_, staging_for(results_[i]));
                 break;
             case Kind::Real:
-                ZFRREA(ws_.r(k), n, i, results_);
+                if (home_[k] != Home::Result) ZFRREA(static_cast<const double*>(ws_.ptr_[k]), n, i, results_);
                 break;
             case Kind::Complex:
-                ZFRCPX(ws_.c(k), n, i, results_, buffer_);
+                ZFRCPX(ws_.c(k), n, i, results_, staging_for(results_[i]));
                 break;
             case Kind::Logical:
-                ZFRLOG(ws_.l(k), n, i, results_, buffer_);
+                ZFRLOG(ws_.l(k), n, i, results_, staging_for(results_[i]));
                 break;
             case Kind::String:
             case Kind::Function:
                 break;
         }
     }
+    for (Position i : positions(nres_)) plhs_[i.name()] = made_[i.name()];
 }
 
 // Checks one need of the routine's sizes against what the call supplied;
@@ -521,9 +664,12 @@ void take_results(std::string_view fname, const Array* res, std::span<const Expe
         table[k].count = er[k.value] * ec[k.value];
     }
     ZDIMS(fname, dir, table, DimTable(er), DimTable(ec), n);
-    std::int64_t staging = 1;
+    // A buffer only for integers, complex numbers and logicals the host
+    // cannot show as 8-byte reals (rarely: MATLAB functions return doubles).
+    std::int64_t staging = 0;
     for (Position k : positions(n))
-        staging = std::max(staging, std::min(table[k].count, expected[k.name()].capacity));
+        if (expected[k.name()].kind != Kind::Real && staging_needed(table[k]))
+            staging = std::max(staging, std::min(table[k].count, expected[k.name()].capacity));
     std::vector<double> buffer(static_cast<std::size_t>(staging));
     for (Position k : positions(n)) {
         const Expected& e = expected[k.name()];

@@ -11,7 +11,7 @@ ORVENF_ARGUMENTS(a, nrow, n, lal, ifail);
 ORVENF_WORK(AL, D);
 
 constexpr Argument kArguments[] = {
-    {a, Real, shape(by(lal), exactly(1))},
+    {a, Real, shape(by(lal), exactly(1)), read_only},
     {nrow, Int, shape(by(n), exactly(1))},
     {n, Int, early},
     {lal, Int, early},
@@ -23,7 +23,7 @@ constexpr Result kResults[] = {{AL, Val<lal>, one}, {D, Val<n>, one}, {ifail}};
 // it reads A.
 
 void call(const Workspace& w) {
-    orven::F01MCF(w.iv(n), w.r(a), w.iv(lal), w.i(nrow), w.r(AL), w.r(D), w.iv(ifail));
+    orven::F01MCF(w.iv(n), w.in(a), w.iv(lal), w.i(nrow), w.r(AL), w.r(D), w.iv(ifail));
 }
 
 ORVENF_GATEWAY(f01mcf);

@@ -12,7 +12,7 @@ ORVENF_ARGUMENTS(a, ia, b, n, ifail);
 ORVENF_WORK(C, WK1, WK2);
 
 constexpr Argument kArguments[] = {
-    {a, Real, rows_by(ia)}, {ia, Int, early}, {b, Real, vector}, {n, Int, early}, {ifail, Int},
+    {a, Real, rows_by(ia)}, {ia, Int, early}, {b, Real, vector, read_only}, {n, Int, early}, {ifail, Int},
 };
 constexpr WorkArray kWork[] = {
     {C, Real, max1(Sz<n>)},
@@ -24,7 +24,7 @@ constexpr Result kResults[] = {{a, Val<ia>, cols<a>}, {C, max1(Val<n>), one}, {i
 constexpr Need kNeeds[] = {cols_at_least(a, Val<n>), length_at_least(b, Val<n>)};
 
 void call(const Workspace& w) {
-    orven::F04ASF(w.r(a), w.iv(ia), w.r(b), w.iv(n), w.r(C), w.r(WK1), w.r(WK2), w.iv(ifail));
+    orven::F04ASF(w.r(a), w.iv(ia), w.in(b), w.iv(n), w.r(C), w.r(WK1), w.r(WK2), w.iv(ifail));
 }
 
 ORVENF_GATEWAY(f04asf);

@@ -13,8 +13,12 @@ ORVENF_ARGUMENTS(a, ia, b, iaa, n, ifail);
 ORVENF_WORK(C, AA, WK1, WK2);
 
 constexpr Argument kArguments[] = {
-    {a, Real, rows_by(ia)}, {ia, Int, early}, {b, Real, vector},
-    {iaa, Int, early},      {n, Int, early},  {ifail, Int},
+    {a, Real, rows_by(ia), read_only},
+    {ia, Int, early},
+    {b, Real, vector, read_only},
+    {iaa, Int, early},
+    {n, Int, early},
+    {ifail, Int},
 };
 // AA is the routine's own work array (the factors), N by N with leading
 // dimension IAA.  The routine refuses an IAA below max(N, 1); above it, IAA
@@ -32,7 +36,7 @@ constexpr Need kNeeds[] = {cols_at_least(a, Val<n>), length_at_least(b, Val<n>)}
 
 void call(const Workspace& w) {
     const int IAA = std::min(w.iv(iaa), std::max(w.iv(n), 1));
-    orven::F04ATF(w.r(a), w.iv(ia), w.r(b), w.iv(n), w.r(C), w.r(AA), IAA, w.r(WK1), w.r(WK2), w.iv(ifail));
+    orven::F04ATF(w.in(a), w.iv(ia), w.in(b), w.iv(n), w.r(C), w.r(AA), IAA, w.r(WK1), w.r(WK2), w.iv(ifail));
 }
 
 ORVENF_GATEWAY(f04atf);

@@ -134,7 +134,7 @@ void check_factorization(const Values& v, const Workspace& w, std::string_view r
 }  // namespace
 
 constexpr Argument kArguments[] = {
-    {a, Real, shape(by(licn), exactly(1))},
+    {a, Real, shape(by(licn), exactly(1)), read_only},
     {icn, Int, shape(by(licn), exactly(1))},
     {ikeep, Int, vector},
     {rhs, Real, shape(by(n), exactly(1))},
@@ -150,7 +150,7 @@ constexpr Result kResults[] = {{rhs, Val<n>, one}, {RESID}};
 constexpr Need kNeeds[] = {length_at_least(ikeep, Lit<5>* Val<n>), content(ikeep, check_factorization)};
 
 void call(const Workspace& w) {
-    orven::F04AXF(w.iv(n), w.r(a), w.iv(licn), w.i(icn), w.i(ikeep), w.r(rhs), w.r(W), w.iv(mtype),
+    orven::F04AXF(w.iv(n), w.in(a), w.iv(licn), w.i(icn), w.i(ikeep), w.r(rhs), w.r(W), w.iv(mtype),
                   w.i(idisp), *w.r(RESID));
 }
 

@@ -11,10 +11,10 @@ ORVENF_ARGUMENTS(al, d, nrow, b, nrb, nrx, iselct, n, lal, ir, ifail);
 ORVENF_WORK(X);
 
 constexpr Argument kArguments[] = {
-    {al, Real, shape(by(lal), exactly(1))},
-    {d, Real, shape(by(n), exactly(1))},
+    {al, Real, shape(by(lal), exactly(1)), read_only},
+    {d, Real, shape(by(n), exactly(1)), read_only},
     {nrow, Int, shape(by(n), exactly(1))},
-    {b, Real, matrix(nrb, ir)},
+    {b, Real, matrix(nrb, ir), read_only},
     {nrb, Int, early},
     {nrx, Int, early},
     {iselct, Int},
@@ -29,8 +29,8 @@ constexpr Result kResults[] = {{X, Val<nrx>, Val<ir>}, {ifail}};
 // and NRX against N before it reads AL or B or writes X.
 
 void call(const Workspace& w) {
-    orven::F04MCF(w.iv(n), w.r(al), w.iv(lal), w.r(d), w.i(nrow), w.iv(ir), w.r(b), w.iv(nrb), w.iv(iselct),
-                  w.r(X), w.iv(nrx), w.iv(ifail));
+    orven::F04MCF(w.iv(n), w.in(al), w.iv(lal), w.in(d), w.i(nrow), w.iv(ir), w.in(b), w.iv(nrb),
+                  w.iv(iselct), w.r(X), w.iv(nrx), w.iv(ifail));
 }
 
 ORVENF_GATEWAY(f04mcf);

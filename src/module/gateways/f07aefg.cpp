@@ -11,7 +11,7 @@ ORVENF_ARGUMENTS(a, lda, ipiv, b, ldb, trans, n, nrhs);
 ORVENF_WORK(INFO);
 
 constexpr Argument kArguments[] = {
-    {a, Real, rows_by(lda)},
+    {a, Real, rows_by(lda), read_only},
     {lda, Int, early},
     {ipiv, Int, vector},
     {b, Real, rows_by(ldb)},
@@ -31,7 +31,7 @@ constexpr Need kNeeds[] = {
 };
 
 void call(const Workspace& w) {
-    orven::F07AEF(w.text(trans)[0], w.iv(n), w.iv(nrhs), w.r(a), w.iv(lda), w.i(ipiv), w.r(b), w.iv(ldb),
+    orven::F07AEF(w.text(trans)[0], w.iv(n), w.iv(nrhs), w.in(a), w.iv(lda), w.i(ipiv), w.r(b), w.iv(ldb),
                   w.iv(INFO));
 }
 

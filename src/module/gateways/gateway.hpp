@@ -286,6 +286,12 @@ struct EarlyTag {};
 // An integer scalar converted before the shape check (it sizes shapes).
 inline constexpr EarlyTag early{};
 
+struct ReadOnlyTag {};
+// A real array the routine only reads (its parameter is const): it reads
+// the caller's values where they are when the host holds them as they
+// stand, and the gateway passes it with Workspace::in.
+inline constexpr ReadOnlyTag read_only{};
+
 // ------------------------------------------------------------ rows
 
 // One MATLAB argument, in call order: its name, kind and expected shape.
@@ -298,8 +304,11 @@ struct Argument {
     Shape shape = scalar;
     bool is_early = false;
     SizeFormula size{};
+    bool is_read_only = false;
 
     constexpr Argument(int k, Kind kd, Shape sh = scalar) : name(k), kind(kd), shape(sh) {}
+    constexpr Argument(int k, Kind kd, Shape sh, ReadOnlyTag)
+        : name(k), kind(kd), shape(sh), is_read_only(true) {}
     constexpr Argument(int k, Kind kd, EarlyTag) : name(k), kind(kd), is_early(true) {}
     constexpr Argument(int k, Kind kd, Shape sh, SizeFormula sz) : name(k), kind(kd), shape(sh), size(sz) {}
 };
@@ -346,10 +355,12 @@ constexpr Need content(int k, ContentCheck c) { return {k, Need::Content, {}, c}
 
 // The workspace of one call, as the library call sees it, by name.  An
 // accessor of the wrong kind for its entry is a fault of the gateway and
-// ends the call as an internal error.
+// ends the call as an internal error, and so is r() of a read-only array
+// (in() reads it).
 class Workspace {
 public:
-    double* r(int k) const { return static_cast<double*>(at(k, Kind::Real)); }
+    double* r(int k) const { return static_cast<double*>(writable(k, Kind::Real)); }
+    const double* in(int k) const { return static_cast<const double*>(at(k, Kind::Real)); }
     double* c(int k) const { return static_cast<double*>(at(k, Kind::Complex)); }
     int* i(int k) const { return static_cast<int*>(at(k, Kind::Integer)); }
     int& iv(int k) const { return *static_cast<int*>(at(k, Kind::Integer)); }
@@ -364,7 +375,9 @@ public:
 private:
     friend class ::orvenf::Engine;
     void* at(int k, Kind kind) const;
+    void* writable(int k, Kind kind) const;
     void* ptr_[kMaxNames] = {};
+    bool read_only_[kMaxNames] = {};
     std::int64_t size_[kMaxNames] = {};
     Kind kind_[kMaxNames] = {};
     Array handle_[kMaxNames] = {};  // a function handle given for a Function
@@ -417,6 +430,7 @@ constexpr bool shapes_read_early_integers(std::span<const Argument> args) {
     for (const Argument& a : args) {
         if (!ok(a.shape.rows) || !ok(a.shape.cols)) return false;
         if (a.is_early && a.kind != Kind::Integer) return false;
+        if (a.is_read_only && a.kind != Kind::Real) return false;
     }
     return true;
 }
@@ -495,7 +509,7 @@ void take_results(std::string_view fname, const Array* results, std::span<const 
 #define ORVENF_GATEWAY(routine)                                                                       \
     static_assert(::orvenf::gw::in_call_order(kArguments), "arguments must be listed in call order"); \
     static_assert(::orvenf::gw::shapes_read_early_integers(kArguments),                               \
-                  "shapes may read only integer scalars marked early");                               \
+                  "shapes may read only early integers; read_only is for real arrays");               \
     static_assert(::orvenf::gw::every_name_declared_once(kArguments, kWork, kNameCount),              \
                   "every argument and array must be declared exactly once");                          \
     static_assert(::orvenf::gw::names_declared(kResults, kNeeds, kArgumentCount, kNameCount),         \

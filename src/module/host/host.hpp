@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace orvenf {
@@ -34,6 +35,13 @@ public:
     virtual Data get_pi(Array a) = 0;
     virtual void copy_ptr_to_real8(Data d, double* dst, std::int64_t count) = 0;
     virtual void copy_real8_to_ptr(const double* src, Data d, std::int64_t count) = 0;
+    // The data behind a handle as 8-byte reals, to be read in place (all
+    // its elements); empty when they are held in another type, which
+    // copy_ptr_to_real8 converts.
+    virtual std::span<const double> real8_view(Data) { return {}; }
+    // The data of a result the module created, to be written in place (all
+    // its elements); empty when the host cannot give them.
+    virtual std::span<double> result_view(Data) { return {}; }
     // A new m by n array, real or complex, every element zero.
     virtual Array create_full(std::int64_t m, std::int64_t n, int complex_flag) = 0;
     // First element of the real part; 0 for an array without elements.
@@ -41,6 +49,9 @@ public:
     // Zero-filled memory that lives until the call of the module ends;
     // nullptr when the host cannot or should not provide that much.
     virtual void* calloc(std::int64_t count, int size) = 0;
+    // The same without the zeros: memory the module writes in full before
+    // it reads any of it.
+    virtual void* malloc(std::int64_t count, int size) { return calloc(count, size); }
     // Bytes of memory the host could hand out now (for refusing a request
     // that cannot be met before trying it).
     virtual std::int64_t available_memory() = 0;

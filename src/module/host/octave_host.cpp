@@ -15,10 +15,12 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "entry.hpp"
+#include "gateways/stages.hpp"
 #include "host/host.hpp"
 #include "mex.h"
 #include "octave/quit.h"
@@ -110,10 +112,32 @@ public:
         if (n > 0 && dst) std::memcpy(dst, src, n * sizeof(double));
     }
 
+    // Arguments are read in place when they hold 8-byte reals.
+    std::span<const double> real8_view(Data d) override {
+        if (d <= 0 || d > static_cast<Data>(data_.size())) return {};
+        auto [a, imaginary] = data_[d - 1];
+        if (mxGetClassID(a) != mxDOUBLE_CLASS) return {};
+        const double* p = imaginary ? mxGetPi(a) : mxGetPr(a);
+        if (!p) return {};
+        return {p, static_cast<std::size_t>(mxGetNumberOfElements(a))};
+    }
+
+    // Results are written in place; an argument never is.
+    std::span<double> result_view(Data d) override {
+        if (d <= 0 || d > static_cast<Data>(data_.size())) return {};
+        auto [a, imaginary] = data_[d - 1];
+        if (std::find(created_.begin(), created_.end(), a) == created_.end()) return {};
+        double* p = imaginary ? mxGetPi(a) : mxGetPr(a);
+        if (!p) return {};
+        return {p, static_cast<std::size_t>(mxGetNumberOfElements(a))};
+    }
+
     Array create_full(std::int64_t m, std::int64_t n, int complex_flag) override {
-        return mxCreateDoubleMatrix(static_cast<mwSize>(std::max<std::int64_t>(m, 0)),
-                                    static_cast<mwSize>(std::max<std::int64_t>(n, 0)),
-                                    complex_flag ? mxCOMPLEX : mxREAL);
+        mxArray* a = mxCreateDoubleMatrix(static_cast<mwSize>(std::max<std::int64_t>(m, 0)),
+                                          static_cast<mwSize>(std::max<std::int64_t>(n, 0)),
+                                          complex_flag ? mxCOMPLEX : mxREAL);
+        created_.push_back(a);
+        return a;
     }
 
     double get_scalar(Array a) override {
@@ -125,23 +149,8 @@ public:
         return v;
     }
 
-    void* calloc(std::int64_t count, int size) override {
-        if (count < 0 || size <= 0 || count > memory_limit() / size) return nullptr;
-        const std::int64_t bytes = count * size;
-        if (allocated_ + bytes > memory_limit()) return nullptr;
-        // Octave reports memory it cannot provide as an error of the
-        // statement: here it is nullptr, which the module reports itself.
-        void* p = nullptr;
-        try {
-            p = mxCalloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size));
-        } catch (const octave::execution_exception&) {
-            return nullptr;
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        if (p) allocated_ += bytes;
-        return p;
-    }
+    void* calloc(std::int64_t count, int size) override { return take(count, size, true); }
+    void* malloc(std::int64_t count, int size) override { return take(count, size, false); }
 
     // What the kernel counts as available now (free memory and what it can
     // reclaim), not the physical size: other processes hold the rest.
@@ -313,7 +322,27 @@ private:
         return limit;
     }
 
+    void* take(std::int64_t count, int size, bool zeros) {
+        if (count < 0 || size <= 0 || count > memory_limit() / size) return nullptr;
+        const std::int64_t bytes = count * size;
+        if (allocated_ + bytes > memory_limit()) return nullptr;
+        // Octave reports memory it cannot provide as an error of the
+        // statement: here it is nullptr, which the module reports itself.
+        void* p = nullptr;
+        try {
+            p = zeros ? mxCalloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size))
+                      : mxMalloc(static_cast<std::size_t>(bytes));
+        } catch (const octave::execution_exception&) {
+            return nullptr;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+        if (p) allocated_ += bytes;
+        return p;
+    }
+
     std::vector<std::pair<mxArray*, bool>> data_;
+    std::vector<mxArray*> created_;  // the results of this call
     std::string call_error_;
     std::int64_t allocated_ = 0;
 };
@@ -341,23 +370,52 @@ void keep_call_memory() {
 #endif
 }
 
+#ifdef ORVENF_CALL_STAGES
+// orvenf('(stages)'): the seconds each step of the calls since the last
+// such call took, after the number of calls (a build for the call-cost
+// benchmark only).
+bool stages_asked(int nrhs, const mxArray* prhs[], mxArray* plhs[]) {
+    char name[16] = {};
+    if (nrhs != 1 || !mxIsChar(prhs[0]) || mxGetString(prhs[0], name, sizeof name) != 0 ||
+        std::string_view(name) != "(stages)")
+        return false;
+    double seconds[orvenf::stages::kStages];
+    std::int64_t calls = 0;
+    orvenf::stages::take(seconds, calls);
+    plhs[0] = mxCreateDoubleMatrix(1, orvenf::stages::kStages + 1, mxREAL);
+    double* out = mxGetPr(plhs[0]);
+    out[0] = static_cast<double>(calls);
+    std::copy_n(seconds, orvenf::stages::kStages, out + 1);
+    return true;
+}
+#endif
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void mexFunction(int nlhs, mxArray* plhs[], int nrhs,
                                                                    const mxArray* prhs[]) {
+#ifdef ORVENF_CALL_STAGES
+    if (stages_asked(nrhs, prhs, plhs)) return;
+#endif
+    orvenf::stages::start();
     keep_call_memory();
     // The error exit does not return: the message outlives the call and
     // every other object of the call is gone before it is taken.
     static std::string message;
     message.clear();
+    bool failed = false;
     {
         orvenf::OctaveHost host;
         auto error = orvenf::entry(host, nlhs, reinterpret_cast<orvenf::Array*>(plhs), nrhs,
                                    reinterpret_cast<const orvenf::Array*>(const_cast<mxArray**>(prhs)));
-        if (error)
+        if (error) {
             message = std::move(*error);
-        else
-            return;
+            failed = true;
+        }
+    }
+    if (!failed) {
+        orvenf::stages::mark(orvenf::stages::Exit);
+        return;
     }
     mexErrMsgTxt(message.c_str());
 }

@@ -143,7 +143,9 @@ Array TestHost::create_full(std::int64_t m, std::int64_t n, int complex_flag) {
     a.n = n;
     a.re.assign(m * n, 0.0);
     if (complex_flag) a.im.assign(m * n, 0.0);
-    return keep(std::move(a));
+    Array made = keep(std::move(a));
+    created_.insert(&of(made));
+    return made;
 }
 
 double TestHost::get_scalar(Array a) {
@@ -152,13 +154,41 @@ double TestHost::get_scalar(Array a) {
     return t.re.empty() ? 0.0 : t.re[0];
 }
 
-void* TestHost::calloc(std::int64_t count, int size) {
+std::span<const double> TestHost::real8_view(Data d) {
+    std::vector<double>* v = part(d);
+    if (!v) return {};
+    return {v->data(), v->size()};
+}
+
+// Only the arrays the module created are results; the arguments stay the
+// caller's.
+std::span<double> TestHost::result_view(Data d) {
+    std::vector<double>* v = part(d);
+    if (!v || !created_.count(data_[d - 1].first)) return {};
+    return {v->data(), v->size()};
+}
+
+void* TestHost::take(std::int64_t count, int size) {
     if (count < 0 || size <= 0 || count > memory_limit_ / size) return nullptr;
     if (bytes_allocated + count * size > memory_limit_) return nullptr;
     bytes_allocated += count * size;
     const std::int64_t units = (count * size + 7) / 8;
-    workspace_.push_back(std::make_unique<double[]>(units));  // zero-filled
+    workspace_.push_back(std::make_unique_for_overwrite<double[]>(units));
     return workspace_.back().get();
+}
+
+void* TestHost::calloc(std::int64_t count, int size) {
+    void* p = take(count, size);
+    if (p) std::memset(p, 0, static_cast<std::size_t>((count * size + 7) / 8 * 8));
+    return p;
+}
+
+void* TestHost::malloc(std::int64_t count, int size) {
+    void* p = take(count, size);
+    auto* words = static_cast<std::uint64_t*>(p);
+    if (p)
+        for (std::int64_t i = 0; i < (count * size + 7) / 8; ++i) words[i] = fresh_pattern;
+    return p;
 }
 
 void TestHost::err_msg_txt(std::string_view text) { error = std::string(text); }

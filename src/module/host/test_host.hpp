@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,12 @@ public:
     void define(const std::string& name, Function f) { functions_[name] = std::move(f); }
     // Workspace requests above this many bytes are refused.
     void set_memory_limit(std::int64_t bytes) { memory_limit_ = bytes; }
+    // What memory taken without zeros (malloc) holds when the module gets
+    // it, in every 8 bytes: by default a NaN whose halves are no small
+    // integers either, so a read before a write shows in the results; 0
+    // makes it the zeros calloc gives.
+    static constexpr std::uint64_t kFreshNaN = 0x7FFC0DE5BAD0F111;
+    std::uint64_t fresh_pattern = kFreshNaN;
 
     // One call of the module, as MATLAB makes it: clears the records of the
     // previous call, runs the entry point, frees the call's workspace.
@@ -80,9 +87,12 @@ public:
     Data get_pi(Array a) override;
     void copy_ptr_to_real8(Data d, double* dst, std::int64_t count) override;
     void copy_real8_to_ptr(const double* src, Data d, std::int64_t count) override;
+    std::span<const double> real8_view(Data d) override;
+    std::span<double> result_view(Data d) override;
     Array create_full(std::int64_t m, std::int64_t n, int complex_flag) override;
     double get_scalar(Array a) override;
     void* calloc(std::int64_t count, int size) override;
+    void* malloc(std::int64_t count, int size) override;
     std::int64_t available_memory() override { return memory_limit_ - bytes_allocated; }
     void err_msg_txt(std::string_view text) override;
     int eval_string(std::string_view command) override;
@@ -100,10 +110,13 @@ private:
     std::vector<double>* part(Data d);
 
     std::deque<std::unique_ptr<TestArray>> arrays_;
+    void* take(std::int64_t count, int size);
+
     std::vector<std::pair<TestArray*, bool>> data_;  // handle - 1 -> (array, imaginary?)
     std::vector<std::unique_ptr<double[]>> workspace_;
     std::map<std::string, Array> globals_;
     std::map<std::string, Function> functions_;
+    std::set<const TestArray*> created_;  // by create_full: results
     std::int64_t memory_limit_ = std::int64_t{1} << 32;
     std::string call_error_;
 };

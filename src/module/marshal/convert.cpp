@@ -35,7 +35,8 @@ namespace {
 }
 
 // The number of elements a conversion may touch, and a staging area of that
-// many values.  The buffer is sized by the gateway for every staged array.
+// many values.  The buffer is sized by the gateway for every staged array;
+// a conversion stages only data the host cannot show as 8-byte reals.
 std::int64_t limit(const ArgRow& row, std::int64_t capacity) {
     return std::max<std::int64_t>(0, std::min(row.count, capacity));
 }
@@ -43,6 +44,28 @@ std::int64_t limit(const ArgRow& row, std::int64_t capacity) {
 double* stage(std::span<double> buffer, std::int64_t n) {
     if (static_cast<std::int64_t>(buffer.size()) < n) throw std::logic_error("conversion buffer too small");
     return buffer.data();
+}
+
+// The n first values behind a data handle, read in place when the host
+// holds them as 8-byte reals, else copied into the buffer.
+const double* values(Data d, std::int64_t n, std::span<double> buffer) {
+    const std::span<const double> v = host().real8_view(d);
+    if (static_cast<std::int64_t>(v.size()) >= n) return v.data();
+    double* buf = stage(buffer, n);
+    host().copy_ptr_to_real8(d, buf, n);
+    return buf;
+}
+
+// Where the n values of a result go: in place when the host can give its
+// data, else the buffer, copied to the result by `finish`.
+double* target(Data d, std::int64_t n, std::span<double> buffer) {
+    const std::span<double> v = host().result_view(d);
+    if (static_cast<std::int64_t>(v.size()) >= n) return v.data();
+    return stage(buffer, n);
+}
+
+void finish(const double* written, Data d, std::int64_t n) {
+    if (written != host().result_view(d).data()) host().copy_real8_to_ptr(written, d, n);
 }
 
 bool any_nonzero(const double* v, std::int64_t n) {
@@ -60,18 +83,14 @@ void to_integers(std::string_view rname, Direction dir, Position k, int* dest, s
     const ArgRow& row = table[k];
     if (row.pr == kStringMarker) kind_error(rname, dir, k, row, ending);
     const std::int64_t n = limit(row, capacity);
-    double* buf = stage(buffer, n);
     bool failed = false;
-    if (row.pi != 0) {
-        host().copy_ptr_to_real8(row.pi, buf, n);
-        failed = any_nonzero(buf, n);
-    }
+    if (row.pi != 0) failed = any_nonzero(values(row.pi, n, buffer), n);
     if (row.pr == 0) {
         failed = true;
     } else {
-        host().copy_ptr_to_real8(row.pr, buf, n);
+        const double* v = values(row.pr, n, buffer);
         for (std::int64_t i = 0; i < n; ++i) {
-            const double x = buf[i];
+            const double x = v[i];
             if (!failed && !accept(x)) failed = true;
             dest[i] = store(x);
         }
@@ -103,10 +122,30 @@ void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std
     if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, row, ") must be REAL");
     const std::int64_t n = limit(row, capacity);
     if (row.pi != 0) {
-        host().copy_ptr_to_real8(row.pi, dest, n);
-        if (any_nonzero(dest, n)) kind_error(rname, dir, k, row, ") must be REAL");
+        // The destination holds the imaginary part for its check when the
+        // host cannot show it in place.
+        if (any_nonzero(values(row.pi, n, std::span<double>(dest, static_cast<std::size_t>(n))), n))
+            kind_error(rname, dir, k, row, ") must be REAL");
     }
     host().copy_ptr_to_real8(row.pr, dest, n);
+}
+
+const double* real_in_place(const ArgTable& table, Position k, std::int64_t elements) {
+    const ArgRow& row = table[k];
+    if (row.pr == kStringMarker || row.pr == 0 || row.pi != 0 || row.count != elements || elements < 1)
+        return nullptr;
+    const std::span<const double> v = host().real8_view(row.pr);
+    return static_cast<std::int64_t>(v.size()) >= elements ? v.data() : nullptr;
+}
+
+bool staging_needed(const ArgRow& row) {
+    auto shown = [&](Data d) { return d <= 0 || !host().real8_view(d).empty(); };
+    return !shown(row.pr) || !shown(row.pi);
+}
+
+bool staging_needed(const ResultRow& row) {
+    auto shown = [&](Data d) { return d <= 0 || !host().result_view(d).empty(); };
+    return !shown(row.pr) || !shown(row.pi);
 }
 
 void ZTOCPX(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
@@ -114,15 +153,14 @@ void ZTOCPX(std::string_view rname, Direction dir, Position k, double* dest, std
     const ArgRow& row = table[k];
     if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, row, ") must be COMPLEX");
     const std::int64_t n = limit(row, capacity);
-    double* buf = stage(buffer, n);
-    host().copy_ptr_to_real8(row.pr, buf, n);
+    const double* re = values(row.pr, n, buffer);
     for (std::int64_t i = 0; i < n; ++i) {
-        dest[2 * i] = buf[i];
+        dest[2 * i] = re[i];
         dest[2 * i + 1] = 0.0;
     }
     if (row.pi != 0) {
-        host().copy_ptr_to_real8(row.pi, buf, n);
-        for (std::int64_t i = 0; i < n; ++i) dest[2 * i + 1] += buf[i];
+        const double* im = values(row.pi, n, buffer);
+        for (std::int64_t i = 0; i < n; ++i) dest[2 * i + 1] += im[i];
     }
 }
 
@@ -159,31 +197,35 @@ std::int64_t copied(const ResultTable& results, Position k, std::int64_t capacit
 void ZFRINT(const int* src, std::int64_t capacity, Position k, const ResultTable& results,
             std::span<double> buffer) {
     const std::int64_t n = copied(results, k, capacity);
-    double* buf = stage(buffer, n);
-    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i];
-    host().copy_real8_to_ptr(buf, results[k].pr, n);
+    double* out = target(results[k].pr, n, buffer);
+    for (std::int64_t i = 0; i < n; ++i) out[i] = src[i];
+    finish(out, results[k].pr, n);
 }
 
 void ZFRREA(const double* src, std::int64_t capacity, Position k, const ResultTable& results) {
-    host().copy_real8_to_ptr(src, results[k].pr, copied(results, k, capacity));
+    const std::int64_t n = copied(results, k, capacity);
+    // Nothing to copy when the routine worked in the result itself.
+    if (src == host().result_view(results[k].pr).data()) return;
+    host().copy_real8_to_ptr(src, results[k].pr, n);
 }
 
 void ZFRCPX(const double* src, std::int64_t capacity, Position k, const ResultTable& results,
             std::span<double> buffer) {
     const std::int64_t n = copied(results, k, capacity);
-    double* buf = stage(buffer, n);
-    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[2 * i];
-    host().copy_real8_to_ptr(buf, results[k].pr, n);
-    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[2 * i + 1];
-    host().copy_real8_to_ptr(buf, results[k].pi, n);
+    double* re = target(results[k].pr, n, buffer);
+    for (std::int64_t i = 0; i < n; ++i) re[i] = src[2 * i];
+    finish(re, results[k].pr, n);
+    double* im = target(results[k].pi, n, buffer);
+    for (std::int64_t i = 0; i < n; ++i) im[i] = src[2 * i + 1];
+    finish(im, results[k].pi, n);
 }
 
 void ZFRLOG(const int* src, std::int64_t capacity, Position k, const ResultTable& results,
             std::span<double> buffer) {
     const std::int64_t n = copied(results, k, capacity);
-    double* buf = stage(buffer, n);
-    for (std::int64_t i = 0; i < n; ++i) buf[i] = src[i] != 0 ? 1.0 : 0.0;
-    host().copy_real8_to_ptr(buf, results[k].pr, n);
+    double* out = target(results[k].pr, n, buffer);
+    for (std::int64_t i = 0; i < n; ++i) out[i] = src[i] != 0 ? 1.0 : 0.0;
+    finish(out, results[k].pr, n);
 }
 
 }  // namespace orvenf

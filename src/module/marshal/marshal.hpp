@@ -196,6 +196,17 @@ void ZTOLOG(std::string_view rname, Direction dir, Position k, int* dest, std::i
 void ZTOSTR(std::string_view rname, Direction dir, Position k, char* dest, int len, const ArgTable& table,
             const Array* args);
 
+// The caller's own values of real argument k, when a routine that only
+// reads them can read them where they are: 8-byte reals without an
+// imaginary part, `elements` of them exactly.  nullptr otherwise (the
+// argument is then converted into workspace, and ZTOREA reports what it
+// finds wrong).
+const double* real_in_place(const ArgTable& table, Position k, std::int64_t elements);
+
+// Whether converting the argument or filling the result needs the
+// conversion buffer: the host cannot show its data as 8-byte reals.
+bool staging_needed(const ArgRow& row);
+
 struct ResultRow {
     Array handle = nullptr;
     Data pr = 0;
@@ -209,6 +220,7 @@ struct ResultRow {
 using ResultTable = PositionTable<ResultRow>;
 
 void ZCREAT(Array* plhs, ResultTable results, int count);
+bool staging_needed(const ResultRow& row);
 // Each copies the first min(count, capacity) elements of src, which holds
 // `capacity`, into result k; a longer result keeps its zeros beyond them.
 void ZFRINT(const int* src, std::int64_t capacity, Position k, const ResultTable& results,
@@ -225,6 +237,8 @@ void ZFRLOG(const int* src, std::int64_t capacity, Position k, const ResultTable
 void* ZALLOC(std::int64_t count);
 // The same, or nullptr when the host cannot provide it.
 void* try_alloc(std::int64_t count);
+// The same without the zeros, for memory written before it is read.
+void* try_alloc_unfilled(std::int64_t count);
 void ZSIZE(Array a, std::int64_t& rows, std::int64_t& cols);
 double ZSCALR(Array a);
 // One line in the command window; nothing for a negative unit.

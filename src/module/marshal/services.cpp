@@ -37,6 +37,8 @@ HostScope::~HostScope() {
 
 void* try_alloc(std::int64_t count) { return host().calloc(std::max<std::int64_t>(count, 1), 8); }
 
+void* try_alloc_unfilled(std::int64_t count) { return host().malloc(std::max<std::int64_t>(count, 1), 8); }
+
 void* ZALLOC(std::int64_t count) {
     const std::int64_t units = std::max<std::int64_t>(count, 1);
     void* p = try_alloc(units);
