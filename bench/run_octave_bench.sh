@@ -12,6 +12,7 @@
 # README.md.  Last, the threaded run (below).
 #   bench/run_octave_bench.sh [build-dir] [sizes, e.g. "[10 100 300 1000]"]
 #   bench/run_octave_bench.sh threads [build-dir] [sizes, e.g. "[1000 2000]"]
+#     (ORVENF_BENCH_CASES=REGEXP in the environment runs the matching cases)
 # The threaded run alone: the heavy routines at one thread and at all cores
 # (orvenf_threads) against Octave on OpenBLAS's threaded build (Debian's
 # libopenblas0-pthread), once at OPENBLAS_NUM_THREADS=1 and once at the

@@ -12,6 +12,8 @@
 ## the process's threads together) of each; a line per case goes to the
 ## standard output and to the file OUT, which bench_threads_table reads.
 ## cores: ORVENF_BENCH_CORES, else the count orvenf_threads (0) sets.
+## ORVENF_BENCH_CASES, a regular expression, keeps the cases whose label
+## matches it (all by default).
 function bench_threads (sizes, out, ours)
   if (nargin < 1 || isempty (sizes))
     sizes = [1000 2000];
@@ -33,6 +35,10 @@ function bench_threads (sizes, out, ours)
   for n = sizes
     reps = 1 + 2 * (n < 2000);
     cases = thread_cases (n);
+    pattern = getenv ("ORVENF_BENCH_CASES");
+    if (! isempty (pattern))
+      cases = cases(cellfun (@(c) ! isempty (regexp (c{1}, pattern, "once")), cases));
+    endif
     for c = 1:numel (cases)
       [label, f_ours, f_builtin] = cases{c}{:};
       t = time_case (f_ours, f_builtin, ours, cores, reps, n < 2000);
