@@ -32,6 +32,11 @@ bool in_parallel_part();
 // inside a part).
 int parts_for(double work, double min_part_work);
 
+// Test hook: while set, parts_for ignores MIN_PART_WORK and makes as many
+// parts as there are threads, so that small problems take the split paths
+// (which must give the bits of one part).  Off by default.
+void force_fine_parts(bool fine);
+
 template <class Body>
 void parallel_parts(int parts, Body&& body) {
     if (parts <= 1) {

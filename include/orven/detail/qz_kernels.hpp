@@ -44,6 +44,21 @@ void row_ops(Mat X, long j0, long j1, const Op* ops, int n);
 // its rows `first` to `last`.
 void col_ops(Mat X, long i0, long i1, const Op* ops, int n);
 
+// A batch of reflections on one matrix: left ones (rows) on columns lo..hi
+// as row_ops, or right ones (columns) on rows lo..hi as col_ops.
+struct Batch {
+    Mat X;
+    bool left;
+    long lo, hi;
+    const Op* ops;
+    int n;
+};
+
+// The batches list[0..count) at once, as row_ops and col_ops would apply
+// them one after the other; no two may act on the same element.  The
+// elements of a large batch are shared among threads.
+void apply(const Batch* list, int count);
+
 // One reflection on a single column or row range (the window of a step).
 void row_op(Mat X, const Op& f, long j0, long j1);
 void col_op(Mat X, const Op& f, long i0, long i1);

@@ -121,8 +121,8 @@ public:
         if (n_ == 0) return;
         long last = 0;
         for (int q = 0; q < n_; ++q) last = std::max(last, ops_[q].last);
-        qz::col_ops(a_, 1, last, ops_, n_);
-        qz::col_ops(b_, 1, last, ops_, n_);
+        const qz::Batch batches[2] = {{a_, false, 1, last, ops_, n_}, {b_, false, 1, last, ops_, n_}};
+        qz::apply(batches, 2);
         if (matv_) {
             // V receives every reflection on all its rows.
             for (int q = 0; q < n_; ++q) {
@@ -167,8 +167,8 @@ void hessenberg(long N, Mat a, Mat b, Mat v, bool MATV) {
         int nr = 0, nc = 0;
         // A full list can be applied at any time: see above.
         auto flush_rows = [&] {
-            qz::row_ops(a, k + 1, N, R, nr);
-            qz::row_ops(b, k + 1, N, R, nr);
+            const qz::Batch batches[2] = {{a, true, k + 1, N, R, nr}, {b, true, k + 1, N, R, nr}};
+            qz::apply(batches, 2);
             nr = 0;
         };
         auto flush_below = [&] {

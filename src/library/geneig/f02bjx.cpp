@@ -65,10 +65,14 @@ void Sweeper::run(long start, long na, long en, long lor1, long enorn, bool dbl,
     int nl = 0, nr = 0;
     long ready = 0, rows_to = 0;  // columns up to `ready` are current; rows below rows_to + 1 wait
     auto flush = [&] {
-        qz::row_ops(a, ready + 1, enorn, L, nl);
-        qz::row_ops(b, ready + 1, enorn, L, nl);
-        qz::col_ops(a, lor1, rows_to, R, nr);
-        qz::col_ops(b, lor1, rows_to, R, nr);
+        // The left reflections reach only columns right of `ready`, the
+        // right ones only columns up to it: the four batches meet no common
+        // element and go together.
+        const qz::Batch batches[4] = {{a, true, ready + 1, enorn, L, nl},
+                                      {b, true, ready + 1, enorn, L, nl},
+                                      {a, false, lor1, rows_to, R, nr},
+                                      {b, false, lor1, rows_to, R, nr}};
+        qz::apply(batches, 4);
         nl = nr = 0;
     };
     for (long k = start; k <= na; ++k) {
@@ -89,8 +93,8 @@ void Sweeper::run(long start, long na, long en, long lor1, long enorn, bool dbl,
         const long need = notlast ? k2 : k1;
         if (ready < need) {
             const long to = std::min(std::max(ready + kCatchUp, need), enorn);
-            qz::row_ops(a, ready + 1, to, L, nl);
-            qz::row_ops(b, ready + 1, to, L, nl);
+            const qz::Batch batches[2] = {{a, true, ready + 1, to, L, nl}, {b, true, ready + 1, to, L, nl}};
+            qz::apply(batches, 2);
             ready = to;
         }
         qz::row_op(a, q, km1, ready);

@@ -23,6 +23,7 @@
 
 #include "orven/detail/isa.hpp"
 #include "orven/detail/lanes.hpp"
+#include "orven/detail/parallel.hpp"
 #include "orven/detail/target.hpp"
 
 // Vectors pass only between always-inlined helpers of one instruction set.
@@ -374,15 +375,21 @@ ORVEN_INLINE void times_upper_tile(Mat v, long r, long N, Mat b) {
 }
 
 template <int W, int G>
-ORVEN_INLINE long times_upper_body(Mat v, long N, Mat b) {
+ORVEN_INLINE long times_upper_body(Mat v, long rows, long N, Mat b) {
     long r = 1;
-    for (; r + W * G - 1 <= N; r += W * G) times_upper_tile<W, G>(v, r, N, b);
+    for (; r + W * G - 1 <= rows; r += W * G) times_upper_tile<W, G>(v, r, N, b);
     return r;
 }
 
-ORVEN_TARGET_AVX512 long times_upper_avx512(Mat v, long N, Mat b) { return times_upper_body<8, 2>(v, N, b); }
-ORVEN_TARGET_AVX2 long times_upper_avx2(Mat v, long N, Mat b) { return times_upper_body<4, 2>(v, N, b); }
-long times_upper_sse2(Mat v, long N, Mat b) { return times_upper_body<2, 2>(v, N, b); }
+// Rows 1..rows of V (V's first row at the tile's place); returns the first
+// row left for the plain loop.
+ORVEN_TARGET_AVX512 long times_upper_avx512(Mat v, long rows, long N, Mat b) {
+    return times_upper_body<8, 2>(v, rows, N, b);
+}
+ORVEN_TARGET_AVX2 long times_upper_avx2(Mat v, long rows, long N, Mat b) {
+    return times_upper_body<4, 2>(v, rows, N, b);
+}
+long times_upper_sse2(Mat v, long rows, long N, Mat b) { return times_upper_body<2, 2>(v, rows, N, b); }
 
 long tile_rows() {
     return detail::isa() == detail::Isa::Avx512 ? 16 : detail::isa() == detail::Isa::Avx2 ? 8 : 4;
@@ -422,8 +429,15 @@ void col_op(Mat X, const Op& f, long i0, long i1) {
     }
 }
 
-void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
-    if (n == 0 || j0 > j1) return;
+namespace {
+
+// Element updates (of a reflection, or terms of a product) a thread should
+// have at least before a batch is split: below that, starting and joining
+// the threads costs more than the work.
+constexpr double kMinPartWork = 1 << 17;
+
+// row_ops on columns j0..j1 of which the first is reached by a reflection.
+void row_ops_range(Mat X, long j0, long j1, const Op* ops, int n) {
     // Columns from `from` on receive every reflection; before it, the
     // reflections that reach column j are those from p(j) on.
     auto p = [&](long j) {  // first reflection whose columns include j
@@ -461,8 +475,8 @@ void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
     }
 }
 
-void col_ops(Mat X, long i0, long i1, const Op* ops, int n) {
-    if (n == 0 || i0 > i1) return;
+// col_ops on rows i0..i1, a tile of rows at a time from i0.
+void col_ops_range(Mat X, long i0, long i1, const Op* ops, int n) {
     const long T = tile_rows();
     long r = i0;
     for (; r + T - 1 <= i1; r += T) {
@@ -491,17 +505,102 @@ void col_ops(Mat X, long i0, long i1, const Op* ops, int n) {
     }
 }
 
-void times_upper(Mat v, long N, Mat b) {
+// times_upper on rows r0..r1 of V, in tiles of rows from r0.
+void times_upper_range(Mat v, long r0, long r1, long N, Mat b) {
     const detail::Isa level = detail::isa();
-    long r = level == detail::Isa::Avx512 ? times_upper_avx512(v, N, b)
-             : level == detail::Isa::Avx2 ? times_upper_avx2(v, N, b)
-                                          : times_upper_sse2(v, N, b);
-    for (; r <= N; ++r)
+    const long rows = r1 - r0 + 1;
+    Mat w(v.at(r0, 1), v.ld);  // rows r0..r1 as rows 1..rows
+    long r = level == detail::Isa::Avx512 ? times_upper_avx512(w, rows, N, b)
+             : level == detail::Isa::Avx2 ? times_upper_avx2(w, rows, N, b)
+                                          : times_upper_sse2(w, rows, N, b);
+    r += r0 - 1;
+    for (; r <= r1; ++r)
         for (long j = N; j >= 1; --j) {
             double zz = 0.0;
             for (long k = 1; k <= j; ++k) zz = zz + v(r, k) * b(k, j);
             v(r, j) = zz;
         }
+}
+
+}  // namespace
+
+// The batches below split the elements they act on among threads: the
+// columns of row_ops, the rows of col_ops and times_upper, in ranges whose
+// boundaries fall on the groups and tiles of the one-thread loop, so every
+// element meets the same code path and operations as there.
+
+namespace {
+
+// A batch as the elements it may split: the columns (left reflections) or
+// the rows (right ones) first..first+count-1, in units of `grain` from the
+// first; count 0 when nothing is to be done.
+struct Span {
+    long first = 1, count = 0, grain = 1;
+};
+
+Span span_of(const Batch& t) {
+    if (t.n == 0 || t.lo > t.hi) return {};
+    if (t.left) {
+        // Columns left of the last reflection's first are reached by none:
+        // the groups of columns start after them.
+        const long js = std::max(t.lo, t.ops[t.n - 1].first);
+        if (js > t.hi) return {};
+        return {js, t.hi - js + 1, detail::isa() == detail::Isa::Baseline ? 4L : 8L};
+    }
+    return {t.lo, t.hi - t.lo + 1, tile_rows()};
+}
+
+void run_share(const Batch& t, const Span& s, int parts, int p) {
+    const auto [lo, hi] = detail::part_range(s.count, parts, p, s.grain);
+    if (lo >= hi) return;
+    if (t.left)
+        row_ops_range(t.X, s.first + lo, s.first + hi - 1, t.ops, t.n);
+    else
+        col_ops_range(t.X, s.first + lo, s.first + hi - 1, t.ops, t.n);
+}
+
+}  // namespace
+
+// The batches split the elements they act on among threads: the columns of
+// left reflections, the rows of right ones and of times_upper, in ranges
+// whose boundaries fall on the groups and tiles of the one-thread loops, so
+// every element meets the same code path and operations as there.
+
+void apply(const Batch* list, int count) {
+    Span spans[8];
+    if (count > 8) {
+        for (int b = 0; b < count; b += 8) apply(list + b, std::min(8, count - b));
+        return;
+    }
+    double work = 0.0;
+    for (int b = 0; b < count; ++b) {
+        spans[b] = span_of(list[b]);
+        work += double(spans[b].count) * double(list[b].n);
+    }
+    const int parts = detail::parts_for(work, kMinPartWork);
+    detail::parallel_parts(parts, [&](int p) {
+        for (int b = 0; b < count; ++b)
+            if (spans[b].count > 0) run_share(list[b], spans[b], parts, p);
+    });
+}
+
+void row_ops(Mat X, long j0, long j1, const Op* ops, int n) {
+    const Batch t{X, true, j0, j1, ops, n};
+    apply(&t, 1);
+}
+
+void col_ops(Mat X, long i0, long i1, const Op* ops, int n) {
+    const Batch t{X, false, i0, i1, ops, n};
+    apply(&t, 1);
+}
+
+void times_upper(Mat v, long N, Mat b) {
+    if (N < 1) return;
+    const int parts = detail::parts_for(double(N) * double(N) * double(N + 1) / 2, kMinPartWork);
+    detail::parallel_parts(parts, [&](int p) {
+        const auto [lo, hi] = detail::part_range(N, parts, p, tile_rows());
+        if (lo < hi) times_upper_range(v, 1 + lo, hi, N, b);
+    });
 }
 
 }  // namespace orven::qz

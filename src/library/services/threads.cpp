@@ -4,6 +4,7 @@
 #include <omp.h>
 #include <sched.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <exception>
@@ -30,6 +31,8 @@ int count_in(const char* text) {
 }
 
 thread_local bool t_in_part = false;
+
+std::atomic<bool> g_fine_parts{false};
 
 }  // namespace
 
@@ -63,9 +66,12 @@ namespace detail {
 
 bool in_parallel_part() { return t_in_part; }
 
+void force_fine_parts(bool fine) { g_fine_parts.store(fine, std::memory_order_relaxed); }
+
 int parts_for(double work, double min_part_work) {
     if (t_in_part) return 1;
     const int threads = thread_count();
+    if (g_fine_parts.load(std::memory_order_relaxed)) return threads;
     if (threads <= 1 || !(work >= 2 * min_part_work)) return 1;
     const double most = work / min_part_work;
     return most < threads ? static_cast<int>(most) : threads;
