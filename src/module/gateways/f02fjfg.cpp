@@ -49,7 +49,7 @@ constexpr Result kResults[] = {{m}, {x, Val<nrx>, Val<k>}, {EVAL, Val<k>, one}, 
 
 // ------------------------------------------------------------ the bridges
 
-// The arrays of one callback, or of all the callbacks of one call, freed
+// The arrays of one callback, freed
 // (last made first) when they end, whichever way they end.
 class Arrays {
 public:
@@ -70,33 +70,19 @@ private:
     int count_ = 0;
 };
 
-// A real column argument made once per call and refilled for each callback:
-// large vectors are then not allocated and paged in again every time.
-class Column {
-public:
-    void set(Arrays& owner, std::int64_t rows, const double* values) {
-        if (!array_ || rows != rows_) {
-            array_ = owner.keep(host().create_full(rows, 1, 0));
-            data_ = host().get_pr(array_);
-            rows_ = rows;
-        }
-        host().copy_real8_to_ptr(values, data_, rows);
-    }
-    void set(Arrays& owner, double value) { set(owner, 1, &value); }
-    Array array() const { return array_; }
-
-private:
-    Array array_ = nullptr;
-    Data data_ = 0;
-    std::int64_t rows_ = -1;
-};
+// The arguments of one callback, each made afresh holding its values: the
+// host hands them to the function without a copy of its own (a vector of
+// order 10^5 is then copied once per call, not twice), and what the
+// function keeps of them stays as it was when the routine moves on.
+Array argument(Arrays& owner, std::int64_t rows, const double* values) {
+    return owner.keep(host().create_argument(rows, 1, values));
+}
+Array argument(Arrays& owner, double value) { return argument(owner, 1, &value); }
 
 // The functions of the f02fjf call now running (the innermost one when a
-// function has called f02fjf again), with their argument arrays.
+// function has called f02fjf again).
 struct Functions {
     Callee dot, image, monit;
-    Arrays arrays;
-    Column dot_args[4], image_args[3], monit_args[7];
 };
 Functions* g_current = nullptr;
 
@@ -155,13 +141,10 @@ void take_function_results(const Callee& f, const char* form, const Array* res,
 
 double dot_bridge(int& flag, int N, const double* z, const double* w, double*, int, int*, int) {
     Functions& f = *g_current;
-    Column* c = f.dot_args;
-    c[0].set(f.arrays, flag);
-    c[1].set(f.arrays, N);
-    c[2].set(f.arrays, N, z);
+    Arrays made;
+    Array args[4] = {argument(made, flag), argument(made, N), argument(made, N, z), nullptr};
     // The square of a vector's length needs one copy of it, not two.
-    if (w != z) c[3].set(f.arrays, N, w);
-    Array args[4] = {c[0].array(), c[1].array(), c[2].array(), w != z ? c[3].array() : c[2].array()};
+    args[3] = w != z ? argument(made, N, w) : args[2];
     Array res[2] = {nullptr, nullptr};
     Arrays results;
     call_function(f.dot, 2, res, 4, args);
@@ -177,11 +160,8 @@ double dot_bridge(int& flag, int N, const double* z, const double* w, double*, i
 
 void image_bridge(int& flag, int N, const double* z, double* w, double*, int, int*, int) {
     Functions& f = *g_current;
-    Column* c = f.image_args;
-    c[0].set(f.arrays, flag);
-    c[1].set(f.arrays, N);
-    c[2].set(f.arrays, N, z);
-    Array args[3] = {c[0].array(), c[1].array(), c[2].array()};
+    Arrays made;
+    Array args[3] = {argument(made, flag), argument(made, N), argument(made, N, z)};
     Array res[2] = {nullptr, nullptr};
     Arrays results;
     call_function(f.image, 2, res, 3, args);
@@ -196,20 +176,19 @@ void image_bridge(int& flag, int N, const double* z, double* w, double*, int, in
 void monit_bridge(int state, int iterations, int stabilised, int accepted, int K, const double* errors,
                   const double* values) {
     Functions& f = *g_current;
-    Column* c = f.monit_args;
+    Arrays made;
     const int ints[5] = {state, iterations, stabilised, accepted, K};
-    for (int i = 0; i < 5; ++i) c[i].set(f.arrays, ints[i]);
-    c[5].set(f.arrays, K, errors);
-    c[6].set(f.arrays, K, values);
     Array args[7];
-    for (int i = 0; i < 7; ++i) args[i] = c[i].array();
+    for (int i = 0; i < 5; ++i) args[i] = argument(made, ints[i]);
+    args[5] = argument(made, K, errors);
+    args[6] = argument(made, K, values);
     call_function(f.monit, 0, nullptr, 7, args);
 }
 
 // ------------------------------------------------------------ the call
 
 void call(const Workspace& w) {
-    Functions functions{w.function(dot), w.function(image), w.function(monit), {}, {}, {}, {}};
+    Functions functions{w.function(dot), w.function(image), w.function(monit)};
     functions.dot.role = "dot";
     functions.image.role = "image";
     functions.monit.role = "monit";

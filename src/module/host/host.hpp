@@ -44,6 +44,14 @@ public:
     virtual std::span<double> result_view(Data) { return {}; }
     // A new m by n array, real or complex, every element zero.
     virtual Array create_full(std::int64_t m, std::int64_t n, int complex_flag) = 0;
+    // A new real m by n array holding the m*n values, made to be passed to
+    // a function the module calls: the host may hand it to the function as
+    // it stands, without a copy of its own.  Freed with destroy_array.
+    virtual Array create_argument(std::int64_t m, std::int64_t n, const double* values) {
+        Array a = create_full(m, n, 0);
+        copy_real8_to_ptr(values, get_pr(a), m * n);
+        return a;
+    }
     // First element of the real part; 0 for an array without elements.
     virtual double get_scalar(Array a) = 0;
     // Zero-filled memory that lives until the call of the module ends;

@@ -22,7 +22,13 @@
 #include "entry.hpp"
 #include "gateways/stages.hpp"
 #include "host/host.hpp"
-#include "mex.h"
+// The interpreter's own declarations of the MEX interface (mex.h is for C
+// modules, where an array is an opaque void).
+#include "octave/dNDArray.h"
+#include "octave/ov.h"
+// (The class first, then the functions over it.)
+#include "octave/mxarray.h"
+#include "octave/mexproto.h"
 #include "octave/quit.h"
 
 namespace orvenf {
@@ -138,6 +144,17 @@ public:
                                           complex_flag ? mxCOMPLEX : mxREAL);
         created_.push_back(a);
         return a;
+    }
+
+    // An array the interpreter holds as its own value: a function called
+    // with it takes that value, where an array made by create_full would be
+    // copied into one.  The values are copied once, into memory nobody else
+    // refers to, so whatever the function keeps of them stays as it was.
+    Array create_argument(std::int64_t m, std::int64_t n, const double* values) override {
+        NDArray v(dim_vector(static_cast<octave_idx_type>(std::max<std::int64_t>(m, 0)),
+                             static_cast<octave_idx_type>(std::max<std::int64_t>(n, 0))));
+        std::copy_n(values, v.numel(), v.fortran_vec());
+        return new mxArray(false, octave_value(v));
     }
 
     double get_scalar(Array a) override {
