@@ -8,6 +8,7 @@
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
+#include "qr_sweep.hpp"
 
 namespace orven {
 
@@ -44,13 +45,7 @@ void F02APF(int N, double EPS, double* A, int IA, double* EVALR, double* EVALI, 
     while (en >= 1) {
         const int na = en - 1;
         // Look for a single small subdiagonal element.
-        int l;
-        for (l = en; l >= 2; --l) {
-            s = std::fabs(a(l - 1, l - 1)) + std::fabs(a(l, l));
-            if (s < tiny) s = norm / cnt;
-            if (std::fabs(a(l, l - 1)) <= EPS * s) break;
-        }
-        if (l < 1) l = 1;
+        const int l = nseig::active_block_start(a, en, 1, EPS, tiny, norm, cnt);
         x = a(en, en);
         if (l == en) {
             // One eigenvalue has converged.

@@ -10,6 +10,7 @@
 #include "orven/matrix.hpp"
 #include "orven/nseig.hpp"
 #include "orven/services.hpp"
+#include "qr_sweep.hpp"
 
 namespace orven {
 
@@ -107,12 +108,7 @@ void F02AQF(int N, int LOW, int UPP, double EPS, double* A, int IA, double* V, i
 
     while (en >= lo) {
         const int na = en - 1;
-        int l;
-        for (l = en; l >= lo + 1; --l) {
-            s = std::fabs(a(l - 1, l - 1)) + std::fabs(a(l, l));
-            if (s < tiny) s = norm / cnt;
-            if (std::fabs(a(l, l - 1)) <= EPS * s) break;
-        }
+        const int l = nseig::active_block_start(a, en, lo, EPS, tiny, norm, cnt);
         x = a(en, en);
         if (l == en) {
             // One eigenvalue has converged.
