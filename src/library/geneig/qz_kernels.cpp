@@ -434,7 +434,7 @@ namespace {
 // Element updates (of a reflection, or terms of a product) a thread should
 // have at least before a batch is split: below that, starting and joining
 // the threads costs more than the work.
-constexpr double kMinPartWork = 1 << 17;
+constexpr double kMinPartWork = 1 << 15;
 
 // row_ops on columns j0..j1 of which the first is reached by a reflection.
 void row_ops_range(Mat X, long j0, long j1, const Op* ops, int n) {

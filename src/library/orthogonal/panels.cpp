@@ -33,11 +33,15 @@
 #include "panels.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "householder.hpp"
 #include "orven/detail/isa.hpp"
+#include "orven/detail/parallel.hpp"
 #include "scratch.hpp"
 #include "orven/kernels.hpp"
 #include "orven/matrix.hpp"
@@ -304,6 +308,7 @@ public:
         std::fill(acc_, acc_ + P * W, 0.0);
     }
 
+    int width() const { return W_; }
     double* row(long i) const { return p_ + (i - 1) * W_ * P; }
     // Element (i, v) of a real group, in place.
     double& at(long i, int v) const { return p_[(i - 1) * W_ + v]; }
@@ -464,11 +469,15 @@ private:
 // itself, with its head lent to the diagonal until it is given back (the
 // plain loops lend it the same way); one held in lane v of the group (from
 // column FIRST on) is copied out.  Two may be out at once, in two slots.
+//
+// With LEND false the columns come from a copy of the reflectors (copy_of
+// below) whose diagonal already holds each head: nothing is written, so
+// several threads may read them at once.
 template <class T>
 class Reflectors {
 public:
-    Reflectors(T* A, long lda, long M, const Group<T>& g, int first)
-        : a_(A), lda_(lda), M_(M), g_(g), first_(first) {}
+    Reflectors(T* A, long lda, long M, const Group<T>& g, int first, bool lend = true)
+        : a_(A), lda_(lda), M_(M), g_(g), first_(first), lend_(lend) {}
     ~Reflectors() {
         give_back(0);
         give_back(1);
@@ -482,6 +491,7 @@ public:
             return buf;
         }
         T* col = a_ + (k - 1) * lda_;
+        if (!lend_) return col;
         diag_[slot] = col + (k - 1);
         kept_[slot] = *diag_[slot];
         *diag_[slot] = head;
@@ -497,6 +507,7 @@ private:
     long lda_, M_;
     const Group<T>& g_;
     int first_;
+    bool lend_;
     T* diag_[2] = {nullptr, nullptr};
     T kept_[2] = {};
 };
@@ -541,71 +552,156 @@ int next_full(const T* S, int k, int last) {
     return 0;
 }
 
+// ---------------------------------------------------------------- threads
+
+// Element updates (one reflector on one element of a group) a thread should
+// have at least before the groups are shared among threads.
+constexpr double kMinPartWork = 1 << 18;
+
+// Reflectors 1..K of A with their heads in place, M by K (leading dimension
+// M): the copy the threads read in place of A, whose diagonal the plain
+// loops lend the heads to and whose columns they overwrite.
+template <class T>
+class ReflectorCopy {
+public:
+    ReflectorCopy(long M, int K) : M_(M), c_(static_cast<std::size_t>(M) * std::max(K, 1)) {}
+    T* data() { return c_.data(); }
+    // Column k from A (rows k+1..M) with head H at row k.
+    void put(int k, const T* A, long LDA, T h) {
+        T* c = c_.data() + static_cast<long>(k - 1) * M_;
+        const T* a = A + static_cast<long>(k - 1) * LDA;
+        c[k - 1] = h;
+        std::copy(a + k, a + M_, c + k);
+    }
+
+private:
+    long M_;
+    std::vector<T> c_;
+};
+
+// Runs process(g, gi) for the groups gi of TAKE_ORDER (gi = order(0),
+// order(1), ... order(NGROUPS-1)) on PARTS parts, each with its own group
+// buffer (the scratch area of its thread), a part taking the next group
+// that no part has taken yet.
+template <class T, class Order, class Process>
+void for_groups(int parts, int ngroups, int W, long M, Order order, Process process) {
+    std::atomic<int> taken{0};
+    detail::parallel_parts(parts, [&](int) {
+        Group<T> g(W, M, false);
+        for (int t = taken.fetch_add(1); t < ngroups; t = taken.fetch_add(1)) process(g, order(t));
+    });
+}
+
+// Waits until FLAG reaches at least V (a group published by another part).
+inline void wait_for(const std::atomic<int>& flag, int v) {
+    for (int spin = 0; flag.load(std::memory_order_acquire) < v; ++spin)
+        if (spin >= 64) std::this_thread::yield();
+}
+
 // F01QCF, F01RCF: groups from the left; each receives the earlier
 // reflectors in order (and the phases of the earlier rows, which no later
 // reflector touches), then generates its own and applies each to its later
-// lanes.
+// lanes.  The group of columns c0..c0+w-1 takes its reflectors from SRC
+// (A itself, lending the heads; or the copy), WAIT(k) returning once
+// reflector k is there.
+template <class T, class Wait>
+void qr_group(Group<T>& g, int c0, int M, int N, T* A, int LDA, T* S, const T* src, long ldsrc, bool lend,
+              Wait wait) {
+    const int W = g.width();
+    const int kend = std::min(M - 1, N);
+    T* col = reinterpret_cast<T*>(u_area(1));
+    const int w = std::min(W, N - c0 + 1);
+    g.load(A + static_cast<long>(c0 - 1) * LDA, LDA, w);
+    // Reflectors 1..min(c0-1, kend) with a full reflector, in order.
+    const int last = std::min(c0 - 1, kend);
+    auto next = [&](int k) {
+        for (int j = k + 1; j <= last; ++j) {
+            wait(j);
+            if (full(S[j - 1])) return j;
+        }
+        return 0;
+    };
+    {
+        Reflectors<T> refl(const_cast<T*>(src), ldsrc, M, g, 0, lend);
+        apply_sequence(
+            g, refl, next(0), next, [&](int k) { return S[k - 1]; },
+            [&](int k) { return -weight(S[k - 1], false); }, [](int) { return 0; }, [](int, int) {});
+    }
+    for (int k = 1; k <= last; ++k)
+        if (phase(S[k - 1])) g.scale_row(k, 0, S[k - 1]);
+    // The group's own columns.
+    for (int v = 0; v < w; ++v) {
+        const int c = c0 + v;
+        if (c > kend) break;
+        if constexpr (std::is_same_v<T, double>) {
+            F06FRF(M - c, g.at(c, v), &g.at(c + 1, v), W, 0.0, S[c - 1]);
+        } else {
+            // The generator works on a contiguous column: the lane goes
+            // out and back.
+            g.lane_out(v, c, col);
+            generate(M - c, col[c - 1], col + c, 1, S[c - 1]);
+            g.lane_in(v, c, col);
+        }
+        const T s = S[c - 1];
+        if (v + 1 >= w) continue;
+        if (full(s)) {
+            T* u = reinterpret_cast<T*>(u_area(0));
+            u[c - 1] = head(s);
+            g.lane_out(v, c + 1, u);
+            g.dot(c, u);
+            g.factors(v + 1, -weight(s, false), 0.0);
+            g.update(c, u, 0, nullptr);
+        } else if (phase(s)) {
+            g.scale_row(c, v + 1, s);
+        }
+    }
+    g.store(A + static_cast<long>(c0 - 1) * LDA, LDA);
+}
+
+// On several threads the groups form a pipeline: a part takes the next
+// group and applies each earlier reflector once the group that made it has
+// been published (stored, its reflectors copied with their heads); each
+// group is still worked exactly as on one thread.  A group waits only for
+// groups taken before it, so the parts always make progress, also when they
+// run one after the other.
 template <class T>
 bool qr_groups(int M, int N, T* A, int LDA, T* S) {
     const int W = lanes<T>(M, N, 16);
     if (W == 0) return false;
     const int kend = std::min(M - 1, N);
-    Group<T> g(W, M, false);
-    T* col = reinterpret_cast<T*>(u_area(1));
-    for (int c0 = 1; c0 <= N; c0 += W) {
-        const int w = std::min(W, N - c0 + 1);
-        g.load(A + static_cast<long>(c0 - 1) * LDA, LDA, w);
-        // Reflectors 1..min(c0-1, kend) with a full reflector, in order.
-        const int last = std::min(c0 - 1, kend);
-        auto next = [&](int k) { return next_full(S, k, last); };
-        {
-            Reflectors<T> refl(A, LDA, M, g, 0);
-            apply_sequence(
-                g, refl, next(0), next, [&](int k) { return S[k - 1]; },
-                [&](int k) { return -weight(S[k - 1], false); }, [](int) { return 0; }, [](int, int) {});
-        }
-        for (int k = 1; k <= last; ++k)
-            if (phase(S[k - 1])) g.scale_row(k, 0, S[k - 1]);
-        // The group's own columns.
-        for (int v = 0; v < w; ++v) {
-            const int c = c0 + v;
-            if (c > kend) break;
-            if constexpr (std::is_same_v<T, double>) {
-                F06FRF(M - c, g.at(c, v), &g.at(c + 1, v), W, 0.0, S[c - 1]);
-            } else {
-                // The generator works on a contiguous column: the lane goes
-                // out and back.
-                g.lane_out(v, c, col);
-                generate(M - c, col[c - 1], col + c, 1, S[c - 1]);
-                g.lane_in(v, c, col);
-            }
-            const T s = S[c - 1];
-            if (v + 1 >= w) continue;
-            if (full(s)) {
-                T* u = reinterpret_cast<T*>(u_area(0));
-                u[c - 1] = head(s);
-                g.lane_out(v, c + 1, u);
-                g.dot(c, u);
-                g.factors(v + 1, -weight(s, false), 0.0);
-                g.update(c, u, 0, nullptr);
-            } else if (phase(s)) {
-                g.scale_row(c, v + 1, s);
-            }
-        }
-        g.store(A + static_cast<long>(c0 - 1) * LDA, LDA);
+    const int ngroups = (N + W - 1) / W;
+    const double work = 0.5 * double(M) * double(N) * double(std::max(kend, 0));
+    const int parts = ngroups < 2 ? 1 : detail::parts_for(work, kMinPartWork);
+    if (parts <= 1) {
+        Group<T> g(W, M, false);
+        for (int c0 = 1; c0 <= N; c0 += W) qr_group(g, c0, M, N, A, LDA, S, A, LDA, true, [](int) {});
+        return true;
     }
+    ReflectorCopy<T> copy(M, std::max(kend, 1));
+    std::atomic<int> published{0};  // groups 0..published-1 are out
+    for_groups<T>(
+        parts, ngroups, W, M, [](int t) { return t; },
+        [&](Group<T>& g, int gi) {
+            const int c0 = gi * W + 1;
+            qr_group(g, c0, M, N, A, LDA, S, copy.data(), M, false,
+                     [&](int k) { wait_for(published, (k - 1) / W + 1); });
+            for (int c = c0; c <= std::min(c0 + W - 1, kend); ++c) copy.put(c, A, LDA, head(S[c - 1]));
+            wait_for(published, gi);
+            published.store(gi + 1, std::memory_order_release);
+        });
     return true;
 }
 
 // F01QDF, F01RDF: each group of columns of B receives the reflectors in
 // turn.  A phase multiplies a row that no later reflector of the order
 // touches when it comes after all the reflectors that do: at the end of
-// the forward order, at the start of the backward one.
+// the forward order, at the start of the backward one.  The groups never
+// meet: on several threads each part takes groups of its own, the
+// reflectors read from a copy.
 template <class T>
 bool apply_groups(bool forward, bool sep, int M, int N, T* A, int LDA, const T* S, int NCOLB, T* B, int LDB) {
     const int W = lanes<T>(M, NCOLB, 4);
     if (W == 0) return false;
-    Group<T> g(W, M, false);
     // The scalar of every reflector, read before any head is lent to the
     // diagonal.
     T* const sk = reinterpret_cast<T*>(zeta_area());
@@ -615,23 +711,36 @@ bool apply_groups(bool forward, bool sep, int M, int N, T* A, int LDA, const T* 
             if (full(sk[k - 1])) return k;
         return 0;
     };
-    auto phases = [&] {
-        for (int k = 1; k <= N; ++k)
-            if (phase(sk[k - 1])) g.scale_row(k, 0, forward ? sk[k - 1] : conj(sk[k - 1]));
-    };
-    for (int c0 = 1; c0 <= NCOLB; c0 += W) {
+    auto group = [&](Group<T>& g, int c0, const T* src, long ldsrc, bool lend) {
+        auto phases = [&] {
+            for (int k = 1; k <= N; ++k)
+                if (phase(sk[k - 1])) g.scale_row(k, 0, forward ? sk[k - 1] : conj(sk[k - 1]));
+        };
         const int w = std::min(W, NCOLB - c0 + 1);
         g.load(B + static_cast<long>(c0 - 1) * LDB, LDB, w);
         if (!forward) phases();
         {
-            Reflectors<T> refl(A, LDA, M, g, 0);
+            Reflectors<T> refl(const_cast<T*>(src), ldsrc, M, g, 0, lend);
             apply_sequence(
                 g, refl, next(forward ? 0 : N + 1), next, [&](int k) { return sk[k - 1]; },
                 [&](int k) { return -weight(sk[k - 1], !forward); }, [](int) { return 0; }, [](int, int) {});
         }
         if (forward) phases();
         g.store(B + static_cast<long>(c0 - 1) * LDB, LDB);
+    };
+    const int ngroups = (NCOLB + W - 1) / W;
+    const int parts = ngroups < 2 ? 1
+                                  : detail::parts_for(double(M) * double(N) * double(NCOLB), kMinPartWork);
+    if (parts <= 1) {
+        Group<T> g(W, M, false);
+        for (int c0 = 1; c0 <= NCOLB; c0 += W) group(g, c0, A, LDA, true);
+        return true;
     }
+    ReflectorCopy<T> copy(M, N);
+    for (int k = 1; k <= std::min(N, M); ++k) copy.put(k, A, LDA, head(sk[k - 1]));
+    for_groups<T>(
+        parts, ngroups, W, M, [](int t) { return t; },
+        [&](Group<T>& g, int gi) { group(g, gi * W + 1, copy.data(), M, false); });
     return true;
 }
 
@@ -639,7 +748,9 @@ bool apply_groups(bool forward, bool sep, int M, int N, T* A, int LDA, const T* 
 // needs (its own and those to its left) are still in A.  Within a group the
 // columns without a full reflector are set at once (no reflector touches
 // them before their step); each other column is formed at its step, after
-// its reflector has updated the columns to its right.
+// its reflector has updated the columns to its right.  On several threads
+// each part takes groups of its own, from the right, and reads the
+// reflectors left of its group from a copy made before any is overwritten.
 template <class T>
 bool form_groups(bool sep, int M, int N, int NCOLQ, T* A, int LDA, const T* S) {
     const int W = lanes<T>(M, NCOLQ, 16);
@@ -647,12 +758,10 @@ bool form_groups(bool sep, int M, int N, int NCOLQ, T* A, int LDA, const T* S) {
     const int K = std::min(N, NCOLQ);
     const T one = from_real<T>(1.0);
     MatView<T> a(A, LDA);
-    Group<T> g(W, M, false);
     // The scalar of every reflector, read before any write.
     T* const sk = reinterpret_cast<T*>(zeta_area());
     for (int k = 1; k <= K; ++k) sk[k - 1] = sep ? S[k - 1] : a(k, k);
-    const int ngroups = (NCOLQ + W - 1) / W;
-    for (int gi = ngroups - 1; gi >= 0; --gi) {
+    auto group = [&](Group<T>& g, int gi, const T* src, long ldsrc, bool lend) {
         const int c0 = gi * W + 1;
         const int w = std::min(W, NCOLQ - c0 + 1);
         const int khi = std::min(K, c0 + w - 1);
@@ -690,13 +799,26 @@ bool form_groups(bool sep, int M, int N, int NCOLQ, T* A, int LDA, const T* S) {
         // to its left (lent from A), all in one fused sequence.
         const int cur = next(khi + 1);
         form(khi, cur);  // steps above the first reflector that reaches the group
-        Reflectors<T> refl(A, LDA, M, g, c0);
+        Reflectors<T> refl(const_cast<T*>(src), ldsrc, M, g, c0, lend);
         apply_sequence(
             g, refl, cur, next, [&](int k) { return sk[k - 1]; },
             [&](int k) { return -weight(sk[k - 1], true); }, [&](int k) { return std::max(k - c0 + 1, 0); },
             [&](int k, int nxt) { form(k, nxt); });
         g.store(a.col(c0), LDA);
+    };
+    const int ngroups = (NCOLQ + W - 1) / W;
+    const double work = 0.5 * double(M) * double(K) * double(NCOLQ);
+    const int parts = ngroups < 2 ? 1 : detail::parts_for(work, kMinPartWork);
+    if (parts <= 1) {
+        Group<T> g(W, M, false);
+        for (int gi = ngroups - 1; gi >= 0; --gi) group(g, gi, A, LDA, true);
+        return true;
     }
+    ReflectorCopy<T> copy(M, K);
+    for (int k = 1; k <= std::min(K, M); ++k) copy.put(k, A, LDA, head(sk[k - 1]));
+    for_groups<T>(
+        parts, ngroups, W, M, [&](int t) { return ngroups - 1 - t; },
+        [&](Group<T>& g, int gi) { group(g, gi, copy.data(), M, false); });
     return true;
 }
 

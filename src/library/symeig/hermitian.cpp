@@ -167,10 +167,10 @@ ORVEN_TARGET_AVX2 void update4(long L, double* const* cr, double* const* ci, int
         }
 }
 
-ORVEN_TARGET_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, const SplitVec& X,
-                                       long J0, long J1) {
-    const double* ur = A.re.col(I);
-    const double* ui = A.im.col(I);
+ORVEN_TARGET_AVX2 void accumulate_avx2(long L, long I, double H, const SplitMat& A, const SplitMat& U,
+                                       const SplitVec& X, long J0, long J1) {
+    const double* ur = U.re.col(I);
+    const double* ui = U.im.col(I);
     for (long j0 = J0; j0 <= J1; j0 += 4) {
         const int nc = static_cast<int>(std::min(4L, J1 - j0 + 1));
         double* cr[4];
@@ -330,8 +330,9 @@ ORVEN_TARGET_AVX2 void her2_hemv_avx2(int L, const SplitVec& U, const SplitVec& 
 }
 
 // The step on columns J0..J1, one column after another (the yardstick).
-void plain_accumulate(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0, long J1) {
-    const SplitVec u{Vec(A.re.col(I)), Vec(A.im.col(I))};
+void plain_accumulate(long L, long I, double H, const SplitMat& A, const SplitMat& U, const SplitVec& X,
+                      long J0, long J1) {
+    const SplitVec u{Vec(U.re.col(I)), Vec(U.im.col(I))};
     F01BCY(static_cast<int>(L), J0, J1, A, u, X);
     for (long j = J0; j <= J1; ++j) {
         const Complex y = X(j);
@@ -346,12 +347,13 @@ void plain_accumulate(long L, long I, double H, const SplitMat& A, const SplitVe
 
 }  // namespace
 
-void accumulate(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0, long J1) {
+void accumulate(long L, long I, double H, const SplitMat& A, const SplitMat& U, const SplitVec& X, long J0,
+                long J1) {
     if (detail::isa() >= detail::Isa::Avx2 && !detail::plain_paths()) {
-        accumulate_avx2(L, I, H, A, X, J0, J1);
+        accumulate_avx2(L, I, H, A, U, X, J0, J1);
         return;
     }
-    plain_accumulate(L, I, H, A, X, J0, J1);
+    plain_accumulate(L, I, H, A, U, X, J0, J1);
 }
 
 long panel_width(const SplitMat&, long N) { return detail::plain_paths() ? N : 8; }

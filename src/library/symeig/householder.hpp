@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 #include "orven/complex.hpp"
 #include "orven/kernels.hpp"
@@ -29,6 +30,7 @@
 #include "orven/services.hpp"
 #include "orven/detail/isa.hpp"
 #include "orven/detail/level2_fast.hpp"
+#include "orven/detail/parallel.hpp"
 #include "orven/detail/scalar.hpp"
 
 namespace orven::hh {
@@ -86,10 +88,12 @@ void her2_hemv(int L, const SplitVec& U, const SplitVec& Q, const SplitMat& A, c
                const SplitVec& P);
 
 // One step of the accumulation on columns J0..J1 (<= L): with u = column I
-// of A (rows 1..L), Y = B^H u (F01BCY), X(j) = conj(Y(j)) / H, then
-// A(k,j) := A(k,j) - u(k) X(j) for k = 1..L (a column with X(j) = 0 left
-// alone).  X(J0..J1) receives the vector (Y is formed in it).
-void accumulate(long L, long I, double H, const SplitMat& A, const SplitVec& X, long J0, long J1);
+// of U (rows 1..L; U is A itself, or a copy of its reflectors), Y = B^H u
+// (F01BCY), X(j) = conj(Y(j)) / H, then A(k,j) := A(k,j) - u(k) X(j) for
+// k = 1..L (a column with X(j) = 0 left alone).  X(J0..J1) receives the
+// vector (Y is formed in it).
+void accumulate(long L, long I, double H, const SplitMat& A, const SplitMat& U, const SplitVec& X, long J0,
+                long J1);
 
 // Columns per panel of the accumulation: all N (one panel, step after
 // step) for the real matrix and on the plain paths; for the complex one a
@@ -138,18 +142,18 @@ inline double neg_conj(double a) { return -1.0 * a; }
 inline Complex neg_conj(Complex a) { return {-a.re, a.im}; }
 
 // Columns J0..J1 of Z(1..L, 1..L) := (I - u u' / h) Z(1..L, 1..L), u =
-// Z(1..L, I): D(j) = (1/h) Z(1..L, j)' u, then Z(1..L, j) := Z(1..L, j) -
+// U(1..L, I) (U is Z itself, or a copy of its reflectors): D(j) = (1/h) Z(1..L, j)' u, then Z(1..L, j) := Z(1..L, j) -
 // u D(j).  Both act column by column (D(j) comes from column j alone and
 // column j is updated from D(j) alone), so they are applied to panels of
 // columns small enough to stay in cache between the two kernel calls; the
 // results are those of two whole-matrix calls.
-inline void accumulate(long L, long I, double h, const Mat& z, const Vec& d, long J0, long J1) {
+inline void accumulate(long L, long I, double h, const Mat& z, const Mat& u, const Vec& d, long J0, long J1) {
     const long nb = std::clamp(32768L / L, 4L, 64L);
     const int ld = static_cast<int>(z.ld);
     for (long j0 = J0; j0 <= J1; j0 += nb) {
         const int w = static_cast<int>(std::min(nb, J1 - j0 + 1));
-        F06PAF('T', static_cast<int>(L), w, 1.0 / h, z.col(j0), ld, z.col(I), 1, 0.0, d.at(j0), 1);
-        F06PMF(static_cast<int>(L), w, -1.0, z.col(I), 1, d.at(j0), 1, z.col(j0), ld);
+        F06PAF('T', static_cast<int>(L), w, 1.0 / h, z.col(j0), ld, u.col(I), 1, 0.0, d.at(j0), 1);
+        F06PMF(static_cast<int>(L), w, -1.0, u.col(I), 1, d.at(j0), 1, z.col(j0), ld);
     }
 }
 
@@ -158,11 +162,14 @@ inline void accumulate(long L, long I, double h, const Mat& z, const Vec& d, lon
 // Steps i = 2..N of the accumulation, on columns j0..j1 of Z only.  Step i
 // (l = i-1) parks the final diagonal element of column l in row N
 // (complex: with the coupling E(l), since E serves as scratch), sets
-// Z(l, l) = 1, applies I - u u^H / h to columns 1..l when h = D(i) is not 0,
-// and clears the reflector Z(1..l, i).  Over j0 = 1, j1 = N this is the
-// whole accumulation, step after step.
+// Z(l, l) = 1, applies I - u u^H / h to columns 1..l when h = H(i) is not 0
+// (u = U(1..l, i)), and clears the reflector Z(1..l, i).  Over j0 = 1,
+// j1 = N this is the whole accumulation, step after step.  X(j0..j1) is
+// the scratch of the columns; H and U are read only (Z and D themselves on
+// one thread).
 template <class M, class V>
-void accumulate_columns(long N, const M& z, const V& x, const Vec& d, const Vec& e, long j0, long j1) {
+void accumulate_columns(long N, const M& z, const M& u, const V& x, const Vec& d, const Vec& e, long j0,
+                        long j1) {
     using T = std::remove_cvref_t<decltype(x(1))>;
     for (long i = std::max(2L, j0); i <= N; ++i) {
         const long l = i - 1;
@@ -174,10 +181,66 @@ void accumulate_columns(long N, const M& z, const V& x, const Vec& d, const Vec&
             put(z, l, l, from_real<T>(1.0));
         }
         const double h = d(i);
-        if (h != 0.0 && j0 <= l) accumulate(l, i, h, z, x, j0, std::min(l, j1));
+        if (h != 0.0 && j0 <= l) accumulate(l, i, h, z, u, x, j0, std::min(l, j1));
         if (i <= j1)
             for (long j = 1; j <= l; ++j) put(z, j, i, from_real<T>(0.0));
     }
+}
+
+// Element updates (one term of a dot product or of an update) a thread
+// should have at least before the accumulation is shared among threads.
+inline constexpr double kMinPartWork = 1 << 20;
+
+// The accumulation on several threads: the columns are cut into ranges of
+// equal work (column j takes part in the steps i > j, on i-1 rows), each
+// range taken by one part through all its steps in panels of W, exactly as
+// on one thread.  Two things that one thread reads while another would
+// overwrite them are copied first: the reflectors (step i clears its own,
+// Z(1..l, i), which the parts to its left still apply) and the h of every
+// step (D, which the real scratch X shares).  False, with nothing done, for
+// a problem too small to share.
+template <class M, class V>
+bool accumulate_in_parts(long N, const M& z, const V& x, const Vec& d, const Vec& e, long w) {
+    const double work = double(N) * double(N) * double(N) / 3.0;
+    const int parts = detail::parts_for(work, kMinPartWork);
+    if (parts <= 1) return false;
+    constexpr int planes = kComplex<M> ? 2 : 1;
+    const std::size_t nn = static_cast<std::size_t>(N) * static_cast<std::size_t>(N);
+    std::vector<double> copy(planes * nn + static_cast<std::size_t>(N));
+    M u = [&] {
+        if constexpr (kComplex<M>)
+            return SplitMat{Mat(copy.data(), N), Mat(copy.data() + nn, N)};
+        else
+            return Mat(copy.data(), N);
+    }();
+    for (long i = 2; i <= N; ++i)
+        for (long j = 1; j < i; ++j) put(u, j, i, z(j, i));
+    const Vec h(copy.data() + planes * nn);
+    for (long i = 1; i <= N; ++i) h(i) = d(i);
+    // Boundaries: column j costs about N^2 - j^2; each range gets an equal
+    // share, its first column one past a multiple of 8 (the panels of W).
+    std::vector<long> first(parts + 1, N + 1);
+    first[0] = 1;
+    {
+        const double total = double(N) * N * N - double(N) * (N + 1) * (2 * N + 1) / 6.0;
+        double acc = 0.0;
+        int p = 1;
+        for (long j = 1; j <= N && p < parts; ++j) {
+            acc += double(N) * N - double(j) * j;
+            if (acc >= total * p / parts) {
+                const long b = (j / 8) * 8 + 1;
+                first[p] = std::max(first[p - 1], std::min(b, N + 1));
+                ++p;
+            }
+        }
+        first[parts] = N + 1;
+    }
+    detail::parallel_parts(parts, [&](int p) {
+        const long c0 = first[p], c1 = first[p + 1] - 1;
+        for (long j0 = c0; j0 <= c1; j0 += w)
+            accumulate_columns(N, z, u, x, h, e, j0, std::min(c1, j0 + w - 1));
+    });
+    return true;
 }
 
 // ------------------------------------------------ the reduction
@@ -357,9 +420,11 @@ void tridiagonalise(long N, const M& z, const V& x, const V& P, const Vec& d, co
     // Accumulation of the product of the reflectors, growing from the top
     // left.  Every column goes through its own sequence of steps (step i
     // reads column j and u = Z(1..l, i), and writes column j alone), so
-    // the columns may be taken in panels, each through all its steps.
+    // the columns may be taken in panels, each through all its steps, and
+    // shared among threads (accumulate_in_parts).
     const long w = panel_width(z, N);
-    for (long j0 = 1; j0 <= N; j0 += w) accumulate_columns(N, z, x, d, e, j0, std::min(N, j0 + w - 1));
+    if (!accumulate_in_parts(N, z, x, d, e, w))
+        for (long j0 = 1; j0 <= N; j0 += w) accumulate_columns(N, z, z, x, d, e, j0, std::min(N, j0 + w - 1));
 
     if constexpr (cplx) z.im(N, N) = e(N);
     for (long j = 1; j <= N; ++j) {
