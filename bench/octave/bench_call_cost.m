@@ -2,6 +2,7 @@
 % SPDX-License-Identifier: BSD-3-Clause
 
 ## bench_call_cost (n, batches)
+## bench_call_cost ("large")
 ## What a small call costs and where its time goes: each routine of order n
 ## (10 by default) called in a loop as a script would call it, against the
 ## built-in that does the same work, in processor time (the median of
@@ -15,10 +16,21 @@
 ## copy-out (results filled and handed over) and exit; "Octave" is the rest
 ## of the call, outside the module (the interpreter's call of a MEX function,
 ## its arguments and results converted to and from its own values).  The
-## steps are wall-clock times inside each call; the totals processor time.
+## ratio is of processor time; the steps are of elapsed time (a processor
+## clock costs more to read than some steps take), each the least over the
+## batches (the machine's other work only ever adds to them), and "Octave"
+## is the processor time of the whole call less the steps.
+##
+## "large": the calls whose cost is moving their arrays, f04axf and f04faf
+## at the orders of bench_sparse, against the same built-ins, in processor
+## time.
 function bench_call_cost (n, batches)
   if (nargin < 1)
     n = 10;
+  endif
+  if (ischar (n))
+    large_calls ();
+    return;
   endif
   if (nargin < 2)
     batches = 15;
@@ -72,7 +84,7 @@ function bench_call_cost (n, batches)
 endfunction
 
 ## Per call: the processor time of ours and of the built-in, and the steps
-## of ours (wall clock, inside the module).
+## of ours (inside the module).
 function [ours, builtin, steps] = time_case (call__, other__, vars__, batches__, staged__)
   ## The calls run in this function's scope, with the data as variables:
   ## its own names end in two underscores.
@@ -97,7 +109,7 @@ function [ours, builtin, steps] = time_case (call__, other__, vars__, batches__,
   endfor
   t__ = median (t__, 1) / per__;
   ours = t__(1);  builtin = t__(2);
-  steps = median (steps__, 1);
+  steps = min (steps__, [], 1);
 endfunction
 
 ## Whether the module times its steps (and clears its totals).
@@ -108,4 +120,58 @@ function ok = stage_times ()
   catch
     ok = false;
   end_try_catch
+endfunction
+
+## f04faf and f04axf at large orders: ours against the built-in, the median
+## processor time of a few calls each.
+function large_calls ()
+  printf ("%-44s %9s %9s %6s\n", "case", "orvenf s", "builtin s", "ratio");
+  for n = [1e3 1e5 1e6]
+    e = -rand (n, 1);  e(1) = 0;
+    d = 2.5 + rand (n, 1);
+    S = spdiags ([[e(2:end); 0], d, e], -1:1, n, n);
+    b = randn (n, 1);
+    reps = max (5, min (201, round (2e7 / n)));
+    [ours, builtin] = cpu_pair (@() f04faf_call (d, e, b, n), @() S \ b, reps);
+    printf ("%-44s %9.2e %9.2e %6.2f\n", sprintf ("f04faf vs S\\b (tridiagonal) n=%d", n), ours, builtin, ...
+            ours / builtin);
+  endfor
+  for m = [100 316]
+    S = gallery ("poisson", m);
+    n = rows (S);
+    b = randn (n, 1);
+    [L, U, P, Q] = lu (S);
+    [a, icn, ikeep, idisp, licn] = orvenf_sparse_lu (S);
+    [ours, builtin] = cpu_pair (@() f04axf_call (a, icn, ikeep, b, idisp, licn, n), ...
+                                @() Q * (U \ (L \ (P * b))), 11);
+    printf ("%-44s %9.2e %9.2e %6.2f\n", sprintf ("f04axf vs Q*(U\\(L\\(P*b))) n=%d", n), ours, builtin, ...
+            ours / builtin);
+  endfor
+endfunction
+
+function f04faf_call (d, e, b, n)
+  [D, E, B, ifail] = orvenf ("f04faf", d, e, b, 0, n, 1);
+endfunction
+
+function f04axf_call (a, icn, ikeep, b, idisp, licn, n)
+  [x, resid] = orvenf ("f04axf", a, icn, ikeep, b, idisp, 1, licn, n);
+endfunction
+
+## Median processor time of f and g, called in turn, each in batches long
+## enough for the processor clock.
+function [tf, tg] = cpu_pair (f, g, reps)
+  f (); g ();
+  per = 1;
+  t0 = cputime ();
+  while (cputime () - t0 < 0.02)
+    f ();
+    per++;
+  endwhile
+  t = zeros (reps, 2);
+  for r = 1:reps
+    t0 = cputime (); for i = 1:per, f (); endfor, t(r, 1) = cputime () - t0;
+    t0 = cputime (); for i = 1:per, g (); endfor, t(r, 2) = cputime () - t0;
+  endfor
+  t = median (t, 1) / per;
+  tf = t(1);  tg = t(2);
 endfunction

@@ -363,3 +363,75 @@ TEST(Entry, TableHoldsTheRoutineNames) {
 }
 
 }  // namespace
+
+// The integer and logical conversions against their definitions written
+// out with trunc: a value is accepted when x - trunc(x) is 0 inside the
+// range of a 4-byte integer (exactly 0 or 1 for a logical), and every
+// value is stored, accepted or not, as trunc(x) when that is inside the
+// range, else 0 (a logical as 1 exactly when trunc(x) is 1).  Values at and
+// around the ends of the range, fractions, NaN, infinities and denormals.
+TEST(Conversions, IntegersAndLogicalsFollowTheirDefinition) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = 2147483648.0;  // 2^31
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  -0.5,
+                                  0.999999999,
+                                  1.5,
+                                  1.9999999999999998,
+                                  2.0,
+                                  -1.5,
+                                  big - 1,
+                                  big - 0.5,
+                                  big - 0.0000001,
+                                  big,
+                                  big + 0.5,
+                                  -big,
+                                  -big + 0.5,
+                                  -big - 0.5,
+                                  -big - 0.9999999,
+                                  -big - 1,
+                                  -big - 1.5,
+                                  4503599627370496.5,
+                                  1e300,
+                                  -1e300,
+                                  4.9406564584124654e-324,
+                                  -2.2250738585072014e-308,
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  inf,
+                                  -inf};
+    for (double v : {big - 1, -big, 1.0, 0.0})
+        for (double d : {-1.0, 1.0}) values.push_back(std::nextafter(v, v + d));
+    auto in_range = [](double t) { return t >= -2147483648.0 && t <= 2147483647.0; };
+    TestHost h;
+    HostScope scope(h);
+    for (double x : values) {
+        const double t = std::trunc(x);
+        const bool integer = x - t == 0.0 && in_range(x), logical = x == 0.0 || x == 1.0;
+        const int stored = in_range(t) ? static_cast<int>(t) : 0, stored_logical = t == 1.0 ? 1 : 0;
+        Array arr = h.real(1, 1, {x});
+        ArgRow rows[2];
+        ArgTable table(rows);
+        ZINPUT("t", Direction::Arguments, &arr, table, 1);
+        int dest = -7;
+        bool accepted = true;
+        try {
+            ZTOINT("t", Direction::Arguments, Position(1), &dest, 1, table, {});
+        } catch (const CallError&) {
+            accepted = false;
+        }
+        EXPECT_EQ(accepted, integer) << x;
+        EXPECT_EQ(dest, stored) << x;
+        accepted = true;
+        try {
+            ZTOLOG("t", Direction::Arguments, Position(1), &dest, 1, table, {});
+        } catch (const CallError&) {
+            accepted = false;
+        }
+        EXPECT_EQ(accepted, logical) << x;
+        EXPECT_EQ(dest, stored_logical) << x;
+    }
+}

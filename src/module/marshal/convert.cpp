@@ -88,32 +88,51 @@ void to_integers(std::string_view rname, Direction dir, Position k, int* dest, s
     if (row.pr == 0) {
         failed = true;
     } else {
+        // Every value is stored, failure or not; the loop has no branch, so
+        // the compiler may take several values at a time.
         const double* v = values(row.pr, n, buffer);
+        bool all = true;
         for (std::int64_t i = 0; i < n; ++i) {
             const double x = v[i];
-            if (!failed && !accept(x)) failed = true;
+            all &= accept(x);
             dest[i] = store(x);
         }
+        failed = failed || !all;
     }
     if (failed) kind_error(rname, dir, k, row, ending);
 }
 
-// Integral and inside the range of a 4-byte integer (NaN and infinities are not).
-bool is_int32(double x) { return x - std::trunc(x) == 0.0 && x >= -2147483648.0 && x <= 2147483647.0; }
+// Integral and inside the range of a 4-byte integer (NaN and infinities are
+// not): x - trunc(x) == 0 there.  Inside the range the conversion to int
+// truncates, so it is checked without a call of trunc; outside it the
+// value converted is 0, whose test then fails.
+bool is_int32(double x) {
+    const bool inside = (x >= -2147483648.0) & (x <= 2147483647.0);
+    const double y = inside ? x : 0.5;
+    return inside & (static_cast<double>(static_cast<int>(y)) == y);
+}
+
+// x truncated towards zero as a 4-byte integer, 0 when that is outside the
+// range (NaN included): trunc(x) lies in the range exactly when x lies
+// strictly between -2^31 - 1 and 2^31.
+int truncated(double x) {
+    const bool inside = (x > -2147483649.0) & (x < 2147483648.0);
+    return static_cast<int>(inside ? x : 0.0);
+}
 
 }  // namespace
 
 void ZTOINT(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer) {
-    to_integers(rname, dir, k, dest, capacity, table, buffer, ") must be INTEGER", is_int32,
-                [](double x) { return is_int32(std::trunc(x)) ? static_cast<int>(std::trunc(x)) : 0; });
+    to_integers(rname, dir, k, dest, capacity, table, buffer, ") must be INTEGER", is_int32, truncated);
 }
 
 void ZTOLOG(std::string_view rname, Direction dir, Position k, int* dest, std::int64_t capacity,
             const ArgTable& table, std::span<double> buffer) {
+    // trunc(x) == 1 exactly for x in [1, 2).
     to_integers(
         rname, dir, k, dest, capacity, table, buffer, ") must be LOGICAL",
-        [](double x) { return x == 0.0 || x == 1.0; }, [](double x) { return std::trunc(x) == 1.0 ? 1 : 0; });
+        [](double x) { return x == 0.0 || x == 1.0; }, [](double x) { return x >= 1.0 && x < 2.0 ? 1 : 0; });
 }
 
 void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std::int64_t capacity,
