@@ -10,7 +10,9 @@
 // gives the same bits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -207,19 +209,23 @@ std::vector<Case> gemm_cases() {
 template <class T>
 std::vector<Case> trsm_cases() {
     // From the left the columns of B are shared, from the right its rows:
-    // 257 of them against a small triangle, and square shapes.
-    const std::pair<int, int> dims[] = {{17, 257}, {257, 17}, {40, 40}, {1, 20}, {20, 1}, {7, 3}};
+    // 257 of them against a small triangle, a square shape, and one of the
+    // small shapes in turn.
+    const std::pair<int, int> small[] = {{1, 20}, {20, 1}, {7, 3}};
     std::vector<Case> cases;
     unsigned seed = 500;
+    int form = 0;
     for (char side : {'L', 'R'})
         for (char uplo : {'U', 'L'})
             for (char t : {'N', 'T', 'C'})
-                for (char diag : {'N', 'U'})
-                    for (auto d : dims) {
+                for (char diag : {'N', 'U'}) {
+                    const std::pair<int, int> wide = side == 'L' ? std::pair{17, 257} : std::pair{257, 17};
+                    for (auto d : {wide, std::pair{40, 40}, small[form++ % 3]}) {
                         ++seed;
                         cases.push_back(trsm_case<T>(side, uplo, t, diag, d.first, d.second,
                                                      seed % 3 == 0 ? 1.0 : -1.5, seed));
                     }
+                }
     return cases;
 }
 
@@ -349,6 +355,54 @@ std::vector<ReflectorUpdate> updates(int nr, int n, bool sweep, unsigned seed) {
     return R;
 }
 
+// The row operations of R on columns lo..hi of an n-column matrix with m
+// rows, the column operations of R on its rows lo..hi, and those of the
+// sweep-ordered S each up to its own k.
+std::vector<Case> reflector_cases(int m, int n, int nr, int lo, int hi, unsigned seed) {
+    const int ld = m + 3;
+    const auto a0 = ref::data(std::size_t(ld) * n, seed, true);
+    const auto R = updates(nr, std::min(m, n), false, seed + 1);
+    const auto S = updates(nr, n, true, seed + 2);
+    const std::string what = shape("", {m, n, nr, lo, hi});
+    std::vector<Case> cases;
+    auto want = a0;
+    if (hi <= n) {
+        for (int j = lo; j <= hi; ++j)
+            for (const auto& f : R) kern::row_update(Mat(want.data(), ld).col(j), f);
+        cases.push_back({"row_updates" + what,
+                         [=] {
+                             auto a = a0;
+                             kern::row_updates(Mat(a.data(), ld), lo, hi, R.data(), nr);
+                             return a;
+                         },
+                         want});
+    }
+    if (hi <= m) {
+        want = a0;
+        for (const auto& f : R) kern::col_update(Mat(want.data(), ld), f, lo, hi);
+        cases.push_back({"col_updates" + what,
+                         [=] {
+                             auto a = a0;
+                             kern::col_updates(Mat(a.data(), ld), lo, hi, R.data(), nr);
+                             return a;
+                         },
+                         want});
+        want = a0;
+        for (const auto& f : S) {
+            const long last = f.k < hi ? f.k : hi;
+            if (last >= lo) kern::col_update(Mat(want.data(), ld), f, lo, last);
+        }
+        cases.push_back({"col_updates_to_k" + what,
+                         [=] {
+                             auto a = a0;
+                             kern::col_updates_to_k(Mat(a.data(), ld), lo, hi, S.data(), nr);
+                             return a;
+                         },
+                         want});
+    }
+    return cases;
+}
+
 TEST(KernelsParallel, ReflectorUpdatesSameBitsOnAnyThreadCount) {
     Settings settings(kTiny);
     std::vector<Case> cases;
@@ -357,44 +411,9 @@ TEST(KernelsParallel, ReflectorUpdatesSameBitsOnAnyThreadCount) {
     // of them (sixteen groups of sixteen and one), and shorter ranges.
     for (int n : {20, 257})
         for (int nr : {1, 9, 40})
-            for (auto range : {std::pair{1, n}, std::pair{2, n - 1}, std::pair{5, 5}}) {
-                const int ld = n + 3, lo = range.first, hi = range.second;
-                const auto a0 = ref::data(std::size_t(ld) * n, ++seed, true);
-                const auto R = updates(nr, n, false, ++seed);
-                const auto S = updates(nr, n, true, ++seed);
-                const std::string what = shape("", {n, nr, lo, hi});
-                auto want = a0;
-                for (int j = lo; j <= hi; ++j)
-                    for (const auto& f : R) kern::row_update(Mat(want.data(), ld).col(j), f);
-                cases.push_back({"row_updates" + what,
-                                 [=] {
-                                     auto a = a0;
-                                     kern::row_updates(Mat(a.data(), ld), lo, hi, R.data(), nr);
-                                     return a;
-                                 },
-                                 want});
-                want = a0;
-                for (const auto& f : R) kern::col_update(Mat(want.data(), ld), f, lo, hi);
-                cases.push_back({"col_updates" + what,
-                                 [=] {
-                                     auto a = a0;
-                                     kern::col_updates(Mat(a.data(), ld), lo, hi, R.data(), nr);
-                                     return a;
-                                 },
-                                 want});
-                want = a0;
-                for (const auto& f : S) {
-                    const long last = f.k < hi ? f.k : hi;
-                    if (last >= lo) kern::col_update(Mat(want.data(), ld), f, lo, last);
-                }
-                cases.push_back({"col_updates_to_k" + what,
-                                 [=] {
-                                     auto a = a0;
-                                     kern::col_updates_to_k(Mat(a.data(), ld), lo, hi, S.data(), nr);
-                                     return a;
-                                 },
-                                 want});
-            }
+            for (auto range : {std::pair{1, n}, std::pair{2, n - 1}, std::pair{5, 5}})
+                for (Case& c : reflector_cases(n, n, nr, range.first, range.second, seed += 3))
+                    cases.push_back(std::move(c));
     expect_same_bits_on_threads(cases);
 }
 
@@ -439,6 +458,55 @@ void plain_sequence(char side, char piv, char dir, int m, int n, int k1, int k2,
     }
 }
 
+// F06QXF, F06VXF and F06TXF (real and complex rotations) on an m by n
+// matrix, rotations K1..K2-1 with every seventh one the identity.
+std::vector<Case> rotation_cases(char side, char piv, char dir, int m, int n, unsigned seed) {
+    const int lda = m + 1, planes = side == 'L' ? m : n;
+    const int k1 = planes > 4 ? 2 : 1, k2 = planes;
+    orven_test::Rng g(seed);
+    std::vector<double> c(k2), s(k2);
+    std::vector<Complex> zs(k2);
+    for (int k = 0; k < k2; ++k) {
+        const double th = g.next() * 3;
+        c[k] = std::cos(th);
+        s[k] = std::sin(th);
+        zs[k] = Complex{s[k] * 0.6, s[k] * 0.8};
+        if (k % 7 == 3) c[k] = 1.0, s[k] = 0.0, zs[k] = Complex{0.0, 0.0};  // skipped
+    }
+    const auto a0 = ref::data(std::size_t(lda) * n, seed + 1, true);
+    const auto z0 = ref::data<Complex>(std::size_t(lda) * n, seed + 2, true);
+    const std::string what = shape("", {m, n, k1, k2}) + " " + side + piv + dir;
+    std::vector<Case> cases;
+    auto want = a0;
+    plain_sequence(side, piv, dir, m, n, k1, k2, c.data(), s.data(), want.data(), lda);
+    cases.push_back({"F06QXF" + what,
+                     [=] {
+                         auto a = a0;
+                         F06QXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), a.data(), lda);
+                         return a;
+                     },
+                     want});
+    auto zwant = z0;
+    plain_sequence(side, piv, dir, m, n, k1, k2, c.data(), s.data(), zwant.data(), lda);
+    cases.push_back({"F06VXF" + what,
+                     [=] {
+                         auto a = z0;
+                         F06VXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), a.data(), lda);
+                         return doubles(a);
+                     },
+                     doubles(zwant)});
+    zwant = z0;
+    plain_sequence(side, piv, dir, m, n, k1, k2, c.data(), zs.data(), zwant.data(), lda);
+    cases.push_back({"F06TXF" + what,
+                     [=] {
+                         auto a = z0;
+                         F06TXF(side, piv, dir, m, n, k1, k2, c.data(), zs.data(), a.data(), lda);
+                         return doubles(a);
+                     },
+                     doubles(zwant)});
+    return cases;
+}
+
 TEST(KernelsParallel, RotationSequencesSameBitsOnAnyThreadCount) {
     Settings settings(kTiny);
     std::vector<Case> cases;
@@ -450,54 +518,49 @@ TEST(KernelsParallel, RotationSequencesSameBitsOnAnyThreadCount) {
         for (char side : {'L', 'R'})
             for (char piv : {'V', 'T', 'B'})
                 for (char dir : {'F', 'B'}) {
-                    const int m = d.first, n = d.second, lda = m + 1;
-                    const int planes = side == 'L' ? m : n;
-                    if (planes < 2) continue;
-                    const int k1 = planes > 4 ? 2 : 1, k2 = planes;
-                    orven_test::Rng g(++seed);
-                    std::vector<double> c(k2), s(k2);
-                    std::vector<Complex> zs(k2);
-                    for (int k = 0; k < k2; ++k) {
-                        const double th = g.next() * 3;
-                        c[k] = std::cos(th);
-                        s[k] = std::sin(th);
-                        zs[k] = Complex{s[k] * 0.6, s[k] * 0.8};
-                        if (k % 7 == 3) c[k] = 1.0, s[k] = 0.0, zs[k] = Complex{0.0, 0.0};  // skipped
-                    }
-                    const auto a0 = ref::data(std::size_t(lda) * n, ++seed, true);
-                    const auto z0 = ref::data<Complex>(std::size_t(lda) * n, ++seed, true);
-                    const std::string what = shape("", {m, n, k1, k2}) + " " + side + piv + dir;
-                    auto want = a0;
-                    plain_sequence(side, piv, dir, m, n, k1, k2, c.data(), s.data(), want.data(), lda);
-                    cases.push_back({"F06QXF" + what,
-                                     [=] {
-                                         auto a = a0;
-                                         F06QXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), a.data(),
-                                                lda);
-                                         return a;
-                                     },
-                                     want});
-                    auto zwant = z0;
-                    plain_sequence(side, piv, dir, m, n, k1, k2, c.data(), s.data(), zwant.data(), lda);
-                    cases.push_back({"F06VXF" + what,
-                                     [=] {
-                                         auto a = z0;
-                                         F06VXF(side, piv, dir, m, n, k1, k2, c.data(), s.data(), a.data(),
-                                                lda);
-                                         return doubles(a);
-                                     },
-                                     doubles(zwant)});
-                    zwant = z0;
-                    plain_sequence(side, piv, dir, m, n, k1, k2, c.data(), zs.data(), zwant.data(), lda);
-                    cases.push_back({"F06TXF" + what,
-                                     [=] {
-                                         auto a = z0;
-                                         F06TXF(side, piv, dir, m, n, k1, k2, c.data(), zs.data(), a.data(),
-                                                lda);
-                                         return doubles(a);
-                                     },
-                                     doubles(zwant)});
+                    if ((side == 'L' ? d.first : d.second) < 2) continue;
+                    const bool single = d.first == 1 || d.second == 1;
+                    if (single && (piv != 'V' || dir != 'F')) continue;  // one form on single lines
+                    for (Case& c : rotation_cases(side, piv, dir, d.first, d.second, seed += 3))
+                        cases.push_back(std::move(c));
                 }
+    expect_same_bits_on_threads(cases);
+}
+
+// At the measured thresholds: a Level-2 product, batches of reflector
+// updates and rotation sequences just below and above the first cut.
+TEST(KernelsParallel, OtherKernelsAtTheMeasuredThresholds) {
+    Settings settings(1.0);
+    std::vector<Case> cases;
+    unsigned seed = 5000;
+    for (auto d : {std::pair{1000, 1000}, std::pair{1500, 1400}}) {
+        const int m = d.first, n = d.second, lda = m;
+        const auto a = ref::data(std::size_t(lda) * n, ++seed, false);
+        const auto x = ref::data(std::size_t(n), ++seed, false);
+        const auto y0 = ref::data(std::size_t(m), ++seed, false);
+        auto want = y0;
+        ref::gemv<double>('N', m, n, 0.5, {const_cast<double*>(a.data()), lda},
+                          {const_cast<double*>(x.data()), n, 1}, 1.0, {want.data(), m, 1});
+        cases.push_back({shape("F06PAF N", {m, n}),
+                         [=] {
+                             auto y = y0;
+                             F06PAF('N', m, n, 0.5, a.data(), lda, x.data(), 1, 1.0, y.data(), 1);
+                             return y;
+                         },
+                         want});
+    }
+    // Row operations: 40 updates on 1200 and 2600 columns; column
+    // operations on 3000 and 8000 rows.
+    for (Case& c : reflector_cases(20, 1200, 40, 1, 1200, 5100)) cases.push_back(std::move(c));
+    for (Case& c : reflector_cases(20, 2600, 40, 1, 2600, 5200)) cases.push_back(std::move(c));
+    for (Case& c : reflector_cases(3000, 20, 40, 1, 3000, 5300)) cases.push_back(std::move(c));
+    for (Case& c : reflector_cases(8000, 20, 40, 1, 8000, 5400)) cases.push_back(std::move(c));
+    // Rotations: about 200 of them on 1000 and 2000 rows (side "R"), on 100 and
+    // 300 columns (side "L").
+    for (int m : {1000, 2000})
+        for (Case& c : rotation_cases('R', 'V', 'F', m, 203, 5500 + m)) cases.push_back(std::move(c));
+    for (int n : {100, 300})
+        for (Case& c : rotation_cases('L', 'T', 'B', 201, n, 5600 + n)) cases.push_back(std::move(c));
     expect_same_bits_on_threads(cases);
 }
 

@@ -277,7 +277,7 @@ void row_updates_one(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) 
 void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
     if (nr == 0 || j0 > j1) return;
     const long n = j1 - j0 + 1;
-    const int parts = parts_of(double(nr) * n, kReflectorPartWork, n, kRowUpdateColumns);
+    const int parts = parts_of(double(nr) * n, kRowUpdatePartWork, n, kRowUpdateColumns);
     for_each_part(parts, n, kRowUpdateColumns,
                   [&](long f, long l) { row_updates_one(a, j0 + f, j0 + l - 1, R, nr); });
 }
@@ -285,7 +285,7 @@ void row_updates(Mat a, long j0, long j1, const ReflectorUpdate* R, int nr) {
 void col_updates(Mat a, long r0, long r1, const ReflectorUpdate* R, int nr) {
     if (nr == 0 || r0 > r1) return;
     const long n = r1 - r0 + 1;
-    const int parts = parts_of(double(nr) * n, kReflectorPartWork, n, kColumnOpsGrain);
+    const int parts = parts_of(double(nr) * n, kColUpdatePartWork, n, kColumnOpsGrain);
     for_each_part(parts, n, kColumnOpsGrain,
                   [&](long f, long l) { col_ops<false>(a, r0 + f, r0 + l - 1, R, nr); });
 }
@@ -298,7 +298,7 @@ void col_updates_to_k(Mat a, long r0, long r1, const ReflectorUpdate* R, int nr)
     if (kmax < r1) r1 = kmax;
     if (r0 > r1) return;
     const long n = r1 - r0 + 1;
-    const int parts = parts_of(double(nr) * n, kReflectorPartWork, n, kColumnOpsGrain);
+    const int parts = parts_of(double(nr) * n, kColUpdatePartWork, n, kColumnOpsGrain);
     for_each_part(parts, n, kColumnOpsGrain,
                   [&](long f, long l) { col_ops<true>(a, r0 + f, r0 + l - 1, R, nr); });
 }

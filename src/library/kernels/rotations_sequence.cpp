@@ -395,7 +395,8 @@ void plane(Pattern pat, long k, int K1, int K2, long& p, long& q) {
 // The rotation sequences on threads: side "R" by ranges of rows, side "L"
 // by ranges of columns; every row (column) receives its rotations as on
 // one thread.  SIZE weighs a line of the matrix against a real one (2 for
-// real rotations of complex numbers, 4 for complex rotations).
+// real rotations of complex numbers, 4 for complex rotations); a column
+// counts kRotationLeftCost rows (thresholds.hpp).
 template <class Body>
 void for_rows(long M, long rotations, double size, Body&& body) {
     const int parts = kern::parts_of(size * double(rotations) * M, kern::kRotationPartWork, M,
@@ -405,8 +406,8 @@ void for_rows(long M, long rotations, double size, Body&& body) {
 
 template <class Body>
 void for_columns(long N, long rotations, double size, Body&& body) {
-    const int parts = kern::parts_of(size * double(rotations) * N, kern::kRotationPartWork, N,
-                                     kern::kRotationColumnGrain);
+    const int parts = kern::parts_of(kern::kRotationLeftCost * size * double(rotations) * N,
+                                     kern::kRotationPartWork, N, kern::kRotationColumnGrain);
     kern::for_each_part(parts, N, kern::kRotationColumnGrain, body);
 }
 
