@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: BSD-3-Clause
+#include <atomic>
 #include <cmath>
+#include <vector>
 
 #include "orven/complex.hpp"
 #include "orven/geneig.hpp"
 #include "orven/leastsq.hpp"
 #include "orven/matrix.hpp"
+#include "orven/detail/parallel.hpp"
 #include "orven/detail/qz_kernels.hpp"
 #include "orven/detail/geneig.hpp"
 #include "orven/detail/leastsq.hpp"
@@ -55,8 +58,13 @@ void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALP
     const double epsb = N > 1 ? b(N, 1) : 0.0;
     auto pair_ends_at = [&](long en) { return en > 1 && alpi(en) != 0.0; };
 
-    // Back-substitution for the vectors of the quasi-triangular pencil.
-    for (long en = N; en >= 1; --en) {
+    // Back-substitution for the vectors of the quasi-triangular pencil: the
+    // vector of a real eigenvalue en, or of the pair ending at en, into
+    // column en (and en-1), its coefficients read from C: the upper
+    // triangle of B as it was before any vector was written (B itself on
+    // one thread, where every element is read before its vector is
+    // written; a copy on several).
+    auto solve = [&](long en, CMat c) {
         const long na = en - 1;
         if (!pair_ends_at(en)) {
             const double alfm = alpr(en), betm = beta(en);
@@ -65,9 +73,9 @@ void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALP
             bool lower = false;  // row i+1 opened a 2 by 2 block
             double zz = 0.0, s = 0.0;
             for (long i = en - 1; i >= 1; --i) {
-                const double w = betm * a(i, i) - alfm * b(i, i);
+                const double w = betm * a(i, i) - alfm * c(i, i);
                 double r = 0.0;
-                for (long j = m; j <= en; ++j) r = r + (betm * a(i, j) - alfm * b(i, j)) * b(j, en);
+                for (long j = m; j <= en; ++j) r = r + (betm * a(i, j) - alfm * c(i, j)) * b(j, en);
                 if (!lower && i > 1 && betm * a(i, i - 1) != 0.0) {
                     zz = w;
                     s = r;
@@ -76,7 +84,7 @@ void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALP
                 }
                 m = i;
                 if (lower) {
-                    const double x = betm * a(i, i + 1) - alfm * b(i, i + 1), y = betm * a(i + 1, i);
+                    const double x = betm * a(i, i + 1) - alfm * c(i, i + 1), y = betm * a(i + 1, i);
                     const double q = w * zz - x * y;
                     const double t = (x * s - zz * r) / q;
                     b(i, en) = t;
@@ -86,25 +94,25 @@ void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALP
                     b(i, en) = -r / (w == 0.0 ? epsb : w);
                 }
             }
-            continue;
+            return;
         }
         // A complex pair at na, en: column na takes the real parts, column
         // en the imaginary parts of the vector of eigenvalue na; its
         // component at en is the imaginary unit.
         const double almr = alpr(na), almi = alpi(na), betm = beta(na);
         const double y0 = betm * a(en, na);
-        b(na, na) = -almi * b(en, en) / y0;
-        b(na, en) = (almr * b(en, en) - betm * a(en, en)) / y0;
+        b(na, na) = -almi * c(en, en) / y0;
+        b(na, en) = (almr * c(en, en) - betm * a(en, en)) / y0;
         b(en, na) = 0.0;
         b(en, en) = 1.0;
         long m = na;
         bool lower = false;
         double zz = 0.0, z1 = 0.0, r = 0.0, s = 0.0;
         for (long i = na - 1; i >= 1; --i) {
-            const double w = betm * a(i, i) - almr * b(i, i), w1 = -almi * b(i, i);
+            const double w = betm * a(i, i) - almr * c(i, i), w1 = -almi * c(i, i);
             double ra = 0.0, sa = 0.0;
             for (long j = m; j <= en; ++j) {
-                const double x = betm * a(i, j) - almr * b(i, j), x1 = -almi * b(i, j);
+                const double x = betm * a(i, j) - almr * c(i, j), x1 = -almi * c(i, j);
                 ra = ra + x * b(j, na) - x1 * b(j, en);
                 sa = sa + x * b(j, en) + x1 * b(j, na);
             }
@@ -118,7 +126,7 @@ void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALP
             }
             m = i;
             if (lower) {
-                const double x = betm * a(i, i + 1) - almr * b(i, i + 1), x1 = -almi * b(i, i + 1);
+                const double x = betm * a(i, i + 1) - almr * c(i, i + 1), x1 = -almi * c(i, i + 1);
                 const double y = betm * a(i + 1, i);
                 const double tr = y * ra - w * r + w1 * s, ti = y * sa - w * s - w1 * r;
                 double dr = w * zz - w1 * z1 - x * y;
@@ -138,7 +146,29 @@ void F02BJZ(int N, const double* A, int IA, double* B, int IB, const double* ALP
                 divide(-ra, -sa, w, w1, b(i, na), b(i, en));
             }
         }
-        --en;  // na belongs to the pair
+    };
+    // The columns of one vector, the pairs recognised from the bottom.
+    std::vector<long> ends;
+    for (long en = N; en >= 1; --en) {
+        ends.push_back(en);
+        if (pair_ends_at(en)) --en;  // na belongs to the pair
+    }
+    // Each vector writes only its own columns: on several threads each part
+    // takes the next vector not yet taken, the largest first.
+    const double work = double(N) * double(N) * double(N) / 3.0;
+    const int parts = detail::parts_for(work, 1 << 18);
+    if (parts <= 1) {
+        for (const long en : ends) solve(en, CMat(b.p, b.ld));
+    } else {
+        std::vector<double> copy(static_cast<std::size_t>(N) * static_cast<std::size_t>(N));
+        Mat c(copy.data(), N);
+        for (long j = 1; j <= N; ++j)
+            for (long i = 1; i <= j; ++i) c(i, j) = b(i, j);
+        std::atomic<std::size_t> taken{0};
+        detail::parallel_parts(parts, [&](int) {
+            for (std::size_t t = taken.fetch_add(1); t < ends.size(); t = taken.fetch_add(1))
+                solve(ends[t], CMat(copy.data(), N));
+        });
     }
 
     // V := V * (the vectors of the pencil), last column first.
