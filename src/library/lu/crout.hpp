@@ -105,22 +105,37 @@ struct Crout<Complex> {
 // pivots are reals read as their nearest integers.  The columns are taken
 // in chunks so that the rows of a chunk stay in cache.
 template <class T>
+void crout_interchange_chunk(MatView<T> a, int LDA, int c0, int N, int K1, int K2, const double* RPIV,
+                             int INCX);
+
+template <class T>
 void crout_interchange(int N, T* A, int LDA, int K1, int K2, const double* RPIV, int INCX) {
     if (INCX == 0 || N <= 0 || K1 > K2) return;
     MatView<T> a(A, LDA);
-    for (int c0 = 1; c0 <= N; c0 += CHUNK) {
-        const int nc = imin(CHUNK, N - c0 + 1);
-        if (INCX > 0) {
-            for (int i = K1; i <= K2; ++i) {
-                const int ip = pivot_row(RPIV[(K1 - 1) + long(i - K1) * INCX]);
-                if (ip != i) Crout<T>::swap(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
-            }
-        } else {
-            long ix = 1 + long(1 - K2) * INCX;
-            for (int i = K2; i >= K1; --i, ix += INCX) {
-                const int ip = pivot_row(RPIV[ix - 1]);
-                if (ip != i) Crout<T>::swap(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
-            }
+    const int chunks = (N + CHUNK - 1) / CHUNK;
+    const int parts = parts_for_swaps(N, K2 - K1 + 1);
+    detail::parallel_parts(parts, [&](int p) {
+        const auto [q0, q1] = detail::part_range(chunks, parts, p);
+        for (long q = q0; q < q1; ++q)
+            crout_interchange_chunk(a, LDA, int(1 + q * CHUNK), N, K1, K2, RPIV, INCX);
+    });
+}
+
+// crout_interchange on the chunk of columns from c0 (chunks are independent).
+template <class T>
+void crout_interchange_chunk(MatView<T> a, int LDA, int c0, int N, int K1, int K2, const double* RPIV,
+                             int INCX) {
+    const int nc = imin(CHUNK, N - c0 + 1);
+    if (INCX > 0) {
+        for (int i = K1; i <= K2; ++i) {
+            const int ip = pivot_row(RPIV[(K1 - 1) + long(i - K1) * INCX]);
+            if (ip != i) Crout<T>::swap(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
+        }
+    } else {
+        long ix = 1 + long(1 - K2) * INCX;
+        for (int i = K2; i >= K1; --i, ix += INCX) {
+            const int ip = pivot_row(RPIV[ix - 1]);
+            if (ip != i) Crout<T>::swap(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
         }
     }
 }

@@ -9,12 +9,15 @@
 #include "orven/detail/scaling.hpp"
 #include "orven/detail/blocksize.hpp"
 #include "orven/detail/lu.hpp"
+#include "orven/detail/parallel.hpp"
 
 namespace orven {
 
 namespace {
 
 using lu::imin;
+
+void swap_chunk(Mat a, int LDA, int c0, int N, int K1, int K2, const int* IPIV, int INCX);
 
 // Column-by-column elimination of the M by N matrix A (M, N >= 1).  Step j
 // picks the first row of largest absolute value in column j, swaps it into
@@ -136,22 +139,35 @@ void F07ADY(int N, double* A, int LDA, int K1, int K2, const int* IPIV, int INCX
     if (INCX == 0 || N <= 0 || K1 > K2) return;
     Mat a(A, LDA);
     // Rows are exchanged a chunk of columns at a time: each column sees the
-    // same sequence of exchanges, and the chunk stays in cache.
-    for (int c0 = 1; c0 <= N; c0 += lu::CHUNK) {
-        const int nc = imin(lu::CHUNK, N - c0 + 1);
-        if (INCX > 0) {
-            for (int i = K1; i <= K2; ++i) {
-                const int ip = IPIV[(K1 - 1) + long(i - K1) * INCX];
-                if (ip != i) F06EGF(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
-            }
-        } else {
-            long ix = 1 + long(1 - K2) * INCX;
-            for (int i = K2; i >= K1; --i, ix += INCX) {
-                const int ip = IPIV[ix - 1];
-                if (ip != i) F06EGF(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
-            }
+    // same sequence of exchanges, and the chunk stays in cache.  The chunks
+    // are independent: many are shared among threads.
+    const int chunks = (N + lu::CHUNK - 1) / lu::CHUNK;
+    const int parts = lu::parts_for_swaps(N, K2 - K1 + 1);
+    detail::parallel_parts(parts, [&](int p) {
+        const auto [q0, q1] = detail::part_range(chunks, parts, p);
+        for (long q = q0; q < q1; ++q) swap_chunk(a, LDA, int(1 + q * lu::CHUNK), N, K1, K2, IPIV, INCX);
+    });
+}
+
+namespace {
+
+// F07ADY on the chunk of columns from c0.
+void swap_chunk(Mat a, int LDA, int c0, int N, int K1, int K2, const int* IPIV, int INCX) {
+    const int nc = imin(lu::CHUNK, N - c0 + 1);
+    if (INCX > 0) {
+        for (int i = K1; i <= K2; ++i) {
+            const int ip = IPIV[(K1 - 1) + long(i - K1) * INCX];
+            if (ip != i) F06EGF(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
+        }
+    } else {
+        long ix = 1 + long(1 - K2) * INCX;
+        for (int i = K2; i >= K1; --i, ix += INCX) {
+            const int ip = IPIV[ix - 1];
+            if (ip != i) F06EGF(nc, a.at(i, c0), LDA, a.at(ip, c0), LDA);
         }
     }
 }
+
+}  // namespace
 
 }  // namespace orven

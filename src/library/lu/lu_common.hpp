@@ -7,6 +7,7 @@
 #include "orven/detail/option.hpp"
 #include "orven/kernels.hpp"
 #include "orven/detail/kernels.hpp"
+#include "orven/detail/parallel.hpp"
 
 namespace orven::lu {
 
@@ -24,6 +25,14 @@ inline constexpr int PANEL = 48;
 // Columns handled together when rows are interchanged or when a block of
 // rows of a Cholesky factor is formed by inner products.
 inline constexpr int CHUNK = 64;
+
+// Parts to exchange rows across N columns for NSTEPS steps: the chunks of
+// columns are independent, and a thread should move at least this many
+// elements.
+inline int parts_for_swaps(int N, int NSTEPS) {
+    constexpr double kMinPartSwaps = 1 << 16;
+    return N < 2 * CHUNK ? 1 : detail::parts_for(double(N) * double(NSTEPS), kMinPartSwaps);
+}
 
 // Pivot row held as a real: its nearest integer, halves away from zero.
 // Callers make sure that the value lies in the range of the rows.
