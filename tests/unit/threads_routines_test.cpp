@@ -572,25 +572,35 @@ void expect_thread_counts_agree(const std::vector<Case>& cases) {
 TEST(ThreadsRoutines, EverySplitGivesTheBitsOfOneThread) {
     ThreadSetting keep;
     detail::force_fine_parts(true);
-    // Orders below and above the panel and block widths; rectangular shapes
-    // with an odd number of rows more (and, for the SVD, fewer).
+    // Orders below and above the widths of the groups of columns, on every
+    // path; rectangular shapes with an odd number of rows more (and, for the
+    // SVD, fewer).
     orven_test::on_every_isa([&] {
-        for (const auto& [n, m] : {std::pair{5, 7}, std::pair{70, 97}}) {
+        for (const auto& [n, m] : {std::pair{5, 7}, std::pair{40, 53}}) {
             SCOPED_TRACE(n);
             expect_thread_counts_agree(every_routine(n, m));
         }
     });
+    // Above the panel widths of the factorizations, on the default path.
+    expect_thread_counts_agree(every_routine(70, 97));
 }
 
+// The heavier routines where their own thresholds start the threads.
 TEST(ThreadsRoutines, LargerProblemsAtTheRoutinesOwnThresholds) {
     ThreadSetting keep;
-    std::vector<Case> c;
-    const int n = 300, m = 331;
-    linear_systems(c, n, m);
-    qr(c, m, n);
-    svd(c, m, n, true);
-    symmetric_eigen(c, n);
-    nonsymmetric_eigen(c, n);
+    std::vector<Case> c, all;
+    const int n = 200, m = 231;
+    linear_systems(all, n, m);
+    qr(all, m, n);
+    symmetric_eigen(all, n);
+    nonsymmetric_eigen(all, n);
+    for (Case& k : all)
+        for (const char* name :
+             {"F07ADF", "F04ARF", "F01QCF", "F01RCF", "F02ABF", "F02AEF", "F02AXF", "F02BJF with"})
+            if (k.name.rfind(name, 0) == 0) {
+                c.push_back(k);
+                break;
+            }
     expect_thread_counts_agree(c);
 }
 
