@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -37,6 +38,11 @@ namespace {
 class OctaveHost final : public Host {
 public:
     OctaveHost() { data_.reserve(32); }
+    ~OctaveHost() override {
+        for (void* p : blocks_) std::free(p);
+    }
+    OctaveHost(const OctaveHost&) = delete;
+    OctaveHost& operator=(const OctaveHost&) = delete;
 
     int is_string(Array a) override { return mxIsChar(arr(a)) ? 1 : 0; }
 
@@ -68,6 +74,13 @@ public:
         auto [a, imaginary] = data_[d - 1];
         const std::int64_t n = std::min<std::int64_t>(count, mxGetNumberOfElements(a));
         if (n <= 0) return;
+        // One value of another class than double (a logical, say) is read
+        // as a scalar: asking for its data would make the interpreter turn
+        // its value into an array of the module's kind first.
+        if (n == 1 && !imaginary && mxGetClassID(a) != mxDOUBLE_CLASS) {
+            *dst = mxGetScalar(a);
+            return;
+        }
         const void* src = imaginary ? mxGetImagData(a) : mxGetData(a);
         if (!src) return;
         switch (mxGetClassID(a)) {
@@ -339,27 +352,25 @@ private:
         return limit;
     }
 
+    // The workspace of the call: held by the host and given back when the
+    // call ends, whichever way it ends (the host lives as long as the call),
+    // without the interpreter's bookkeeping of each block.
     void* take(std::int64_t count, int size, bool zeros) {
         if (count < 0 || size <= 0 || count > memory_limit() / size) return nullptr;
         const std::int64_t bytes = count * size;
         if (allocated_ + bytes > memory_limit()) return nullptr;
-        // Octave reports memory it cannot provide as an error of the
-        // statement: here it is nullptr, which the module reports itself.
-        void* p = nullptr;
-        try {
-            p = zeros ? mxCalloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size))
-                      : mxMalloc(static_cast<std::size_t>(bytes));
-        } catch (const octave::execution_exception&) {
-            return nullptr;
-        } catch (const std::bad_alloc&) {
-            return nullptr;
-        }
-        if (p) allocated_ += bytes;
+        if (blocks_.size() == blocks_.capacity()) blocks_.reserve(blocks_.size() + 8);
+        void* p = zeros ? std::calloc(static_cast<std::size_t>(count), static_cast<std::size_t>(size))
+                        : std::malloc(static_cast<std::size_t>(bytes));
+        if (!p) return nullptr;
+        blocks_.push_back(p);
+        allocated_ += bytes;
         return p;
     }
 
     std::vector<std::pair<mxArray*, bool>> data_;
     std::vector<mxArray*> created_;  // the results of this call
+    std::vector<void*> blocks_;      // the workspace of this call
     std::string call_error_;
     std::int64_t allocated_ = 0;
 };
