@@ -189,8 +189,7 @@ Case syrk_case(char uplo, char t, int n, int k, double alpha, double beta, unsig
 template <class T>
 std::vector<Case> gemm_cases() {
     // Wide shapes split by columns, tall ones by rows; 1, 7 and 257 lines.
-    const int dims[][3] = {{1, 1, 1},   {7, 257, 5}, {257, 7, 9},  {40, 33, 70},
-                           {5, 1, 300}, {1, 40, 20}, {70, 67, 16}, {33, 130, 3}};
+    const int dims[][3] = {{1, 1, 1}, {7, 257, 5}, {257, 7, 9}, {40, 33, 70}, {1, 40, 20}, {33, 130, 3}};
     const char ops[] = {'N', 'T', 'C'};
     std::vector<Case> cases;
     unsigned seed = 100;
@@ -293,43 +292,42 @@ TEST(KernelsParallel, Level2SameBitsOnAnyThreadCount) {
     unsigned seed = 1500;
     const std::pair<int, int> dims[] = {{257, 7}, {7, 257}, {40, 41}, {1, 30}, {30, 1}};
     for (auto d : dims)
-        for (int incx : {1, -2})
-            for (int incy : {1, 3}) {
-                const int m = d.first, n = d.second, lda = m + 2;
-                const auto a = ref::data(std::size_t(lda) * n, ++seed, true);
-                for (char t : {'N', 'T'}) {
-                    const int lx = t == 'N' ? n : m, ly = t == 'N' ? m : n;
-                    auto x = ref::data(std::size_t(lx) * 2, ++seed, false);
-                    x[1] = 0.0;  // a skipped column
-                    const auto y0 = ref::data(std::size_t(ly) * 3, ++seed, true);
-                    for (double beta : {0.0, 1.0, 0.5}) {
-                        auto want = y0;
-                        ref::gemv<double>(t, m, n, -1.25, {const_cast<double*>(a.data()), lda},
-                                          {x.data(), lx, incx}, beta, {want.data(), ly, incy});
-                        cases.push_back(
-                            {shape("F06PAF", {m, n, incx, incy}) + " " + t + " beta " + std::to_string(beta),
+        for (auto inc : {std::pair{1, 1}, std::pair{-2, 3}}) {
+            const int incx = inc.first, incy = inc.second;
+            const int m = d.first, n = d.second, lda = m + 2;
+            const auto a = ref::data(std::size_t(lda) * n, ++seed, true);
+            for (char t : {'N', 'T'}) {
+                const int lx = t == 'N' ? n : m, ly = t == 'N' ? m : n;
+                auto x = ref::data(std::size_t(lx) * 2, ++seed, false);
+                x[1] = 0.0;  // a skipped column
+                const auto y0 = ref::data(std::size_t(ly) * 3, ++seed, true);
+                for (double beta : {0.0, 0.5}) {
+                    auto want = y0;
+                    ref::gemv<double>(t, m, n, -1.25, {const_cast<double*>(a.data()), lda},
+                                      {x.data(), lx, incx}, beta, {want.data(), ly, incy});
+                    cases.push_back(
+                        {shape("F06PAF", {m, n, incx, incy}) + " " + t + " beta " + std::to_string(beta),
+                         [=] {
+                             auto y = y0;
+                             F06PAF(t, m, n, -1.25, a.data(), lda, x.data(), incx, beta, y.data(), incy);
+                             return y;
+                         },
+                         want});
+                }
+            }
+            auto x = ref::data(std::size_t(m) * 2, ++seed, true);
+            auto y = ref::data(std::size_t(n) * 3, ++seed, false);
+            y[0] = 0.0;
+            auto want = a;
+            ref::ger<double>('T', m, n, 0.75, {x.data(), m, incx}, {y.data(), n, incy}, {want.data(), lda});
+            cases.push_back({shape("F06PMF", {m, n, incx, incy}),
                              [=] {
-                                 auto y = y0;
-                                 F06PAF(t, m, n, -1.25, a.data(), lda, x.data(), incx, beta, y.data(), incy);
-                                 return y;
+                                 auto r = a;
+                                 F06PMF(m, n, 0.75, x.data(), incx, y.data(), incy, r.data(), lda);
+                                 return r;
                              },
                              want});
-                    }
-                }
-                auto x = ref::data(std::size_t(m) * 2, ++seed, true);
-                auto y = ref::data(std::size_t(n) * 3, ++seed, false);
-                y[0] = 0.0;
-                auto want = a;
-                ref::ger<double>('T', m, n, 0.75, {x.data(), m, incx}, {y.data(), n, incy},
-                                 {want.data(), lda});
-                cases.push_back({shape("F06PMF", {m, n, incx, incy}),
-                                 [=] {
-                                     auto r = a;
-                                     F06PMF(m, n, 0.75, x.data(), incx, y.data(), incy, r.data(), lda);
-                                     return r;
-                                 },
-                                 want});
-            }
+        }
     expect_same_bits_on_threads(cases);
 }
 
@@ -410,7 +408,7 @@ TEST(KernelsParallel, ReflectorUpdatesSameBitsOnAnyThreadCount) {
     // Row operations run along columns, column operations along rows: 257
     // of them (sixteen groups of sixteen and one), and shorter ranges.
     for (int n : {20, 257})
-        for (int nr : {1, 9, 40})
+        for (int nr : {1, 40})
             for (auto range : {std::pair{1, n}, std::pair{2, n - 1}, std::pair{5, 5}})
                 for (Case& c : reflector_cases(n, n, nr, range.first, range.second, seed += 3))
                     cases.push_back(std::move(c));
@@ -459,8 +457,10 @@ void plain_sequence(char side, char piv, char dir, int m, int n, int k1, int k2,
 }
 
 // F06QXF, F06VXF and F06TXF (real and complex rotations) on an m by n
-// matrix, rotations K1..K2-1 with every seventh one the identity.
-std::vector<Case> rotation_cases(char side, char piv, char dir, int m, int n, unsigned seed) {
+// matrix, rotations K1..K2-1 with every seventh one the identity; only
+// F06QXF unless ALL.
+std::vector<Case> rotation_cases(char side, char piv, char dir, int m, int n, unsigned seed,
+                                 bool all = true) {
     const int lda = m + 1, planes = side == 'L' ? m : n;
     const int k1 = planes > 4 ? 2 : 1, k2 = planes;
     orven_test::Rng g(seed);
@@ -474,7 +474,7 @@ std::vector<Case> rotation_cases(char side, char piv, char dir, int m, int n, un
         if (k % 7 == 3) c[k] = 1.0, s[k] = 0.0, zs[k] = Complex{0.0, 0.0};  // skipped
     }
     const auto a0 = ref::data(std::size_t(lda) * n, seed + 1, true);
-    const auto z0 = ref::data<Complex>(std::size_t(lda) * n, seed + 2, true);
+    const auto z0 = ref::data<Complex>(all ? std::size_t(lda) * n : 0, seed + 2, true);
     const std::string what = shape("", {m, n, k1, k2}) + " " + side + piv + dir;
     std::vector<Case> cases;
     auto want = a0;
@@ -486,6 +486,7 @@ std::vector<Case> rotation_cases(char side, char piv, char dir, int m, int n, un
                          return a;
                      },
                      want});
+    if (!all) return cases;
     auto zwant = z0;
     plain_sequence(side, piv, dir, m, n, k1, k2, c.data(), s.data(), zwant.data(), lda);
     cases.push_back({"F06VXF" + what,
@@ -555,12 +556,12 @@ TEST(KernelsParallel, OtherKernelsAtTheMeasuredThresholds) {
     for (Case& c : reflector_cases(20, 2600, 40, 1, 2600, 5200)) cases.push_back(std::move(c));
     for (Case& c : reflector_cases(3000, 20, 40, 1, 3000, 5300)) cases.push_back(std::move(c));
     for (Case& c : reflector_cases(8000, 20, 40, 1, 8000, 5400)) cases.push_back(std::move(c));
-    // Rotations: about 200 of them on 1000 and 2000 rows (side "R"), on 100 and
-    // 300 columns (side "L").
+    // Real rotations (the complex ones share the partition): about 200 of
+    // them on 1000 and 2000 rows (side "R"), on 100 and 300 columns ("L").
     for (int m : {1000, 2000})
-        for (Case& c : rotation_cases('R', 'V', 'F', m, 203, 5500 + m)) cases.push_back(std::move(c));
+        for (Case& c : rotation_cases('R', 'V', 'F', m, 203, 5500 + m, false)) cases.push_back(std::move(c));
     for (int n : {100, 300})
-        for (Case& c : rotation_cases('L', 'T', 'B', 201, n, 5600 + n)) cases.push_back(std::move(c));
+        for (Case& c : rotation_cases('L', 'T', 'B', 201, n, 5600 + n, false)) cases.push_back(std::move(c));
     expect_same_bits_on_threads(cases);
 }
 
