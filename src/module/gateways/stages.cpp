@@ -17,6 +17,10 @@ struct Totals {
     std::int64_t last = 0;
 } g_totals;
 
+// A wall clock read without entering the kernel: a processor-time clock
+// costs a system call here, more than some steps take.  The benchmark
+// takes the least of several batches, which the machine's other work
+// cannot make smaller.
 std::int64_t now() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
