@@ -71,19 +71,21 @@ public:
 
     void copy_ptr_to_real8(Data d, double* dst, std::int64_t count) override {
         if (d <= 0 || d > static_cast<Data>(data_.size())) return;
-        auto [a, imaginary] = data_[d - 1];
+        const Part& part = data_[d - 1];
+        mxArray* a = part.array;
         const std::int64_t n = std::min<std::int64_t>(count, mxGetNumberOfElements(a));
         if (n <= 0) return;
-        // One value of another class than double (a logical, say) is read
-        // as a scalar: asking for its data would make the interpreter turn
-        // its value into an array of the module's kind first.
-        if (n == 1 && !imaginary && mxGetClassID(a) != mxDOUBLE_CLASS) {
+        // One value is read as a scalar: asking for the data of a value of
+        // another class than double (a logical, say) would make the
+        // interpreter turn it into an array of the module's kind first, and
+        // of any value would add it to the interpreter's records.
+        if (n == 1 && !part.imaginary) {
             *dst = mxGetScalar(a);
             return;
         }
-        const void* src = imaginary ? mxGetImagData(a) : mxGetData(a);
+        const void* src = part.imaginary ? mxGetImagData(a) : mxGetData(a);
         if (!src) return;
-        switch (mxGetClassID(a)) {
+        switch (part.id) {
             case mxDOUBLE_CLASS:
                 std::memcpy(dst, src, n * sizeof(double));
                 break;
@@ -124,8 +126,8 @@ public:
 
     void copy_real8_to_ptr(const double* src, Data d, std::int64_t count) override {
         if (d <= 0 || d > static_cast<Data>(data_.size())) return;
-        auto [a, imaginary] = data_[d - 1];
-        if (mxGetClassID(a) != mxDOUBLE_CLASS) return;  // results are always double
+        const auto [a, imaginary, id] = data_[d - 1];
+        if (id != mxDOUBLE_CLASS) return;  // results are always double
         const std::int64_t n = std::min<std::int64_t>(count, mxGetNumberOfElements(a));
         double* dst = imaginary ? mxGetPi(a) : mxGetPr(a);
         if (n > 0 && dst) std::memcpy(dst, src, n * sizeof(double));
@@ -134,8 +136,8 @@ public:
     // Arguments are read in place when they hold 8-byte reals.
     std::span<const double> real8_view(Data d) override {
         if (d <= 0 || d > static_cast<Data>(data_.size())) return {};
-        auto [a, imaginary] = data_[d - 1];
-        if (mxGetClassID(a) != mxDOUBLE_CLASS) return {};
+        const auto [a, imaginary, id] = data_[d - 1];
+        if (id != mxDOUBLE_CLASS) return {};
         const double* p = imaginary ? mxGetPi(a) : mxGetPr(a);
         if (!p) return {};
         return {p, static_cast<std::size_t>(mxGetNumberOfElements(a))};
@@ -144,7 +146,7 @@ public:
     // Results are written in place; an argument never is.
     std::span<double> result_view(Data d) override {
         if (d <= 0 || d > static_cast<Data>(data_.size())) return {};
-        auto [a, imaginary] = data_[d - 1];
+        const auto [a, imaginary, id] = data_[d - 1];
         if (std::find(created_.begin(), created_.end(), a) == created_.end()) return {};
         double* p = imaginary ? mxGetPi(a) : mxGetPr(a);
         if (!p) return {};
@@ -171,8 +173,11 @@ public:
     }
 
     double get_scalar(Array a) override {
-        if (mxGetNumberOfElements(arr(a)) == 0) return 0.0;
+        const std::size_t n = mxGetNumberOfElements(arr(a));
+        if (n == 0) return 0.0;
         if (mxIsChar(arr(a))) return mxGetScalar(arr(a));
+        // One value is read as it stands, without asking for the data.
+        if (n == 1) return numeric(a) ? mxGetScalar(arr(a)) : 0.0;
         Data d = get_pr(a);
         double v = 0.0;
         if (d) copy_ptr_to_real8(d, &v, 1);
@@ -254,7 +259,7 @@ public:
     // The data handles of the array go with it; freed in the reverse order
     // of their making (as the callbacks do), they leave no trace.
     void destroy_array(Array a) override {
-        while (!data_.empty() && data_.back().first == arr(a)) data_.pop_back();
+        while (!data_.empty() && data_.back().array == arr(a)) data_.pop_back();
         mxDestroyArray(arr(a));
     }
 
@@ -265,7 +270,7 @@ public:
 
     void copy_character_to_ptr(Data d, const char* text, std::int64_t count) override {
         if (d <= 0 || d > static_cast<Data>(data_.size())) return;
-        mxArray* a = data_[d - 1].first;
+        mxArray* a = data_[d - 1].array;
         if (!mxIsChar(a)) return;
         const std::int64_t n = std::min<std::int64_t>(count, mxGetNumberOfElements(a));
         mxChar* dst = mxGetChars(a);
@@ -327,7 +332,7 @@ private:
     }
 
     Data handle(Array a, bool imaginary) {
-        data_.emplace_back(arr(a), imaginary);
+        data_.push_back(Part{arr(a), imaginary, mxGetClassID(arr(a))});
         return static_cast<Data>(data_.size());
     }
 
@@ -368,7 +373,14 @@ private:
         return p;
     }
 
-    std::vector<std::pair<mxArray*, bool>> data_;
+    // What a data handle names: the real or the imaginary part of an array,
+    // whose class is asked once (the interpreter spells it out each time).
+    struct Part {
+        mxArray* array;
+        bool imaginary;
+        mxClassID id;
+    };
+    std::vector<Part> data_;
     std::vector<mxArray*> created_;  // the results of this call
     std::vector<void*> blocks_;      // the workspace of this call
     std::string call_error_;

@@ -47,8 +47,13 @@ double* stage(std::span<double> buffer, std::int64_t n) {
 }
 
 // The n first values behind a data handle, read in place when the host
-// holds them as 8-byte reals, else copied into the buffer.
-const double* values(Data d, std::int64_t n, std::span<double> buffer) {
+// holds them as 8-byte reals, else copied into the buffer (one value into
+// `one`).
+const double* values(Data d, std::int64_t n, std::span<double> buffer, double& one) {
+    if (n == 1) {
+        host().copy_ptr_to_real8(d, &one, 1);
+        return &one;
+    }
     const std::span<const double> v = host().real8_view(d);
     if (static_cast<std::int64_t>(v.size()) >= n) return v.data();
     double* buf = stage(buffer, n);
@@ -84,13 +89,14 @@ void to_integers(std::string_view rname, Direction dir, Position k, int* dest, s
     if (row.pr == kStringMarker) kind_error(rname, dir, k, row, ending);
     const std::int64_t n = limit(row, capacity);
     bool failed = false;
-    if (row.pi != 0) failed = any_nonzero(values(row.pi, n, buffer), n);
+    double one = 0.0;
+    if (row.pi != 0) failed = any_nonzero(values(row.pi, n, buffer, one), n);
     if (row.pr == 0) {
         failed = true;
     } else {
         // Every value is stored, failure or not; the loop has no branch, so
         // the compiler may take several values at a time.
-        const double* v = values(row.pr, n, buffer);
+        const double* v = values(row.pr, n, buffer, one);
         bool all = true;
         for (std::int64_t i = 0; i < n; ++i) {
             const double x = v[i];
@@ -143,7 +149,8 @@ void ZTOREA(std::string_view rname, Direction dir, Position k, double* dest, std
     if (row.pi != 0) {
         // The destination holds the imaginary part for its check when the
         // host cannot show it in place.
-        if (any_nonzero(values(row.pi, n, std::span<double>(dest, static_cast<std::size_t>(n))), n))
+        double one = 0.0;
+        if (any_nonzero(values(row.pi, n, std::span<double>(dest, static_cast<std::size_t>(n)), one), n))
             kind_error(rname, dir, k, row, ") must be REAL");
     }
     host().copy_ptr_to_real8(row.pr, dest, n);
@@ -158,6 +165,7 @@ const double* real_in_place(const ArgTable& table, Position k, std::int64_t elem
 }
 
 bool staging_needed(const ArgRow& row) {
+    if (row.count <= 1) return false;  // one value needs no buffer
     auto shown = [&](Data d) { return d <= 0 || !host().real8_view(d).empty(); };
     return !shown(row.pr) || !shown(row.pi);
 }
@@ -172,13 +180,14 @@ void ZTOCPX(std::string_view rname, Direction dir, Position k, double* dest, std
     const ArgRow& row = table[k];
     if (row.pr == kStringMarker || row.pr == 0) kind_error(rname, dir, k, row, ") must be COMPLEX");
     const std::int64_t n = limit(row, capacity);
-    const double* re = values(row.pr, n, buffer);
+    double one_re = 0.0, one_im = 0.0;
+    const double* re = values(row.pr, n, buffer, one_re);
     for (std::int64_t i = 0; i < n; ++i) {
         dest[2 * i] = re[i];
         dest[2 * i + 1] = 0.0;
     }
     if (row.pi != 0) {
-        const double* im = values(row.pi, n, buffer);
+        const double* im = values(row.pi, n, buffer, one_im);
         for (std::int64_t i = 0; i < n; ++i) dest[2 * i + 1] += im[i];
     }
 }
