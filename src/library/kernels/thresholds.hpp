@@ -38,7 +38,11 @@ inline constexpr int kSymvPrefetchOrder = 300;
 // total work from which two threads beat one (best of 15 runs each), and
 // the speedups are wall times of one thread over two, thresholds cut to
 // nothing, best of 15.  Units: the multiply-adds of the element loops
-// (complex ones for the complex kernels) unless said otherwise.
+// (complex ones for the complex kernels) unless said otherwise.  At
+// n = 1000 and 2000 each of the two parts, run at once, takes 0.4 to 0.6 of
+// the processor time of the whole call on one thread (the rank-k update's
+// column cut, even in elements, leaves its second part 0.53 of the whole at
+// n = 2000: its diagonal blocks cost more than their elements).
 
 // The product: M*N*K.  Break-even at n = 48 to 64 (square, about 2e5); 1.41
 // at n = 128, 1.75 at n = 160 (real); complex 1.64 at n = 64, 1.42 at 96.
