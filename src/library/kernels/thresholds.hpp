@@ -39,9 +39,10 @@ inline constexpr int kSymvPrefetchOrder = 300;
 // the speedups are wall times of one thread over two, thresholds cut to
 // nothing, best of 15.  Units: the multiply-adds of the element loops
 // (complex ones for the complex kernels) unless said otherwise.  At
-// n = 1000 and 2000 each of the two parts, run at once, takes 0.4 to 0.6 of
-// the processor time of the whole call on one thread (the rank-k update's
-// column cut, even in elements, leaves its second part 0.53 of the whole at
+// n = 1000 and 2000 the slower of two parts run at once takes 0.4 to 0.63
+// of the processor time of the whole call on one thread (0.72 for a
+// rotation sequence from the right at n = 1000; the rank-k update's column
+// cut, even in elements, leaves its second part 0.53 of the whole at
 // n = 2000: its diagonal blocks cost more than their elements).
 
 // The product: M*N*K.  Break-even at n = 48 to 64 (square, about 2e5); 1.41
