@@ -9,6 +9,8 @@
 // the two parts.
 #pragma once
 
+#include <cmath>
+
 #include "orven/matrix.hpp"
 
 namespace orven {
@@ -25,6 +27,9 @@ void F01AMZ(int M, int N, const double* BR, int IBR, const double* BI, int IBI, 
 void F01AMY(int K, int L, int J, double* AR, int IAR, double* AI, int IAI);
 
 namespace nseig {
+
+// |re| + |im|: the size by which the LR steps compare complex elements.
+inline double mag(double re, double im) { return std::fabs(re) + std::fabs(im); }
 
 // The back-transformation of F02AKZ: for j = N down to lo, rows lo..hi of
 // column j of V = vr + i*vi receive V(lo..hi, lo..mm) * A(lo..mm, j), mm =

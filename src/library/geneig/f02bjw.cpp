@@ -17,7 +17,7 @@ using qz::Op;
 
 // ------------------------------------------------------------ triangularization of B
 
-constexpr int kPanel = 16;  // Householder reflections generated before they are applied elsewhere
+constexpr int kReflectorPanel = 16;  // Householder reflections generated before they are applied elsewhere
 
 // One Householder reflection (the vector v in rows l..N of column l of B,
 // v(l) modified, rho) on column x: t = -(v'x)/rho, x += t*v, the sum taken
@@ -60,10 +60,10 @@ inline void householder4(const double* v, long l, long N, double rho, double* co
 void triangularize(long N, Mat a, Mat b) {
     // 0-based row access to a column: x[i] is row i (1-based) of column c.
     auto col = [](Mat m, long c) { return m.col(c) - 1; };
-    double rho[kPanel], top[kPanel];  // per reflection: rho and the final B(l, l)
-    long used[kPanel];                // the l of each reflection made
-    for (long l0 = 1; l0 < N; l0 += kPanel) {
-        const long l1 = std::min(l0 + kPanel - 1, N - 1);
+    double rho[kReflectorPanel], top[kReflectorPanel];  // per reflection: rho and the final B(l, l)
+    long used[kReflectorPanel];                         // the l of each reflection made
+    for (long l0 = 1; l0 < N; l0 += kReflectorPanel) {
+        const long l1 = std::min(l0 + kReflectorPanel - 1, N - 1);
         int nref = 0;
         for (long l = l0; l <= l1; ++l) {
             double* v = col(b, l);

@@ -8,13 +8,6 @@
 
 namespace orven::nseig {
 
-namespace {
-
-// |re| + |im|, the size the iteration compares.
-inline double mag(double re, double im) { return std::fabs(re) + std::fabs(im); }
-
-}  // namespace
-
 int lr_iteration(int N, int lo, int hi, double EPS, Mat ar, Mat ai, double* EVALR, double* EVALI,
                  PendingRotations* P) {
     Vec evalr(EVALR), evali(EVALI);

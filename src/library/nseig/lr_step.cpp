@@ -27,8 +27,6 @@ namespace {
 
 using namespace lanes;
 
-inline double mag(double re, double im) { return std::fabs(re) + std::fabs(im); }
-
 void plain_step(int l, int m, int en, Mat ar, Mat ai, Vec evalr) {
     auto A = [&](long i, long j) { return Complex{ar(i, j), ai(i, j)}; };
     auto set = [&](long i, long j, Complex z) {
