@@ -432,9 +432,13 @@ void col_op(Mat X, const Op& f, long i0, long i1) {
 namespace {
 
 // Element updates (of a reflection, or terms of a product) a thread should
-// have at least before a batch is split: below that, starting and joining
-// the threads costs more than the work.
-constexpr double kMinPartWork = 1 << 15;
+// have at least before a batch is split.  A sweep makes a batch every few
+// dozen steps, each a start and a join of the threads: split from 2^15
+// updates, F02BJF at order 1000 ran 1.3 times faster on two idle cores, but
+// three times slower when another process shared them (every join waits
+// for a thread that has lost its processor).  From 2^17 only the large
+// batches (V's, and those of large pencils) are split.
+constexpr double kMinPartWork = 1 << 17;
 
 // row_ops on columns j0..j1 of which the first is reached by a reflection.
 void row_ops_range(Mat X, long j0, long j1, const Op* ops, int n) {
