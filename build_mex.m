@@ -25,9 +25,8 @@ function module = build_mex (outdir)
 % halves are tried instead, and so on down to single files.  The flags that shape the results: C++20, -O2,
 % no contraction into fused multiply-adds, no fast-math; the vector paths
 % are chosen at run time, so no instruction-set flags.  The library's
-% parallel parts run on OpenMP threads: the services unit (services/
-% threads.cpp starts them) is compiled with -fopenmp, and the modules link
-% its runtime.  A second, small module, private/orvenf_threads_mex, is the
+% parallel parts run on threads of its own (the C++ standard library's), so
+% nothing more is linked.  A second, small module, private/orvenf_threads_mex, is the
 % function behind orvenf_threads.m (the thread count at the prompt):
 % host/threads_octave.cpp over services/threads.cpp.  Needs GCC or Clang
 % on x86-64 Linux (or macOS); Windows would need changes.
@@ -61,19 +60,13 @@ function module = build_mex (outdir)
     setenv ('CXXFLAGS', cxxflags);
     restore = onCleanup (@() setenv ('CXXFLAGS', saved));
     flags = {};
-    openmp_flags = {};
-    link_openmp = {'-fopenmp'};
   else
     % MATLAB (untested): its own -std is replaced by the later one; -O2
     % alone, without its -DNDEBUG, so the library's checks stay as in the
     % Octave build; -R2017b keeps the separate real and imaginary parts
     % (mxGetPi, mxGetImagData) that the host reads complex arrays through.
     flags = {'-R2017b', ['CXXFLAGS=$CXXFLAGS ' cxxflags], 'CXXOPTIMFLAGS=-O2'};
-    openmp_flags = {'-R2017b', ['CXXFLAGS=$CXXFLAGS ' cxxflags ' -fopenmp'], 'CXXOPTIMFLAGS=-O2'};
-    link_openmp = {'LDFLAGS=$LDFLAGS -fopenmp'};
   end
-  % The flags of one unit: OpenMP for the unit that starts the threads.
-  unit_flags = @(openmp) pick (openmp, openmp_flags, flags);
 
   % The library, a unit per family.
   library = fullfile (here, 'src', 'library');
@@ -89,9 +82,7 @@ function module = build_mex (outdir)
     if isempty (sources)
       continue
     end
-    openmp = strcmp (family, 'services');
-    objects = [objects, compile_parts(objdir, family, sources, library_includes, unit_flags (openmp), in_octave, ...
-                                      openmp)]; %#ok<AGROW>
+    objects = [objects, compile_parts(objdir, family, sources, library_includes, flags, in_octave)]; %#ok<AGROW>
   end
 
   % The module core, and the host.
@@ -105,7 +96,7 @@ function module = build_mex (outdir)
   threads_objects = {compile(write_unit (objdir, 'threads_octave', {fullfile(module_dir, 'host', 'threads_octave.cpp')}), ...
                              library_includes, flags, in_octave, false), ...
                      compile(write_unit (objdir, 'threads', {fullfile(library, 'services', 'threads.cpp')}), ...
-                             library_includes, unit_flags (true), in_octave, false, true)};
+                             library_includes, flags, in_octave, false)};
   private = fullfile (outdir, 'private');
   if ~exist (private, 'dir')
     mkdir (private);
@@ -117,13 +108,13 @@ function module = build_mex (outdir)
     exports = fullfile (module_dir, 'host', 'exports.map');
     libdir = mkoctfile ('-p', 'OCTLIBDIR');
     link = {['-Wl,--version-script=' exports], '-Wl,--no-undefined', ['-L' strtrim(libdir)], '-loctinterp', '-loctave'};
-    mex ('-o', module, objects{:}, link_openmp{:}, link{:});
-    mex ('-o', fullfile (private, 'orvenf_threads_mex.mex'), threads_objects{:}, link_openmp{:}, link{:});
+    mex ('-o', module, objects{:}, link{:});
+    mex ('-o', fullfile (private, 'orvenf_threads_mex.mex'), threads_objects{:}, link{:});
   else
     % MATLAB (untested): its mex links with its own export map, which
     % already exports mexFunction alone; a second version script would clash.
-    mex (flags{:}, link_openmp{:}, '-outdir', outdir, '-output', 'orvenf', objects{:});
-    mex (flags{:}, link_openmp{:}, '-outdir', private, '-output', 'orvenf_threads_mex', threads_objects{:});
+    mex (flags{:}, '-outdir', outdir, '-output', 'orvenf', objects{:});
+    mex (flags{:}, '-outdir', private, '-output', 'orvenf_threads_mex', threads_objects{:});
     module = fullfile (outdir, ['orvenf.' mexext()]);
   end
   fprintf ('built %s\n', module);
@@ -176,7 +167,7 @@ function unit = write_unit (objdir, name, sources)
   fclose (fid);
 end
 
-function objects = compile_parts (objdir, name, sources, includes, flags, in_octave, openmp)
+function objects = compile_parts (objdir, name, sources, includes, flags, in_octave)
   % The sources as one unit, or, when that does not compile, its halves.
   persistent count
   if isempty (count)
@@ -185,44 +176,30 @@ function objects = compile_parts (objdir, name, sources, includes, flags, in_oct
   count = count + 1;
   unit = write_unit (objdir, sprintf ('%s_%d', name, count), sources);
   if numel (sources) == 1
-    objects = {compile(unit, includes, flags, in_octave, false, openmp)};
+    objects = {compile(unit, includes, flags, in_octave, false)};
     return
   end
   try
-    objects = {compile(unit, includes, flags, in_octave, true, openmp)};
+    objects = {compile(unit, includes, flags, in_octave, true)};
   catch
     fprintf ('note: %d files of %s do not compile as one unit; compiling them in two parts\n', numel (sources), name);
     half = floor (numel (sources) / 2);
-    objects = [compile_parts(objdir, name, sources(1:half), includes, flags, in_octave, openmp), ...
-               compile_parts(objdir, name, sources(half+1:end), includes, flags, in_octave, openmp)];
+    objects = [compile_parts(objdir, name, sources(1:half), includes, flags, in_octave), ...
+               compile_parts(objdir, name, sources(half+1:end), includes, flags, in_octave)];
   end
 end
 
-function object = compile (unit, includes, flags, in_octave, first_error_only, openmp)
+function object = compile (unit, includes, flags, in_octave, first_error_only)
   [objdir, name] = fileparts (unit);
   object = fullfile (objdir, [name '.o']);
   if in_octave
     if first_error_only  % a unit that may not compile: one error is enough
       includes{end + 1} = '-Wfatal-errors';
     end
-    if nargin > 5 && openmp
-      % mkoctfile takes -fopenmp from CXXFLAGS, not from its command line.
-      saved = getenv ('CXXFLAGS');
-      setenv ('CXXFLAGS', [saved ' -fopenmp']);
-      restore = onCleanup (@() setenv ('CXXFLAGS', saved));
-    end
     mex ('-c', includes{:}, unit, '-o', object);
   else
     % MATLAB (untested): the object is named after the unit, in objdir.
     mex ('-c', flags{:}, includes{:}, unit, '-outdir', objdir);
-  end
-end
-
-function value = pick (condition, if_true, if_false)
-  if condition
-    value = if_true;
-  else
-    value = if_false;
   end
 end
 
