@@ -70,6 +70,9 @@ trap 'rm -rf "$logs"' EXIT
 run "reference BLAS and LAPACK" "$lib/blas:$lib/lapack" | tee "$logs/1.log"
 if [ -e "$lib/openblas-serial/libblas.so.3" ]; then
   run "OpenBLAS, single-threaded" "$lib/openblas-serial" | tee "$logs/2.log"
+  # What a call costs: order-10 calls against their built-ins, and the
+  # sparse solvers at large orders (bench/octave/bench_call_cost.m).
+  run "OpenBLAS, single-threaded" "$lib/openblas-serial" 'bench_call_cost (10); bench_call_cost ("large")'
 fi
 # Simultaneous iteration spends its time in the user's functions (sparse
 # products here), not in the BLAS: one run is enough.
