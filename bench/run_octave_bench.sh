@@ -61,7 +61,7 @@ if $threads_only; then
 fi
 run() {  # run LABEL LIBRARY-PATH [octave code]
   env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE \
-    ORVENF_BENCH_BLAS="$1" LD_LIBRARY_PATH="$2" OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 \
+    ORVENF_BENCH_BLAS="$1" LD_LIBRARY_PATH="$2" OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1 ORVEN_NUM_THREADS=1 \
     octave-cli --no-gui --norc --quiet --path "$build/octave" --path "$here/octave" \
     --eval "${3:-bench_e2e($sizes)}" 2> >(grep -v 'ignoring const execution_exception' >&2)
 }
