@@ -4,7 +4,7 @@
 // implies, with Amdahl's 1/((1-p) + p/16) for 16 threads.  On a machine that
 // other work shares, wall times are noise; the processor time spent off the
 // calling thread at 2 threads gives a second p (the parts being even), which
-// run with OMP_WAIT_POLICY=passive so that waiting threads do not count.
+// counts only the parts' own work: the pool's idle threads sleep.
 //
 //   routine_threads [ORDER ...] [ROUTINE ...]   (default orders 1000 2000)
 #include <time.h>
