@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-3-Clause
 // The library's one way of running work on several threads.
 //
-// parallel_parts(PARTS, body) runs body(p) for p = 0 .. PARTS-1, each part
-// on its own thread where threads are free, the calling thread taking part
-// 0, and returns when all have finished.  A part must write only elements
+// parallel_parts(PARTS, body) runs body(p) for p = 0 .. PARTS-1, the parts
+// claimed one at a time by the calling thread and by whichever threads of
+// the library's pool are free, and returns when all have finished.  A part must write only elements
 // no other part reads or writes; each element is then computed exactly as
 // on one thread, and the bits do not depend on how many threads ran.
 //

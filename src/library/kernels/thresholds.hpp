@@ -42,8 +42,8 @@ inline constexpr int kSymvPrefetchOrder = 300;
 // n = 1000 and 2000 the slower of two parts run at once takes 0.4 to 0.63
 // of the processor time of the whole call on one thread (0.72 for a
 // rotation sequence from the right at n = 1000; the rank-k update's column
-// cut, even in elements, leaves its second part 0.53 of the whole at
-// n = 2000: its diagonal blocks cost more than their elements).
+// cut, even in elements, leaves the second share of columns 0.53 of the
+// whole at n = 2000: its diagonal blocks cost more than their elements).
 
 // The product: M*N*K.  Break-even at n = 48 to 64 (square, about 2e5); 1.41
 // at n = 128, 1.75 at n = 160 (real); complex 1.64 at n = 64, 1.42 at 96.
